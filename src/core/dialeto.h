@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+enum class TMotor { SQLite, PostgreSQL };
+
+// The few things that differ between the two engines. Statement texts are
+// written once; these tokens are expanded when a statement is prepared:
+//   {AGORA}          the database host's local date and time
+//   {DATAHORA expr}  expr (a bound text) as a timestamp
+//   {LIKE}           case-insensitive like
+namespace Dialeto {
+
+QString prepararSql(TMotor motor, const QString &sql);
+
+// Dates travel to the database as text in one format.
+QString textoDataHora(const QDateTime &momento);
+QString textoData(const QDate &data);
+// Whatever the driver returned (QDateTime, QDate or text) as a date.
+QDateTime lerDataHora(const QVariant &valor);
+QDate lerData(const QVariant &valor);
+// A value ready to bind: dates become text, booleans 0/1.
+QVariant paraBanco(const QVariant &valor);
+
+} // namespace Dialeto

@@ -1,0 +1,1 @@
+#include "dmprincipal.h"

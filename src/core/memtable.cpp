@@ -1,0 +1,1 @@
+#include "memtable.h"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+enum class TIcone { Nenhum, Informacao, Aviso, Erro, Pergunta };
+enum class TBotoes { Ok, SimNao };
+enum class TResposta { Ok, Sim, Nao, Cancelar };
+
+// Every message box and question of the program goes through here. The
+// application installs the real boxes; tests install a scripted double that
+// records what was shown and answers from a queue.
+class TMensagens
+{
+public:
+    virtual ~TMensagens() = default;
+
+    virtual TResposta mostrar(const QString &titulo, const QString &texto, TIcone icone,
+                              TBotoes botoes) = 0;
+
+    static TMensagens &atual();
+    // Not owned; nullptr brings back the default (standard error, answers No).
+    static void instalar(TMensagens *mensagens);
+};
+
+// The standard error box: title "Velk WMS - Coletor", error icon, OK.
+void MostrarErro(const QString &texto);

@@ -1,0 +1,1 @@
+#include "helperstela.h"
