@@ -1,1 +1,114 @@
 #pragma once
+
+#include "arquivoconexao.h"
+#include "comando.h"
+#include "datapacket.h"
+#include "dialeto.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+class QSqlQuery;
+
+// The database session: the one connection every operation uses, the
+// statement sets prepared on it, the transaction state, and the generic
+// query helpers. The program has one, reachable through dmPrincipal.
+class TdmPrincipal
+{
+public:
+    explicit TdmPrincipal(const QString &nomeConexao = QStringLiteral("cntPrincipal"));
+    ~TdmPrincipal();
+    TdmPrincipal(const TdmPrincipal &) = delete;
+    TdmPrincipal &operator=(const TdmPrincipal &) = delete;
+
+    // Opens the connection; throws EColetor saying what failed.
+    void conectar(const TConfigConexao &config);
+    bool conectado() const;
+    const TConfigConexao &config() const { return m_config; }
+    TMotor motor() const { return m_config.motor; }
+    QSqlDatabase banco() const;
+
+    // Folder of the executable, with a trailing separator.
+    QString vlPath;
+
+    // Generic helpers. Parameters are the ":name" markers in order of
+    // appearance, one value per occurrence, whatever the names.
+    static void ExecuteSql(const QString &sql, const QVariantList &parametros = {});
+    static QVariant ExecuteScalar(const QString &sql, const QVariant &padraoSeNulo,
+                                  const QVariantList &parametros = {});
+    static TDataPacket GetDataSet(const QString &sql, const QVariantList &parametros = {},
+                                  const QList<TCampoDef> &campos = {});
+
+    // The database server's current date and time.
+    QDateTime horaServidor();
+    // True when the database lives on another machine.
+    static bool servidorRemoto(const TConfigConexao &config);
+    // Sets the workstation clock from a remote server; a refusal is ignored.
+    void ajustarRelogio();
+
+    // The statement set T of this session, created on first use.
+    template <class T>
+    T &modulo()
+    {
+        auto &slot = m_modulos[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_unique<T>(*this);
+        return static_cast<T &>(*slot);
+    }
+
+    // Transaction state, driven by TTransacao.
+    bool emTransacao() const { return m_ativa; }
+    // An inner operation gave the transaction up; the outer ones must stop.
+    bool transacaoPerdida() const { return m_escopos > 0 && !m_ativa && !m_motivoPerda.isEmpty(); }
+    void iniciarTransacao();
+    void confirmarTransacao();
+    // Rolls back when a transaction is open; while an outer operation is
+    // still inside it, remembers motivo so that it fails with it.
+    void desfazerTransacao(const QString &motivo = {});
+    const QString &motivoPerda() const { return m_motivoPerda; }
+    void abrirEscopo() { ++m_escopos; }
+    void fecharEscopo();
+
+    // Used by TComando.
+    void preparar(QSqlQuery &query, const QString &sql);
+    void executar(QSqlQuery &query, const QString &sql);
+    TDataPacket lerPacote(QSqlQuery &query, const QList<TCampoDef> &campos);
+
+    // For the database log: runs outside any failure of the caller's
+    // transaction (under a savepoint when one is open). Throws on failure.
+    void executarIsolado(const QString &sql, const QVariantList &parametros);
+
+private:
+    void executarDireto(const QString &sql);
+    QSqlQuery executarAvulsa(const QString &sql, const QVariantList &parametros);
+    [[noreturn]] void falhar(const QSqlError &erro, const QString &sql);
+
+    QString m_nomeConexao;
+    TConfigConexao m_config;
+    std::unordered_map<std::type_index, std::unique_ptr<TdmBase>> m_modulos;
+    bool m_ativa = false;
+    int m_escopos = 0;
+    QString m_motivoPerda;
+};
+
+// The program's session. Set by start-up (and by each test to its own).
+extern TdmPrincipal *dmPrincipal;
+
+// Makes a session the program's one for a scope (tools, and tests that play
+// two terminals).
+class TUsarSessao
+{
+public:
+    explicit TUsarSessao(TdmPrincipal &sessao) : m_anterior(dmPrincipal) { dmPrincipal = &sessao; }
+    ~TUsarSessao() { dmPrincipal = m_anterior; }
+    TUsarSessao(const TUsarSessao &) = delete;
+    TUsarSessao &operator=(const TUsarSessao &) = delete;
+
+private:
+    TdmPrincipal *m_anterior;
+};

@@ -1,9 +1,148 @@
+#include "arquivoconexao.h"
+#include "erros.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_arquivoconexao : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void interpretar_data();
+    void interpretar();
+    void recusados_data();
+    void recusados();
+    void arquivoLidoSemDiferencaDeCaixaEEmUtf16();
+    void arquivoAusenteOuSemProvider();
+    void gravarSoParaODonoERelerIgual();
 };
+
+void tst_arquivoconexao::interpretar_data()
+{
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<int>("motor");
+    QTest::addColumn<QString>("servidor");
+    QTest::addColumn<int>("porta");
+    QTest::addColumn<QString>("banco");
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("senha");
+    const int pg = int(TMotor::PostgreSQL);
+    QTest::addRow("postgresql")
+        << "PostgreSQL;Password=s3cr3t;Persist Security Info=True;User ID=coletor;Initial Catalog=wms;Data Source=db01"
+        << pg << "db01" << 0 << "wms" << "coletor" << "s3cr3t";
+    QTest::addRow("porta") << "PostgreSQL;Password=x;Persist Security Info=True;User ID=u;Initial Catalog=wms;Data Source=db01:5433"
+                           << pg << "db01" << 5433 << "wms" << "u" << "x";
+    QTest::addRow("(local)") << "PostgreSQL;Password=x;Persist Security Info=True;User ID=u;Initial Catalog=wms;Data Source=(local)"
+                             << pg << "Localhost" << 0 << "wms" << "u" << "x";
+    QTest::addRow("senha com ;") << "PostgreSQL;Password=a;b=c;Persist Security Info=True;User ID=u;Initial Catalog=wms;Data Source=h"
+                                 << pg << "h" << 0 << "wms" << "u" << "a;b=c";
+    QTest::addRow("senha vazia") << "PostgreSQL.1;Password=;Persist Security Info=True;User ID=sa;Initial Catalog=Velk;Data Source=srv"
+                                 << pg << "srv" << 0 << "Velk" << "sa" << "";
+    QTest::addRow("socket") << "PostgreSQL;Password=;Persist Security Info=True;User ID=u;Initial Catalog=w;Data Source=/run/postgresql"
+                            << pg << "/run/postgresql" << 0 << "w" << "u" << "";
+    QTest::addRow("sqlite relativo") << "SQLite;Password=;Persist Security Info=True;User ID=;Initial Catalog=;Data Source=demo.db"
+                                     << int(TMotor::SQLite) << "/opt/coletor/demo.db" << 0 << "" << "" << "";
+    QTest::addRow("sqlite absoluto") << "sqlite;Password=;Persist Security Info=True;User ID=;Initial Catalog=;Data Source=/dados/cd.db"
+                                     << int(TMotor::SQLite) << "/dados/cd.db" << 0 << "" << "" << "";
+}
+
+void tst_arquivoconexao::interpretar()
+{
+    QFETCH(QString, provider);
+    QFETCH(int, motor);
+    QFETCH(QString, servidor);
+    QFETCH(int, porta);
+    QFETCH(QString, banco);
+    QFETCH(QString, usuario);
+    QFETCH(QString, senha);
+    const TConfigConexao c = ArquivoConexao::interpretar(provider, QStringLiteral("/opt/coletor/"));
+    QCOMPARE(int(c.motor), motor);
+    QCOMPARE(c.servidor, servidor);
+    QCOMPARE(c.porta, porta);
+    QCOMPARE(c.banco, banco);
+    QCOMPARE(c.usuario, usuario);
+    QCOMPARE(c.senha, senha);
+    QVERIFY(senha.isEmpty() || !c.descricao().contains(senha));
+}
+
+void tst_arquivoconexao::recusados_data()
+{
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<QString>("trecho");
+    QTest::addRow("sqloledb") << "SQLOLEDB.1;Password=x;Persist Security Info=True;User ID=sa;Initial Catalog=w;Data Source=s"
+                              << "SQLite e PostgreSQL";
+    QTest::addRow("sem data source") << "PostgreSQL;Password=x;Persist Security Info=True;User ID=sa;Initial Catalog=w"
+                                     << "Data Source";
+    QTest::addRow("fora de ordem") << "PostgreSQL;User ID=sa;Password=x;Persist Security Info=True;Initial Catalog=w;Data Source=s"
+                                   << "ordem";
+    QTest::addRow("porta ruim") << "PostgreSQL;Password=x;Persist Security Info=True;User ID=sa;Initial Catalog=w;Data Source=s:abc"
+                                << "Porta";
+    QTest::addRow("vazio") << "" << "Provider";
+}
+
+void tst_arquivoconexao::recusados()
+{
+    QFETCH(QString, provider);
+    QFETCH(QString, trecho);
+    try {
+        ArquivoConexao::interpretar(provider, QStringLiteral("/tmp/"));
+        QFAIL("devia recusar");
+    } catch (const EColetor &e) {
+        QVERIFY2(e.mensagem().contains(trecho), qPrintable(e.mensagem()));
+    }
+}
+
+void tst_arquivoconexao::arquivoLidoSemDiferencaDeCaixaEEmUtf16()
+{
+    QTemporaryDir pasta;
+    QFile arquivo(pasta.filePath(QStringLiteral("cntprincipal.UDL")));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    const QString texto = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
+                                         "Provider=SQLite;Password=;Persist Security Info=True;User ID=;"
+                                         "Initial Catalog=;Data Source=coletor.db\r\n");
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    arquivo.write(utf16(texto));
+    arquivo.close();
+    const TConfigConexao c = ArquivoConexao::ler(pasta.path() + QLatin1Char('/'));
+    QCOMPARE(c.motor, TMotor::SQLite);
+    QCOMPARE(c.servidor, pasta.filePath(QStringLiteral("coletor.db")));
+}
+
+void tst_arquivoconexao::arquivoAusenteOuSemProvider()
+{
+    QTemporaryDir pasta;
+    QVERIFY_THROWS_EXCEPTION(EColetor, ArquivoConexao::ler(pasta.path()));
+    QFile arquivo(pasta.filePath(QStringLiteral("CntPrincipal.Udl")));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("[outra]\nProvider=SQLite;Password=;Persist Security Info=True;User ID=;Initial Catalog=;Data Source=x\n");
+    arquivo.close();
+    QVERIFY_THROWS_EXCEPTION(EColetor, ArquivoConexao::ler(pasta.path()));
+}
+
+void tst_arquivoconexao::gravarSoParaODonoERelerIgual()
+{
+    QTemporaryDir pasta;
+    TConfigConexao c;
+    c.motor = TMotor::PostgreSQL;
+    c.servidor = QStringLiteral("db01");
+    c.porta = 5433;
+    c.banco = QStringLiteral("wms");
+    c.usuario = QStringLiteral("coletor");
+    c.senha = QStringLiteral("p;w=d");
+    const QString caminho = pasta.filePath(ArquivoConexao::nomePadrao());
+    ArquivoConexao::gravar(caminho, c);
+    QCOMPARE(QFile::permissions(caminho) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const TConfigConexao lido = ArquivoConexao::ler(pasta.path());
+    QCOMPARE(lido.servidor, c.servidor);
+    QCOMPARE(lido.porta, c.porta);
+    QCOMPARE(lido.banco, c.banco);
+    QCOMPARE(lido.usuario, c.usuario);
+    QCOMPARE(lido.senha, c.senha);
+}
 
 QTEST_GUILESS_MAIN(tst_arquivoconexao)
 #include "tst_arquivoconexao.moc"

@@ -1,9 +1,379 @@
+#include "bancoteste.h"
+#include "comando.h"
+#include "dmprincipal.h"
+#include "erros.h"
+#include "plataformateste.h"
+#include "transacao.h"
+
 #include <QTest>
+
+namespace {
+// A statement set of the kind every entity has, over a small table.
+class TdmItem : public TdmBase
+{
+public:
+    using TdmBase::TdmBase;
+    TComando qryInserir{this, QStringLiteral("insert into tbItem (cdItem, nmItem) values (:pCdItem, :pNmItem)")};
+    TComando qryPegar{this, QStringLiteral("select cdItem, nmItem, dtCriacao from tbItem where cdItem = :pCdItem"),
+                      {{QStringLiteral("cdItem"), TTipoCampo::Inteiro},
+                       {QStringLiteral("nmItem"), TTipoCampo::Texto, 50, QStringLiteral("Nome")},
+                       {QStringLiteral("dtCriacao"), TTipoCampo::DataHora}}};
+    TComando qryEntre{this, QStringLiteral("select count(*) from tbItem where cdItem >= :pMin and cdItem <= :pMax or cdItem = :pMin")};
+};
+
+void criarTabela(TBancoTeste &banco)
+{
+    banco.executar(QStringLiteral("create table tbItem (cdItem INTEGER NOT NULL PRIMARY KEY, "
+                                  "nmItem VARCHAR(50) NOT NULL, dtCriacao TIMESTAMP)"));
+}
+
+void inserir(int codigo, const QString &nome)
+{
+    auto &q = dmPrincipal->modulo<TdmItem>().qryInserir;
+    q.param(QStringLiteral("pCdItem"), codigo).param(QStringLiteral("pNmItem"), nome).executar();
+}
+
+qlonglong contar()
+{
+    return TdmPrincipal::ExecuteScalar(QStringLiteral("select count(*) from tbItem"), -1).toLongLong();
+}
+
+// Expects f to fail with exactly this message.
+template <class F>
+QString mensagemDe(F &&f)
+{
+    try {
+        f();
+    } catch (const EColetor &e) {
+        return e.mensagem();
+    }
+    return QStringLiteral("<nenhum erro>");
+}
+} // namespace
 
 class tst_sessao : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void initTestCase() { COLETOR_EXIGIR_BANCO(); }
+
+    void marcadores_data();
+    void marcadores();
+    void executeScalarDevolveOPadrao_data();
+    void executeScalarDevolveOPadrao();
+    void marcadorRepetidoRecebeDoisValores();
+    void quantidadeDeValoresDiferenteFalha();
+    void comandoPreparadoReusado();
+    void comandoRecusaParametroDesconhecidoOuSemValor();
+    void datasEInteirosNormalizados();
+    void transacaoPropriaConfirma();
+    void transacaoPropriaDesfazEReergueAMesmaMensagem();
+    void transacaoParticipanteSozinhaEhDona();
+    void falhaInternaDesfazTudoDaDona();
+    void transacaoDesfeitaPorDentroImpedeContinuar();
+    void propriaDentroDeOutraFalha();
+    void duasSessoesConcorrentesNaoPerdemEscrita();
+    void relogioSoAjustadoComServidorRemoto_data();
+    void relogioSoAjustadoComServidorRemoto();
+    void relogioNaoEhTocadoComBancoLocal();
 };
+
+void tst_sessao::marcadores_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("nomes");
+    QTest::addColumn<QString>("posicional");
+    QTest::addRow("simples") << "select * from t where a = :pA and b = :pB" << QStringList{"pA", "pB"}
+                             << "select * from t where a = ? and b = ?";
+    QTest::addRow("repetido") << "x = :p or y = :p" << QStringList{"p", "p"} << "x = ? or y = ?";
+    QTest::addRow("literal") << "a = ':naoEh' and b = :sim" << QStringList{"sim"} << "a = ':naoEh' and b = ?";
+    QTest::addRow("cast pg") << "a::text = :p" << QStringList{"p"} << "a::text = ?";
+    QTest::addRow("comentario") << "a = 1 -- hora 10:30 :x\n and b = :p" << QStringList{"p"}
+                                << "a = 1 -- hora 10:30 :x\n and b = ?";
+    QTest::addRow("hora em literal") << "'10:30'" << QStringList{} << "'10:30'";
+}
+
+void tst_sessao::marcadores()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, nomes);
+    QFETCH(QString, posicional);
+    QString saida;
+    QCOMPARE(MarcadoresSql(sql, &saida), nomes);
+    QCOMPARE(saida, posicional);
+}
+
+void tst_sessao::executeScalarDevolveOPadrao_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("esperado");
+    QTest::addRow("sem linha") << "select nmItem from tbItem where cdItem = 99" << QVariant("padrão");
+    QTest::addRow("nulo") << "select dtCriacao from tbItem where cdItem = 1" << QVariant("padrão");
+    QTest::addRow("valor") << "select nmItem from tbItem where cdItem = 1" << QVariant("um");
+}
+
+void tst_sessao::executeScalarDevolveOPadrao()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, esperado);
+    TBancoTeste banco;
+    criarTabela(banco);
+    inserir(1, QStringLiteral("um"));
+    QCOMPARE(TdmPrincipal::ExecuteScalar(sql, QStringLiteral("padrão")).toString(), esperado.toString());
+}
+
+void tst_sessao::marcadorRepetidoRecebeDoisValores()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    // The i-th marker takes the i-th value, whatever its name.
+    TdmPrincipal::ExecuteSql(QStringLiteral("insert into tbItem (cdItem, nmItem) values (:p, :p)"),
+                             {7, QStringLiteral("sete")});
+    QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select nmItem from tbItem where cdItem = :p"), {}, {7}).toString(),
+             QStringLiteral("sete"));
+    const TDataPacket p = TdmPrincipal::GetDataSet(
+        QStringLiteral("select cdItem from tbItem where cdItem = :a or nmItem = :b"), {0, QStringLiteral("sete")});
+    QCOMPARE(p.quantidade(), 1);
+    QCOMPARE(p.inteiro(0, u"CDITEM"), 7);
+}
+
+void tst_sessao::quantidadeDeValoresDiferenteFalha()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    QCOMPARE(mensagemDe([] {
+                 TdmPrincipal::ExecuteSql(QStringLiteral("insert into tbItem (cdItem, nmItem) values (:a, :b)"), {1});
+             }),
+             QStringLiteral("O comando tem 2 parâmetro(s) e recebeu 1 valor(es)."));
+    QCOMPARE(contar(), 0);
+}
+
+void tst_sessao::comandoPreparadoReusado()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    for (int i = 1; i <= 5; ++i)
+        inserir(i, QStringLiteral("item %1").arg(i));
+    auto &q = dmPrincipal->modulo<TdmItem>().qryPegar;
+    for (int i : {3, 5, 1}) {
+        const TDataPacket p = q.param(QStringLiteral("pCdItem"), i).abrir();
+        QCOMPARE(p.quantidade(), 1);
+        QCOMPARE(p.texto(0, u"nmItem"), QStringLiteral("item %1").arg(i));
+        QCOMPARE(p.campos().at(1).rotulo, QStringLiteral("Nome"));
+    }
+    // A name used twice in one statement is bound at both places.
+    auto &entre = dmPrincipal->modulo<TdmItem>().qryEntre;
+    QCOMPARE(entre.param(QStringLiteral("pMin"), 2).param(QStringLiteral("pMax"), 3).escalar().toLongLong(), 2);
+    QCOMPARE(entre.param(QStringLiteral("pMin"), 5).param(QStringLiteral("pMax"), 1).escalar().toLongLong(), 1);
+}
+
+void tst_sessao::comandoRecusaParametroDesconhecidoOuSemValor()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    auto &dm = dmPrincipal->modulo<TdmItem>();
+    QCOMPARE(mensagemDe([&] { dm.qryPegar.param(QStringLiteral("pOutro"), 1); }),
+             QStringLiteral("Parâmetro pOutro não existe no comando."));
+    QCOMPARE(mensagemDe([&] { dm.qryInserir.param(QStringLiteral("pCdItem"), 1).executar(); }),
+             QStringLiteral("Parâmetro pNmItem sem valor."));
+}
+
+void tst_sessao::datasEInteirosNormalizados()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    const QDateTime momento(QDate(2024, 1, 31), QTime(9, 5, 3, 7));
+    TdmPrincipal::ExecuteSql(QStringLiteral("insert into tbItem (cdItem, nmItem, dtCriacao) values (:a, :b, :c)"),
+                             {1, QStringLiteral("um"), momento});
+    const TDataPacket p = dmPrincipal->modulo<TdmItem>().qryPegar.param(QStringLiteral("pCdItem"), 1).abrir();
+    QCOMPARE(p.valor(0, u"cdItem").metaType().id(), QMetaType::LongLong);
+    QCOMPARE(p.valor(0, u"dtCriacao").metaType().id(), QMetaType::QDateTime);
+    QCOMPARE(p.dataHora(0, u"dtCriacao"), momento);
+    // Dates bound as text compare and sort the same on both engines.
+    QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select count(*) from tbItem where dtCriacao > {DATAHORA :d}"), {},
+                                         {momento.addSecs(-60)}).toLongLong(), 1);
+}
+
+void tst_sessao::transacaoPropriaConfirma()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    EmTransacaoPropria([] {
+        inserir(1, QStringLiteral("um"));
+        inserir(2, QStringLiteral("dois"));
+    });
+    QVERIFY(!dmPrincipal->emTransacao());
+    QCOMPARE(contar(), 2);
+}
+
+void tst_sessao::transacaoPropriaDesfazEReergueAMesmaMensagem()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    const QString mensagem = mensagemDe([] {
+        EmTransacaoPropria([] {
+            inserir(1, QStringLiteral("um"));
+            throw EColetor(QStringLiteral("Endereço inválido!"));
+        });
+    });
+    QCOMPARE(mensagem, QStringLiteral("Endereço inválido!"));
+    QVERIFY(!dmPrincipal->emTransacao());
+    QCOMPARE(contar(), 0);
+
+    // A refused statement: the driver's text comes back, nothing stays written.
+    try {
+        EmTransacaoPropria([] {
+            inserir(1, QStringLiteral("um"));
+            inserir(1, QStringLiteral("de novo"));
+        });
+        QFAIL("a chave duplicada devia falhar");
+    } catch (const EBancoDados &e) {
+        QVERIFY(e.duplicidade());
+        QVERIFY(!e.mensagem().isEmpty());
+    }
+    QCOMPARE(contar(), 0);
+}
+
+void tst_sessao::transacaoParticipanteSozinhaEhDona()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    {
+        TTransacao t(TTransacao::Tipo::Participante);
+        QVERIFY(t.dona());
+        inserir(1, QStringLiteral("um"));
+        // left without confirmar: rolled back
+    }
+    QCOMPARE(contar(), 0);
+    EmTransacaoParticipante([] { inserir(1, QStringLiteral("um")); });
+    QCOMPARE(contar(), 1);
+}
+
+void tst_sessao::falhaInternaDesfazTudoDaDona()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    const QString mensagem = mensagemDe([] {
+        EmTransacaoPropria([] {
+            inserir(1, QStringLiteral("um"));
+            EmTransacaoParticipante([] {
+                TTransacao t(TTransacao::Tipo::Participante);
+                QVERIFY(!t.dona());
+                inserir(2, QStringLiteral("dois"));
+                throw EColetor(QStringLiteral("Quantidade inválida!"));
+            });
+        });
+    });
+    QCOMPARE(mensagem, QStringLiteral("Quantidade inválida!"));
+    QCOMPARE(contar(), 0);
+}
+
+void tst_sessao::transacaoDesfeitaPorDentroImpedeContinuar()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    // An inner operation rolls back on purpose and its caller swallows the
+    // error: the owner must stop with the first message, not write on.
+    const QString mensagem = mensagemDe([] {
+        EmTransacaoPropria([] {
+            inserir(1, QStringLiteral("um"));
+            try {
+                EmTransacaoParticipante([] {
+                    dmPrincipal->desfazerTransacao(QStringLiteral("Saldo insuficiente no endereço."));
+                    throw EColetor(QStringLiteral("Saldo insuficiente no endereço."));
+                });
+            } catch (const EColetor &) {
+            }
+            inserir(2, QStringLiteral("dois"));
+        });
+    });
+    QCOMPARE(mensagem, QStringLiteral("Saldo insuficiente no endereço."));
+    QCOMPARE(contar(), 0);
+
+    // The same when the swallowed error was a refused statement.
+    const QString segunda = mensagemDe([] {
+        EmTransacaoPropria([] {
+            inserir(1, QStringLiteral("um"));
+            try {
+                inserir(1, QStringLiteral("duplicado"));
+            } catch (const EColetor &) {
+            }
+            EmTransacaoParticipante([] { inserir(3, QStringLiteral("três")); });
+        });
+    });
+    QVERIFY(!segunda.isEmpty() && segunda != QStringLiteral("<nenhum erro>"));
+    QCOMPARE(contar(), 0);
+
+    // Once the scopes are gone the session works again.
+    EmTransacaoPropria([] { inserir(4, QStringLiteral("quatro")); });
+    QCOMPARE(contar(), 1);
+}
+
+void tst_sessao::propriaDentroDeOutraFalha()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    QCOMPARE(mensagemDe([] {
+                 EmTransacaoPropria([] {
+                     inserir(1, QStringLiteral("um"));
+                     EmTransacaoPropria([] { inserir(2, QStringLiteral("dois")); });
+                 });
+             }),
+             QStringLiteral("Já existe uma transação aberta nesta conexão."));
+    QCOMPARE(contar(), 0);
+}
+
+void tst_sessao::duasSessoesConcorrentesNaoPerdemEscrita()
+{
+    TBancoTeste banco;
+    banco.executar(QStringLiteral("create table tbContador (cdContador INTEGER NOT NULL PRIMARY KEY, qtValor INTEGER NOT NULL)"));
+    banco.executar(QStringLiteral("insert into tbContador (cdContador, qtValor) values (1, 0)"));
+    auto outra = banco.outraSessao();
+    // Two terminals take turns adding with a single guarded statement.
+    for (int i = 0; i < 20; ++i) {
+        TdmPrincipal &s = (i % 2) ? *outra : banco.sessao();
+        TUsarSessao usar(s);
+        EmTransacaoPropria([] {
+            TdmPrincipal::ExecuteSql(QStringLiteral("update tbContador set qtValor = qtValor + 1 where cdContador = 1"));
+        });
+    }
+    QCOMPARE(banco.escalar(QStringLiteral("select qtValor from tbContador")).toLongLong(), 20);
+}
+
+void tst_sessao::relogioSoAjustadoComServidorRemoto_data()
+{
+    QTest::addColumn<int>("motor");
+    QTest::addColumn<QString>("servidor");
+    QTest::addColumn<bool>("remoto");
+    QTest::addRow("sqlite") << int(TMotor::SQLite) << "/var/lib/coletor.db" << false;
+    QTest::addRow("socket") << int(TMotor::PostgreSQL) << "/run/postgresql" << false;
+    QTest::addRow("localhost") << int(TMotor::PostgreSQL) << "Localhost" << false;
+    QTest::addRow("loopback") << int(TMotor::PostgreSQL) << "127.0.0.1" << false;
+    QTest::addRow("outro host") << int(TMotor::PostgreSQL) << "wms-db.cd.local" << true;
+}
+
+void tst_sessao::relogioSoAjustadoComServidorRemoto()
+{
+    QFETCH(int, motor);
+    QFETCH(QString, servidor);
+    QFETCH(bool, remoto);
+    TConfigConexao c;
+    c.motor = TMotor(motor);
+    c.servidor = servidor;
+    QCOMPARE(TdmPrincipal::servidorRemoto(c), remoto);
+}
+
+void tst_sessao::relogioNaoEhTocadoComBancoLocal()
+{
+    TPlataformaTeste plataforma;
+    TBancoTeste banco;
+    const QDateTime servidor = dmPrincipal->horaServidor();
+    QVERIFY(servidor.isValid());
+    QVERIFY(qAbs(servidor.secsTo(QDateTime::currentDateTime())) < 300);
+    dmPrincipal->ajustarRelogio();
+    QVERIFY(plataforma.relogiosDefinidos.isEmpty());
+}
 
 QTEST_GUILESS_MAIN(tst_sessao)
 #include "tst_sessao.moc"

@@ -1,1 +1,106 @@
 #include "bancoteste.h"
+
+#include "migrador.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+int g_contador = 0;
+
+TConfigConexao configPg()
+{
+    TConfigConexao c;
+    c.motor = TMotor::PostgreSQL;
+    const QString texto = qEnvironmentVariable("COLETOR_TEST_PG");
+    for (const QString &par : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString chave = par.section(QLatin1Char('='), 0, 0);
+        const QString valor = par.section(QLatin1Char('='), 1);
+        if (chave == QLatin1String("host"))
+            c.servidor = valor;
+        else if (chave == QLatin1String("port"))
+            c.porta = valor.toInt();
+        else if (chave == QLatin1String("dbname"))
+            c.banco = valor;
+        else if (chave == QLatin1String("user"))
+            c.usuario = valor;
+        else if (chave == QLatin1String("password"))
+            c.senha = valor;
+    }
+    return c;
+}
+
+void exigir(bool ok, const QString &mensagem)
+{
+    if (!ok)
+        qFatal("%s", qPrintable(mensagem));
+}
+} // namespace
+
+bool TBancoTeste::postgresql()
+{
+    return qEnvironmentVariable("COLETOR_TEST_MOTOR") == QLatin1String("postgresql");
+}
+
+bool TBancoTeste::disponivel()
+{
+    return !postgresql() || !qEnvironmentVariable("COLETOR_TEST_PG").isEmpty();
+}
+
+TBancoTeste::TBancoTeste() : m_anterior(dmPrincipal)
+{
+    const QString nome = QStringLiteral("teste%1").arg(++g_contador);
+    if (postgresql()) {
+        exigir(disponivel(), QStringLiteral("COLETOR_TEST_PG não definido"));
+        m_config = configPg();
+        m_config.esquema = QStringLiteral("t_%1_%2")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        TdmPrincipal admin(nome + QStringLiteral("_admin"));
+        admin.conectar(configPg());
+        TUsarSessao usar(admin);
+        TdmPrincipal::ExecuteSql(QStringLiteral("CREATE SCHEMA %1").arg(m_config.esquema));
+    } else {
+        exigir(m_pasta.isValid(), QStringLiteral("sem pasta temporária"));
+        m_config.motor = TMotor::SQLite;
+        m_config.servidor = m_pasta.filePath(QStringLiteral("coletor.db"));
+        QFile arquivo(m_config.servidor);
+        exigir(arquivo.open(QIODevice::WriteOnly), QStringLiteral("não foi possível criar o banco de teste"));
+    }
+    m_sessao = std::make_unique<TdmPrincipal>(nome);
+    m_sessao->conectar(m_config);
+    TMigrador(*m_sessao).migrar();
+    dmPrincipal = m_sessao.get();
+}
+
+TBancoTeste::~TBancoTeste()
+{
+    m_sessao.reset();
+    dmPrincipal = m_anterior;
+    if (postgresql()) {
+        TdmPrincipal admin(QStringLiteral("teste_limpeza"));
+        admin.conectar(configPg());
+        TUsarSessao usar(admin);
+        TdmPrincipal::ExecuteSql(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_config.esquema));
+    }
+}
+
+std::unique_ptr<TdmPrincipal> TBancoTeste::outraSessao()
+{
+    auto outra = std::make_unique<TdmPrincipal>(QStringLiteral("outra%1").arg(++g_contador));
+    outra->conectar(m_config);
+    return outra;
+}
+
+void TBancoTeste::executar(const QString &sql, const QVariantList &parametros)
+{
+    TUsarSessao usar(*m_sessao);
+    TdmPrincipal::ExecuteSql(sql, parametros);
+}
+
+QVariant TBancoTeste::escalar(const QString &sql, const QVariantList &parametros)
+{
+    TUsarSessao usar(*m_sessao);
+    return TdmPrincipal::ExecuteScalar(sql, {}, parametros);
+}

@@ -1,1 +1,45 @@
 #pragma once
+
+#include "arquivoconexao.h"
+#include "dmprincipal.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh, migrated database for one test on the engine CTest chose
+// (COLETOR_TEST_MOTOR): a temporary SQLite file, or a new schema in the
+// PostgreSQL named by COLETOR_TEST_PG. Its session is dmPrincipal while the
+// object lives.
+class TBancoTeste
+{
+public:
+    TBancoTeste();
+    ~TBancoTeste();
+
+    TdmPrincipal &sessao() { return *m_sessao; }
+    const TConfigConexao &config() const { return m_config; }
+    // Another terminal on the same database.
+    std::unique_ptr<TdmPrincipal> outraSessao();
+
+    // Fixture statements, run on this test's session.
+    void executar(const QString &sql, const QVariantList &parametros = {});
+    QVariant escalar(const QString &sql, const QVariantList &parametros = {});
+
+    static bool postgresql();
+    // False when the PostgreSQL run has no server configured.
+    static bool disponivel();
+
+private:
+    QTemporaryDir m_pasta;
+    TConfigConexao m_config;
+    std::unique_ptr<TdmPrincipal> m_sessao;
+    TdmPrincipal *m_anterior = nullptr;
+};
+
+// Skips the whole test file on a PostgreSQL run without a server.
+#define COLETOR_EXIGIR_BANCO()                                                  \
+    do {                                                                       \
+        if (!TBancoTeste::disponivel())                                        \
+            QSKIP("COLETOR_TEST_PG não definido: sem PostgreSQL para testar"); \
+    } while (false)

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build and the tests need, when missing.
+set -euo pipefail
+pacotes=(cmake g++ make qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-multimedia-dev)
+if [ "${1:-}" = "--testes" ]; then
+  pacotes+=(postgresql)
+fi
+faltam=()
+for p in "${pacotes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")
+done
+[ ${#faltam[@]} -eq 0 ] && exit 0
+echo "Instalando: ${faltam[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${faltam[@]}"
