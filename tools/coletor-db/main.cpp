@@ -1,0 +1,128 @@
+// coletor-db: writes the connection file, migrates the warehouse database
+// and loads the demo warehouse.
+#include "arquivoconexao.h"
+#include "demo.h"
+#include "dmprincipal.h"
+#include "erros.h"
+#include "migrador.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+void escrever(const QString &texto)
+{
+    std::fprintf(stdout, "%s\n", qPrintable(texto));
+}
+
+QString pastaPrograma(const QCommandLineParser &args)
+{
+    QString pasta = args.isSet(QStringLiteral("pasta")) ? args.value(QStringLiteral("pasta"))
+                                                        : QCoreApplication::applicationDirPath();
+    pasta = QDir(pasta).absolutePath();
+    return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
+}
+
+// A new SQLite file is created empty; an existing one is left as it is.
+void criarArquivoSqlite(const TConfigConexao &config)
+{
+    if (config.motor != TMotor::SQLite || QFile::exists(config.servidor))
+        return;
+    QFile arquivo(config.servidor);
+    if (!arquivo.open(QIODevice::WriteOnly))
+        throw EColetor(QStringLiteral("Não foi possível criar %1: %2").arg(config.servidor, arquivo.errorString()));
+}
+
+void conexao(const QString &pasta, const QStringList &pos)
+{
+    TConfigConexao c;
+    if (pos.value(1) == QLatin1String("sqlite")) {
+        c.motor = TMotor::SQLite;
+        c.servidor = pos.value(2, QStringLiteral("coletor.db"));
+    } else if (pos.value(1) == QLatin1String("postgresql") && pos.size() >= 5) {
+        c.motor = TMotor::PostgreSQL;
+        c.servidor = pos[2];
+        const qsizetype p = c.servidor.lastIndexOf(QLatin1Char(':'));
+        if (p > 0 && !c.servidor.startsWith(QLatin1Char('/'))) {
+            c.porta = c.servidor.mid(p + 1).toInt();
+            c.servidor = c.servidor.left(p);
+        }
+        c.banco = pos[3];
+        c.usuario = pos[4];
+        // Never on the command line, where other users could read it.
+        c.senha = qEnvironmentVariable("COLETOR_DB_SENHA");
+        if (c.senha.isEmpty()) {
+            std::fprintf(stderr, "Senha: ");
+            QTextStream entrada(stdin);
+            c.senha = entrada.readLine();
+        }
+    } else {
+        throw EColetor(QStringLiteral("uso: conexao sqlite [arquivo] | conexao postgresql <servidor[:porta]> <banco> <usuario>"));
+    }
+    const QString existente = ArquivoConexao::localizar(pasta);
+    const QString caminho = existente.isEmpty() ? pasta + ArquivoConexao::nomePadrao() : existente;
+    ArquivoConexao::gravar(caminho, c);
+    escrever(QStringLiteral("Arquivo de conexão gravado: %1 (%2)").arg(caminho, c.descricao()));
+}
+
+int executar(const QCommandLineParser &args)
+{
+    const QStringList pos = args.positionalArguments();
+    const QString comando = pos.value(0);
+    const QString pasta = pastaPrograma(args);
+    if (comando == QLatin1String("conexao")) {
+        conexao(pasta, pos);
+        return 0;
+    }
+    if (comando != QLatin1String("migrar") && comando != QLatin1String("demo")) {
+        std::fprintf(stderr, "%s\n", qPrintable(args.helpText()));
+        return 2;
+    }
+    if (ArquivoConexao::localizar(pasta).isEmpty()) {
+        if (comando != QLatin1String("demo"))
+            throw EColetor(QStringLiteral("Sem arquivo de conexão em %1; use o comando conexao.").arg(pasta));
+        conexao(pasta, {QStringLiteral("conexao"), QStringLiteral("sqlite")});
+    }
+    const TConfigConexao config = ArquivoConexao::ler(pasta);
+    criarArquivoSqlite(config);
+    TdmPrincipal sessao;
+    sessao.conectar(config);
+    const QStringList feitas = comando == QLatin1String("demo") ? CarregarDemo(sessao) : TMigrador(sessao).migrar();
+    for (const QString &nome : feitas)
+        escrever(QStringLiteral("aplicado: %1").arg(nome));
+    escrever(QStringLiteral("%1: em dia (%2)").arg(config.descricao()).arg(feitas.size()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("coletor-db"));
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral(
+        "Prepara o banco do coletor.\n"
+        "  conexao sqlite [arquivo]                      grava CntPrincipal.Udl para um arquivo SQLite\n"
+        "  conexao postgresql <servidor[:porta]> <banco> <usuario>\n"
+        "                                                idem para PostgreSQL (senha em COLETOR_DB_SENHA)\n"
+        "  migrar                                        aplica as migrações pendentes\n"
+        "  demo                                          migra e carrega o armazém de demonstração"));
+    args.addHelpOption();
+    args.addOption({QStringLiteral("pasta"), QStringLiteral("Pasta do programa (padrão: a desta ferramenta)."),
+                    QStringLiteral("pasta")});
+    args.addPositionalArgument(QStringLiteral("comando"), QStringLiteral("conexao | migrar | demo"));
+    args.process(app);
+    try {
+        return executar(args);
+    } catch (const EColetor &e) {
+        std::fprintf(stderr, "coletor-db: %s\n", e.what());
+        return 1;
+    }
+}
