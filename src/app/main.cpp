@@ -1,9 +1,14 @@
 #include "aplicacao.h"
 #include "dmprincipal.h"
+#include "frmlogincoletor.h"
+#include "frmpadraocoletor.h"
+#include "frmprincipal.h"
+#include "frmusuariovalidarcoletor.h"
 #include "inicializacao.h"
-#include "logger.h"
 #include "mensagenstela.h"
 #include "plataformatela.h"
+#include "telas.h"
+#include "usuario.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -13,6 +18,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(NomeAplicacao());
     QApplication::setApplicationDisplayName(TituloAplicacao());
+    QApplication::setStyle(QStringLiteral("Fusion"));
     // Operators read Brazilian dates and numbers whatever the terminal's locale.
     if (QLocale::system().language() == QLocale::C)
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -26,6 +32,15 @@ int main(int argc, char *argv[])
     dmPrincipal = &sessao;
     if (!AbrirBancoDeDados(sessao))
         return 1;
-    RegistrarLogClasse("TdmPrincipal", QStringLiteral("Pronto para o login."));
-    return 0;
+
+    RegistrarTelas();
+    TfrmPadraoColetor::DefinirAutorizacao(ExecutarAutorizacao);
+
+    TfrmPrincipal janela(QCoreApplication::arguments());
+    if (janela.deveEncerrar())
+        return 0;
+    janela.DefinirFabricaLogin(ExecutarLogin);
+    QObject::connect(&janela, &TfrmPrincipal::encerrar, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    janela.show();
+    return app.exec();
 }

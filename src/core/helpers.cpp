@@ -196,6 +196,12 @@ QString ChaveEmbaralhamento()
     return chave;
 }
 
+QString SenhaPadrao()
+{
+    const QSettings ini(TPlataforma::atual().pastaExecutavel() + QStringLiteral("Coletor.ini"), QSettings::IniFormat);
+    return ini.value(QStringLiteral("Seguranca/SenhaPadrao"), QStringLiteral("123")).toString();
+}
+
 QString ScrambleText(const QString &texto)
 {
     return ScrambleText(texto, ChaveEmbaralhamento());

@@ -23,6 +23,9 @@ QString ChaveEmbaralhamentoPadrao();
 QString LerChaveEmbaralhamento(const QString &pasta);
 // The installation's key, read once from the executable's folder.
 QString ChaveEmbaralhamento();
+// The password new users receive: [Seguranca] SenhaPadrao of Coletor.ini
+// beside the executable, "123" when it is not set.
+QString SenhaPadrao();
 // Reversible scrambler of stored passwords: its own inverse.
 QString ScrambleText(const QString &texto);
 QString ScrambleText(const QString &texto, const QString &chave);

@@ -1,0 +1,524 @@
+#include "frmpadraocoletor.h"
+
+#include "aplicacao.h"
+#include "erros.h"
+#include "frmaguardecoletor.h"
+#include "frmconferidocoletor.h"
+#include "helpers.h"
+#include "historico.h"
+#include "janelaprincipal.h"
+#include "logger.h"
+#include "mensagens.h"
+#include "parametro.h"
+#include "plataforma.h"
+#include "usuario.h"
+#include "utiltela.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+TfrmPadraoColetor::TFabricaAutorizacao g_fabricaAutorizacao;
+
+void esvaziar(QWidget *campo)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(campo))
+        e->clear();
+    else if (auto *c = qobject_cast<QComboBox *>(campo); c && c->isEditable())
+        c->clearEditText();
+    else if (auto *s = qobject_cast<QAbstractSpinBox *>(campo))
+        s->clear();
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(campo))
+        p->clear();
+    else if (auto *t = qobject_cast<QTextEdit *>(campo))
+        t->clear();
+}
+
+bool teclaEnter(int tecla)
+{
+    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+} // namespace
+
+TfrmPadraoColetor::TfrmPadraoColetor(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    // The main window keeps only a QPointer: closing is the end of a screen.
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Form Padrão Coletor"));
+    setMinimumSize(245, 280);
+    resize(273, 260);
+
+    if (TJanelaPrincipal *janela = TJanelaPrincipal::atual()) {
+        vgUsuario = janela->UsuarioLogado();
+        vgPath = janela->Path();
+        vgEstacao = janela->Estacao();
+    } else {
+        vgPath = TPlataforma::atual().pastaExecutavel();
+        vgEstacao = GetComputerName();
+    }
+    vgPermitirDigitacao = false;
+    vgWindowList.clear();
+
+    // Watching the whole application sees every child, including those a
+    // screen adds later, before the child itself does.
+    qApp->installEventFilter(this);
+
+    Desabilitar();
+}
+
+TfrmPadraoColetor::~TfrmPadraoColetor()
+{
+    // Never leave the program's windows disabled behind a dead screen.
+    FecharAguarde();
+}
+
+void TfrmPadraoColetor::DefinirAutorizacao(TFabricaAutorizacao fabrica)
+{
+    g_fabricaAutorizacao = std::move(fabrica);
+}
+
+// ---------------------------------------------------------------------------
+// Published operations
+
+void TfrmPadraoColetor::Novo()
+{
+    Limpar();
+}
+
+void TfrmPadraoColetor::Salvar()
+{
+    IniciarHistorico();
+    SalvarRegistro();
+    TMensagens::atual().mostrar(QStringLiteral("Sucesso"), QStringLiteral("Registro salvo com sucesso!"),
+                                TIcone::Informacao, TBotoes::Ok);
+    Desabilitar();
+}
+
+void TfrmPadraoColetor::Cancelar()
+{
+    if (!vgHabilitado)
+        return;
+    if (TMensagens::atual().mostrar(QStringLiteral("Cancelar"), QStringLiteral("Deseja CANCELAR a digitação?"),
+                                    TIcone::Pergunta, TBotoes::SimNao)
+        != TResposta::Sim)
+        return;
+    Limpar();
+    Desabilitar();
+    focarProximo(focusWidget());
+}
+
+void TfrmPadraoColetor::Excluir()
+{
+    if (TMensagens::atual().mostrar(QStringLiteral("Excluir"), QStringLiteral("Deseja EXCLUIR o registro selecionado?"),
+                                    TIcone::Aviso, TBotoes::SimNao)
+        != TResposta::Sim)
+        return;
+    IniciarHistorico();
+    ExcluirRegistro();
+    TMensagens::atual().mostrar(QStringLiteral("Sucesso"), QStringLiteral("Registro excluído com sucesso!"),
+                                TIcone::Informacao, TBotoes::Ok);
+    Limpar();
+    Desabilitar();
+}
+
+void TfrmPadraoColetor::Pesquisar()
+{
+}
+
+void TfrmPadraoColetor::VerAcessoControlSNGPC()
+{
+}
+
+void TfrmPadraoColetor::ValidarAcesso()
+{
+    if (!vgUsuario || !vgUsuario->TemFuncao(vgCodigoFuncao))
+        throw EColetor(QStringLiteral("Acesso não permitido!\rVocê não tem permissão de acesso para esta função."));
+}
+
+int TfrmPadraoColetor::ValidarPermissao(int pCodigoFuncao)
+{
+    if (vgUsuario && vgUsuario->TemFuncao(pCodigoFuncao))
+        return vgUsuario->Codigo();
+
+    int codigo = 0;
+    bool autorizado = false;
+    const TResposta resposta = TMensagens::atual().mostrar(
+        QString(),
+        QStringLiteral("Função não permitida!\rVocê não tem permissão para executar essa função.\r"
+                       "Deseja solicitar autorização de outro usuário?"),
+        TIcone::Erro, TBotoes::SimNao);
+    if (resposta == TResposta::Sim) {
+        // Released at the end of this block, whatever the outcome.
+        const std::unique_ptr<TUsuario> autorizador = SolicitarAutorizacao();
+        if (autorizador && autorizador->TemFuncao(pCodigoFuncao)) {
+            codigo = autorizador->Codigo();
+            autorizado = true;
+        }
+    }
+    maximizar();
+    if (!autorizado)
+        throw EColetor(QStringLiteral("Operação abortada!\rUsuário sem permissão."));
+    return codigo;
+}
+
+// ---------------------------------------------------------------------------
+// Overridable slots
+
+void TfrmPadraoColetor::IniciarHistorico()
+{
+    if (!vgHistorico)
+        vgHistorico = std::make_unique<THistorico>();
+    vgHistorico->setDataHora(QDateTime());  // the server's time when written
+    vgHistorico->setCodigoUsuario(vgUsuario ? vgUsuario->Codigo() : 0);
+    vgHistorico->setCodigoFuncao(vgCodigoFuncao);
+    vgHistorico->setEstacao(vgEstacao);
+    vgHistorico->setModulo(NomeAplicacao());
+    vgHistorico->setVersao(GetFileVersionText());
+    vgHistorico->setObservacao(QString());
+}
+
+void TfrmPadraoColetor::Desabilitar()
+{
+    vgHabilitado = false;
+}
+
+void TfrmPadraoColetor::ExcluirRegistro()
+{
+}
+
+void TfrmPadraoColetor::Habilitar()
+{
+    vgHabilitado = true;
+}
+
+void TfrmPadraoColetor::Limpar()
+{
+}
+
+void TfrmPadraoColetor::LiberarObjetos()
+{
+    vgHistorico.reset();
+}
+
+void TfrmPadraoColetor::SalvarRegistro()
+{
+}
+
+// ---------------------------------------------------------------------------
+// Helpers for screens
+
+void TfrmPadraoColetor::MostrarAguarde()
+{
+    if (m_aguarde)
+        return;
+    m_aguarde = std::make_unique<TfrmAguardeColetor>();
+    const QWidgetList janelas = QApplication::topLevelWidgets();
+    for (QWidget *janela : janelas) {
+        if (janela == m_aguarde.get() || !janela->isVisible() || !janela->isEnabled()
+            || janela->windowType() == Qt::ToolTip)
+            continue;
+        // Disabling a window takes the focus from its control: remember it.
+        m_focosAguarde.append(TFocoJanela{janela, janela->focusWidget()});
+        vgWindowList.append(janela);
+        janela->setEnabled(false);
+    }
+    m_aguarde->show();
+    QCoreApplication::processEvents();
+}
+
+void TfrmPadraoColetor::FecharAguarde()
+{
+    if (vgWindowList.isEmpty() && !m_aguarde)
+        return;
+    for (const QPointer<QWidget> &janela : std::as_const(vgWindowList)) {
+        if (janela)
+            janela->setEnabled(true);
+    }
+    m_aguarde.reset();
+    for (const TFocoJanela &f : std::as_const(m_focosAguarde)) {
+        if (f.janela && f.foco && !f.janela->focusWidget())
+            f.foco->setFocus(Qt::OtherFocusReason);
+    }
+    m_focosAguarde.clear();
+    vgWindowList.clear();
+}
+
+void TfrmPadraoColetor::MostrarConferido()
+{
+    FecharAguarde();
+    TfrmConferidoColetor conferido;
+    conferido.show();
+    WaitTicks(1);
+}
+
+void TfrmPadraoColetor::DefinirAtalhos(const QList<TAtalhos> &atalhos)
+{
+    vgAtalhos = atalhos;
+    if (TJanelaPrincipal *janela = TJanelaPrincipal::atual())
+        janela->HabilitarAtalhos();
+}
+
+void TfrmPadraoColetor::RegistrarLogTela(const QString &texto)
+{
+    RegistrarLogClasse(metaObject()->className(), texto);
+}
+
+void TfrmPadraoColetor::CarregarPermitirDigitacao()
+{
+    vgPermitirDigitacao = PegarParametroTela(QStringLiteral("expPermitirDigitacaoColetor")) == QLatin1String("1");
+}
+
+std::unique_ptr<TUsuario> TfrmPadraoColetor::SolicitarAutorizacao()
+{
+    if (!g_fabricaAutorizacao)
+        return nullptr;
+    return g_fabricaAutorizacao(this);
+}
+
+QString TfrmPadraoColetor::PegarParametroTela(const QString &nome)
+{
+    return TParametro::PegarParametro(nome);
+}
+
+void TfrmPadraoColetor::FiltrarDigitos(QWidget *campo)
+{
+    if (campo && !campoDigitos(campo))
+        m_camposDigitos.append(campo);
+}
+
+void TfrmPadraoColetor::AoSairDoCampo(QWidget *campo, std::function<void()> verificar, TAoFalhar aoFalhar)
+{
+    if (!campo)
+        return;
+    for (TSaida &s : m_saidas) {
+        if (s.campo == campo) {
+            s.verificar = std::move(verificar);
+            s.aoFalhar = aoFalhar;
+            return;
+        }
+    }
+    m_saidas.push_back({campo, std::move(verificar), aoFalhar});
+}
+
+// ---------------------------------------------------------------------------
+// Window events
+
+void TfrmPadraoColetor::closeEvent(QCloseEvent *evento)
+{
+    if (vgHabilitado) {
+        evento->ignore();
+        return;
+    }
+    liberar();
+    // Not QDialog::closeEvent: it would call reject(), which does nothing here.
+    evento->accept();
+}
+
+void TfrmPadraoColetor::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && m_subjanela != sub) {
+        m_subjanela = sub;
+        connect(sub, &QMdiSubWindow::aboutToActivate, this, &TfrmPadraoColetor::maximizar);
+    }
+    maximizar();
+}
+
+void TfrmPadraoColetor::reject()
+{
+}
+
+void TfrmPadraoColetor::maximizar()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && !sub->isMaximized())
+        sub->showMaximized();
+}
+
+void TfrmPadraoColetor::liberar()
+{
+    if (m_liberado)
+        return;
+    m_liberado = true;
+    FecharAguarde();
+    LiberarObjetos();
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard and field exits
+
+bool TfrmPadraoColetor::eventFilter(QObject *objeto, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        if (DentroDe(this, objeto))
+            return tratarTecla(static_cast<QWidget *>(objeto), static_cast<QKeyEvent *>(evento));
+        break;
+
+    case QEvent::FocusOut: {
+        // Qt gives the focus to a clicked control before anyone sees the
+        // click, so a click is noted here and checked when the press arrives.
+        const auto *foco = static_cast<QFocusEvent *>(evento);
+        if (foco->reason() != Qt::MouseFocusReason || m_verificando || !DentroDe(this, objeto))
+            break;
+        const TSaida *saida = saidaDe(static_cast<QWidget *>(objeto));
+        QWidget *novo = QApplication::focusWidget();
+        if (!saida || !novo || !DentroDe(this, novo) || DentroDe(saida->campo, novo))
+            break;
+        m_saidaPendente = saida->campo;
+        // Nothing pressed after all (focus set with a mouse reason by code):
+        // check once the event loop is back.
+        QMetaObject::invokeMethod(this, [this] { verificarPendente(); }, Qt::QueuedConnection);
+        break;
+    }
+
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_descartarSoltura = false;
+        if (m_saidaPendente && DentroDe(this, objeto) && !verificarPendente()) {
+            m_descartarSoltura = true;
+            return true;
+        }
+        break;
+
+    case QEvent::MouseButtonRelease:
+        if (m_descartarSoltura && DentroDe(this, objeto)) {
+            m_descartarSoltura = false;
+            return true;
+        }
+        break;
+
+    default:
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+bool TfrmPadraoColetor::AoPressionarTecla(QWidget *, QKeyEvent *)
+{
+    return false;
+}
+
+bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
+{
+    const QPointer<TfrmPadraoColetor> eu = this;
+    if (AoPressionarTecla(alvo, tecla) || !eu)
+        return true;
+
+    const int k = tecla->key();
+    const bool semModificador = !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+
+    if (!vgPermitirDigitacao && campoDigitos(alvo)) {
+        for (QChar c : tecla->text()) {
+            if (c.isPrint() && !DigitKeyFilter(c))
+                return true;
+        }
+    }
+
+    if (teclaEnter(k)) {
+        // A focused button is pressed by Enter, as the operator expects.
+        if (qobject_cast<QPushButton *>(alvo))
+            return false;
+        QWidget *antes = QApplication::focusWidget();
+        if (!verificarSaida(alvo))
+            return true;
+        // A check that placed the focus itself has the last word.
+        if (QApplication::focusWidget() == antes)
+            focarProximo(alvo);
+        return true;
+    }
+
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && semModificador) {
+        QWidget *antes = QApplication::focusWidget();
+        if (!verificarSaida(alvo))
+            return true;
+        return QApplication::focusWidget() != antes;
+    }
+
+    if (k == Qt::Key_Escape)
+        return !vgHabilitado;
+
+    return false;
+}
+
+const TfrmPadraoColetor::TSaida *TfrmPadraoColetor::saidaDe(const QWidget *w) const
+{
+    for (const TSaida &s : m_saidas) {
+        if (s.campo && DentroDe(s.campo, w))
+            return &s;
+    }
+    return nullptr;
+}
+
+bool TfrmPadraoColetor::campoDigitos(const QWidget *w) const
+{
+    for (const QPointer<QWidget> &c : m_camposDigitos) {
+        if (c == w)
+            return true;
+    }
+    return false;
+}
+
+bool TfrmPadraoColetor::verificarPendente()
+{
+    QPointer<QWidget> campo = m_saidaPendente;
+    m_saidaPendente = nullptr;
+    return !campo || verificarSaida(campo);
+}
+
+bool TfrmPadraoColetor::verificarSaida(QWidget *w)
+{
+    const TSaida *saida = saidaDe(w);
+    if (!saida)
+        return true;
+    if (m_verificando)
+        return false;
+    // Copies: the check may register other checks.
+    const QPointer<QWidget> campo = saida->campo;
+    const std::function<void()> verificar = saida->verificar;
+    const TAoFalhar aoFalhar = saida->aoFalhar;
+    if (!verificar)
+        return true;
+
+    const QPointer<TfrmPadraoColetor> eu = this;
+    QString erro;
+    bool falhou = true;
+    m_verificando = true;
+    try {
+        verificar();
+        falhou = false;
+    } catch (const EColetor &e) {
+        erro = e.mensagem();
+    } catch (const std::exception &e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    if (!eu)
+        return false;
+    m_verificando = false;
+    if (!falhou)
+        return true;
+
+    if (campo)
+        campo->setFocus(Qt::OtherFocusReason);
+    MostrarErro(erro);
+    if (campo) {
+        if (aoFalhar == TAoFalhar::Limpar)
+            esvaziar(campo);
+        campo->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}
+
+void TfrmPadraoColetor::focarProximo(QWidget *atual)
+{
+    FocarProximo(this, atual, true);
+}

@@ -1,0 +1,87 @@
+#include "telasteste.h"
+
+#include "datapacket.h"
+#include "usuario.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTest>
+
+TDialogosTeste::TDialogosTeste()
+{
+    TDialogos::instalar(this);
+}
+
+TDialogosTeste::~TDialogosTeste()
+{
+    TDialogos::instalar(nullptr);
+}
+
+int TDialogosTeste::executar(QDialog &dialogo)
+{
+    mostrados.append({QString::fromLatin1(dialogo.metaObject()->className()), dialogo.windowTitle()});
+    if (roteiros.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("Diálogo inesperado: %1 \"%2\"")
+                                    .arg(mostrados.last().classe, mostrados.last().titulo)),
+                     __FILE__, __LINE__);
+        return QDialog::Rejected;
+    }
+    const TRoteiro roteiro = roteiros.dequeue();
+    dialogo.setResult(QDialog::Rejected);
+    MostrarAtiva(dialogo);
+    const int resultado = roteiro(dialogo);
+    if (dialogo.isVisible())
+        dialogo.hide();
+    return resultado;
+}
+
+TDialogosTeste::TRoteiro TDialogosTeste::aceitar()
+{
+    return [](QDialog &d) {
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+}
+
+TDialogosTeste::TRoteiro TDialogosTeste::rejeitar()
+{
+    return [](QDialog &d) {
+        d.reject();
+        return int(QDialog::Rejected);
+    };
+}
+
+TJanelaPrincipalTeste::TJanelaPrincipalTeste()
+    : path(QDir::tempPath() + QLatin1Char('/'))
+{
+    TJanelaPrincipal::instalar(this);
+}
+
+TJanelaPrincipalTeste::~TJanelaPrincipalTeste()
+{
+    TJanelaPrincipal::instalar(nullptr);
+}
+
+std::unique_ptr<TUsuario> UsuarioTeste(int codigo, const QString &nome, const QList<int> &funcoes)
+{
+    auto usuario = std::make_unique<TUsuario>();
+    usuario->setCodigo(codigo);
+    usuario->setNome(nome);
+    TDataPacket pacote({{QStringLiteral("cdFuncao"), TTipoCampo::Inteiro},
+                        {QStringLiteral("nmFuncao"), TTipoCampo::Texto}});
+    for (int f : funcoes)
+        pacote.adicionarLinha({qlonglong(f), QStringLiteral("Função %1").arg(f)});
+    usuario->setFuncoes(pacote);
+    return usuario;
+}
+
+bool MostrarAtiva(QWidget &janela)
+{
+    janela.show();
+    janela.activateWindow();
+    if (QTest::qWaitForWindowActive(&janela))
+        return true;
+    QApplication::setActiveWindow(&janela);
+    return QApplication::activeWindow() == &janela;
+}

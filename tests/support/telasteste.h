@@ -1,0 +1,70 @@
+#pragma once
+
+#include "dialogos.h"
+#include "janelaprincipal.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+class TUsuario;
+
+// Plays the operator's part in modal dialogs. Each dialog shown takes the
+// next script from the queue; the script gets the real dialog, shown and
+// active, fills its fields and presses its buttons with QTest, and returns
+// the dialog's result. A dialog with an empty queue fails the running test
+// and is rejected.
+class TDialogosTeste : public TDialogos
+{
+public:
+    using TRoteiro = std::function<int(QDialog &)>;
+
+    struct TDialogoMostrado
+    {
+        QString classe;  // metaObject()->className()
+        QString titulo;
+    };
+
+    TDialogosTeste();
+    ~TDialogosTeste() override;
+
+    int executar(QDialog &dialogo) override;
+
+    QQueue<TRoteiro> roteiros;
+    QList<TDialogoMostrado> mostrados;
+
+    // Scripts for the common answers.
+    static TRoteiro aceitar();
+    static TRoteiro rejeitar();
+};
+
+// The main window as a screen sees it: a user (owned), a station, a folder,
+// and a count of HabilitarAtalhos calls.
+class TJanelaPrincipalTeste : public TJanelaPrincipal
+{
+public:
+    TJanelaPrincipalTeste();
+    ~TJanelaPrincipalTeste() override;
+
+    TUsuario *UsuarioLogado() const override { return usuario.get(); }
+    QString Estacao() const override { return estacao; }
+    QString Path() const override { return path; }
+    void HabilitarAtalhos() override { ++habilitarAtalhos; }
+
+    std::unique_ptr<TUsuario> usuario;
+    QString estacao = QStringLiteral("COLETOR-TESTE");
+    QString path;  // the temporary folder, with a trailing separator
+    int habilitarAtalhos = 0;
+};
+
+// A user built in memory (no database) holding the given functions.
+std::unique_ptr<TUsuario> UsuarioTeste(int codigo, const QString &nome, const QList<int> &funcoes = {});
+
+// Shows a top-level window and makes it the active one, so that focus moves
+// as it does for the operator. False when the platform did not activate it.
+bool MostrarAtiva(QWidget &janela);
