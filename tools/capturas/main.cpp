@@ -1,0 +1,105 @@
+// coletor-capturas <pasta>: pictures of the program for the README and for
+// review, drawn offscreen on a throwaway demo database.
+#include "demo.h"
+#include "dmprincipal.h"
+#include "erros.h"
+#include "frmlogincoletor.h"
+#include "frmprincipal.h"
+#include "mensagens.h"
+#include "usuario.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+// Lets timers, layouts and paints settle.
+void assentar()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+void gravar(const QImage &imagem, const QString &caminho)
+{
+    if (!imagem.save(caminho))
+        throw EColetor(QStringLiteral("Não foi possível gravar %1").arg(caminho));
+    std::printf("%s\n", qPrintable(caminho));
+}
+
+// The window with an open menu drawn over it, as the operator sees it.
+QImage comMenu(QWidget &janela, QMenu &menu, const QPoint &posicao)
+{
+    QImage imagem = janela.grab().toImage();
+    QPainter pintor(&imagem);
+    pintor.drawPixmap(posicao, menu.grab());
+    return imagem;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Coletor"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString pasta = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/imagens")).absolutePath();
+    try {
+        QDir().mkpath(pasta);
+        QTemporaryDir temporaria;
+        TConfigConexao config;
+        config.servidor = temporaria.filePath(QStringLiteral("demo.db"));
+        QFile(config.servidor).open(QIODevice::WriteOnly);
+        TdmPrincipal sessao;
+        sessao.conectar(config);
+        dmPrincipal = &sessao;
+        CarregarDemo(sessao);
+
+        {
+            TfrmLoginColetor login;
+            login.resize(273, 260);
+            login.show();
+            QTest::keyClicks(login.edtCodigo, QStringLiteral("1"));
+            QTest::keyClicks(login.edtSenha, QStringLiteral("1234"));
+            assentar();
+            gravar(login.grab().toImage(), pasta + QStringLiteral("/login.png"));
+        }
+
+        TfrmPrincipal janela({QStringLiteral("coletor"), QStringLiteral("-zq")});
+        janela.DefinirFabricaLogin([](int) { return TUsuario::PegarUsuario(1); });
+        janela.setWindowState(Qt::WindowNoState);
+        janela.show();
+        assentar();
+        janela.resize(273, 320);
+        assentar();
+
+        QMenu *menu = janela.Entrada(QStringLiteral("Menu1")) ? janela.Entrada(QStringLiteral("Menu1"))->menu() : nullptr;
+        if (!menu)
+            throw EColetor(QStringLiteral("Menu principal não encontrado"));
+        menu->popup(janela.mapToGlobal(QPoint(0, 20)));
+        assentar();
+        gravar(comMenu(janela, *menu, QPoint(0, 20)), pasta + QStringLiteral("/principal-menu.png"));
+        menu->hide();
+
+        janela.Entrada(QStringLiteral("Sobre1"))->trigger();
+        assentar();
+        gravar(janela.grab().toImage(), pasta + QStringLiteral("/sobre.png"));
+        janela.hide();
+    } catch (const EColetor &e) {
+        std::fprintf(stderr, "coletor-capturas: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
