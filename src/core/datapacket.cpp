@@ -48,6 +48,26 @@ QDateTime TDataPacket::dataHora(int linha, QStringView campo) const
     return Dialeto::lerDataHora(valor(linha, campo));
 }
 
+bool EhInteiro(const QVariant &valor)
+{
+    switch (valor.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QVariant NormalizarValor(const QVariant &valor, TTipoCampo tipo)
 {
     if (valor.isNull())

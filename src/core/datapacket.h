@@ -55,5 +55,10 @@ private:
     QList<QVariantList> m_linhas;
 };
 
+// True for every integer type a driver or caller may hand over.
+bool EhInteiro(const QVariant &valor);
+// NULL in either of QVariant's two senses.
+inline bool EhNulo(const QVariant &valor) { return !valor.isValid() || valor.isNull(); }
+
 // Turns a value the driver returned into the normalised form of its type.
 QVariant NormalizarValor(const QVariant &valor, TTipoCampo tipo);

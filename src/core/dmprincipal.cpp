@@ -36,19 +36,9 @@ QString identificadorPg(const QString &nome)
 // Integers arrive as int, qlonglong or qulonglong depending on the driver.
 QVariant normalizarBruto(const QVariant &v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return v.isNull() ? QVariant() : QVariant(v.toLongLong());
-    default:
+    if (!EhInteiro(v))
         return v;
-    }
+    return v.isNull() ? QVariant() : QVariant(v.toLongLong());
 }
 
 } // namespace

@@ -9,28 +9,6 @@
 
 namespace {
 
-bool nulo(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-bool inteiroExato(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Splits a format into its sections; ";" inside quotes does not split.
 QStringList secoes(const QString &formato)
 {
@@ -156,7 +134,7 @@ bool incrementar(QString &digitos)
 TDigitos digitos(const QVariant &valor, int decimais)
 {
     TDigitos r;
-    if (inteiroExato(valor)) {
+    if (EhInteiro(valor)) {
         const qlonglong n = valor.toLongLong();
         r.negativo = n < 0;
         const qulonglong abs = r.negativo ? 0 - static_cast<qulonglong>(n) : static_cast<qulonglong>(n);
@@ -374,7 +352,7 @@ QString FormatarDataHora(const QDateTime &momento, const QString &formato)
 
 QString FormatarValor(const QVariant &valor, TTipoCampo tipo, const QString &formato)
 {
-    if (nulo(valor))
+    if (EhNulo(valor))
         return {};
     switch (tipo) {
     case TTipoCampo::Texto:
@@ -386,7 +364,7 @@ QString FormatarValor(const QVariant &valor, TTipoCampo tipo, const QString &for
         if (valor.metaType().id() == QMetaType::QString) {
             const double d = valor.toString().trimmed().toDouble(&ok);
             numero = d;
-        } else if (!inteiroExato(valor) && valor.metaType().id() != QMetaType::Double
+        } else if (!EhInteiro(valor) && valor.metaType().id() != QMetaType::Double
                    && valor.metaType().id() != QMetaType::Float) {
             ok = false;
         }
@@ -394,7 +372,7 @@ QString FormatarValor(const QVariant &valor, TTipoCampo tipo, const QString &for
             return valor.toString();
         if (!formato.isEmpty())
             return formatarNumero(numero, formato);
-        if (inteiroExato(numero))
+        if (EhInteiro(numero))
             return QString::number(numero.toLongLong());
         return decimalPadrao(numero.toDouble());
     }

@@ -12,31 +12,6 @@
 
 namespace {
 
-bool nulo(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
-
-bool inteiroExato(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool fracionario(const QVariant &v)
 {
     return v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float;
@@ -71,7 +46,7 @@ QDateTime dataHoraDeTexto(const QString &texto)
 QVariant converter(const QVariant &valor, TTipoCampo tipo, bool *ok)
 {
     *ok = true;
-    if (nulo(valor))
+    if (EhNulo(valor))
         return {};
     const bool texto = valor.metaType().id() == QMetaType::QString;
     if (tipo == TTipoCampo::Texto)
@@ -85,13 +60,13 @@ QVariant converter(const QVariant &valor, TTipoCampo tipo, bool *ok)
         QVariant numero = valor;
         if (texto)
             numero = numeroDeTexto(valor.toString().trimmed(), ok);
-        else if (!inteiroExato(valor) && !fracionario(valor))
+        else if (!EhInteiro(valor) && !fracionario(valor))
             *ok = false;
         if (!*ok)
             return {};
         if (tipo == TTipoCampo::Decimal)
             return numero.toDouble();
-        if (inteiroExato(numero))
+        if (EhInteiro(numero))
             return numero.toLongLong();
         const double d = numero.toDouble();
         if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.0e18) {
@@ -124,7 +99,7 @@ int sinal(const T &a, const T &b)
 
 int compararNumeros(const QVariant &a, const QVariant &b)
 {
-    if (inteiroExato(a) && inteiroExato(b))
+    if (EhInteiro(a) && EhInteiro(b))
         return sinal(a.toLongLong(), b.toLongLong());
     return sinal(a.toDouble(), b.toDouble());
 }
@@ -133,8 +108,8 @@ int compararNumeros(const QVariant &a, const QVariant &b)
 int comparar(const QVariant &a, const QVariant &b, TTipoCampo tipo, const QCollator *colador,
              Qt::CaseSensitivity caixa = Qt::CaseSensitive)
 {
-    const bool na = nulo(a);
-    const bool nb = nulo(b);
+    const bool na = EhNulo(a);
+    const bool nb = EhNulo(b);
     if (na || nb)
         return int(nb) - int(na);
     switch (tipo) {
@@ -155,7 +130,7 @@ int comparar(const QVariant &a, const QVariant &b, TTipoCampo tipo, const QColla
 
 QString textoDe(const QVariant &v, TTipoCampo tipo)
 {
-    if (nulo(v))
+    if (EhNulo(v))
         return {};
     if (tipo == TTipoCampo::Texto)
         return v.toString();
@@ -165,7 +140,7 @@ QString textoDe(const QVariant &v, TTipoCampo tipo)
 // Decimals round half away from zero, texts read as numbers.
 qlonglong inteiroDe(const QVariant &v)
 {
-    if (nulo(v))
+    if (EhNulo(v))
         return 0;
     if (fracionario(v))
         return qRound64(v.toDouble());
@@ -174,7 +149,7 @@ qlonglong inteiroDe(const QVariant &v)
 
 double decimalDe(const QVariant &v)
 {
-    return nulo(v) ? 0.0 : v.toDouble();
+    return EhNulo(v) ? 0.0 : v.toDouble();
 }
 
 EColetor campoNaoEncontrado(QStringView nome)
@@ -193,7 +168,7 @@ QVariant TMemRow::value(QStringView campo) const
 
 bool TMemRow::isNull(QStringView campo) const
 {
-    return nulo(value(campo));
+    return EhNulo(value(campo));
 }
 
 QString TMemRow::asString(QStringView campo) const
@@ -471,7 +446,7 @@ QVariant TMemTable::fieldByName(QStringView campo) const
 
 bool TMemTable::isNull(QStringView campo) const
 {
-    return nulo(fieldByName(campo));
+    return EhNulo(fieldByName(campo));
 }
 
 QString TMemTable::asString(QStringView campo) const

@@ -3,6 +3,8 @@
 #include "erros.h"
 #include "usuario.h"
 
+#include "erroteste.h"
+
 #include <QTest>
 
 using namespace AcessoTeste;
@@ -27,16 +29,6 @@ void montar(TBancoTeste &banco)
     criarUsuario(banco, 12, QStringLiteral("Ana Clara"), QStringLiteral("1"), 1);
     moduloAoUsuario(banco, 4, 3);
     concederAoUsuario(banco, 1, {14});
-}
-
-QString erroDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EColetor &e) {
-        return e.mensagem();
-    }
-    return {};
 }
 } // namespace
 
@@ -91,7 +83,7 @@ void tst_usuario::usuarioInexistente()
 {
     TBancoTeste banco;
     montar(banco);
-    QCOMPARE(erroDe([] { TUsuario::PegarUsuario(99); }), QStringLiteral("Usuário não encontrado!"));
+    QCOMPARE(MensagemDeErro([] { TUsuario::PegarUsuario(99); }), QStringLiteral("Usuário não encontrado!"));
 }
 
 void tst_usuario::validarAcesso_data()
@@ -118,7 +110,7 @@ void tst_usuario::validarAcesso()
     TBancoTeste banco;
     montar(banco);
     const auto u = TUsuario::PegarUsuario(usuario);
-    QCOMPARE(erroDe([&] { u->ValidarAcesso(3, senha); }), erro);
+    QCOMPARE(MensagemDeErro([&] { u->ValidarAcesso(3, senha); }), erro);
 }
 
 void tst_usuario::pesquisar_data()

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 #include <QSignalSpy>
+#include "erroteste.h"
+
 #include <QTest>
 
 #include <functional>
@@ -51,16 +53,6 @@ QString ids(const TMemTable &t)
 qlonglong idAtual(const TMemTable &t)
 {
     return t.asInteger(u"id");
-}
-
-QString mensagemDe(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EColetor &e) {
-        return e.mensagem();
-    }
-    return {};
 }
 
 } // namespace
@@ -229,8 +221,8 @@ void tst_memtable::tabelaVazia()
     QCOMPARE(t.asFloat(u"qtd"), 0.0);
     QCOMPARE(t.soma(u"qtd"), 0.0);
     QVERIFY(!t.locate(QStringLiteral("id"), 1));
-    QCOMPARE(mensagemDe([&] { t.excluir(); }), QStringLiteral("Nenhum registro selecionado."));
-    QCOMPARE(mensagemDe([&] { t.setValor(u"qtd", 1); }), QStringLiteral("Nenhum registro selecionado."));
+    QCOMPARE(MensagemDeErro([&] { t.excluir(); }), QStringLiteral("Nenhum registro selecionado."));
+    QCOMPARE(MensagemDeErro([&] { t.setValor(u"qtd", 1); }), QStringLiteral("Nenhum registro selecionado."));
 }
 
 void tst_memtable::leitura_data()
@@ -305,7 +297,7 @@ void tst_memtable::campoDesconhecido()
     TMemTable t;
     t.carregar(produtos());
     t.setIndexFieldNames(QStringLiteral("nmProduto"));
-    QCOMPARE(mensagemDe([&] { acao(t); }), QStringLiteral("Campo \"nada\" não encontrado."));
+    QCOMPARE(MensagemDeErro([&] { acao(t); }), QStringLiteral("Campo \"nada\" não encontrado."));
     // Nothing changed.
     QCOMPARE(ids(t), QStringLiteral("4,3,2,1,5"));
     QCOMPARE(t.indexFieldNames(), QStringLiteral("nmProduto"));
@@ -519,7 +511,7 @@ void tst_memtable::ordenacaoAntesDoPacote()
     QCOMPARE(ids(t), QStringLiteral("4,1,3,5,2"));
     QCOMPARE(t.recNo(), 0);
 
-    QCOMPARE(mensagemDe([&] { t.setIndexFieldNames(QStringLiteral("xpto")); }),
+    QCOMPARE(MensagemDeErro([&] { t.setIndexFieldNames(QStringLiteral("xpto")); }),
              QStringLiteral("Campo \"xpto\" não encontrado."));
     QCOMPARE(t.indexFieldNames(), QStringLiteral("dtValidade:D;cdProduto"));
 }
@@ -598,8 +590,8 @@ void tst_memtable::camposCalculados()
     t.setFiltro([](const TMemRow &r) { return r.asFloat(u"qtdDobro") > 2; });
     QCOMPARE(ids(t), QStringLiteral("4,1"));
 
-    QCOMPARE(mensagemDe([&] { t.setValor(u"qtdDobro", 1); }), QStringLiteral("Campo \"qtdDobro\" é calculado."));
-    QCOMPARE(mensagemDe([&] { t.adicionarCampoCalculado({QStringLiteral("QTD"), TTipoCampo::Decimal, 0, {}, {}},
+    QCOMPARE(MensagemDeErro([&] { t.setValor(u"qtdDobro", 1); }), QStringLiteral("Campo \"qtdDobro\" é calculado."));
+    QCOMPARE(MensagemDeErro([&] { t.adicionarCampoCalculado({QStringLiteral("QTD"), TTipoCampo::Decimal, 0, {}, {}},
                                                         [](const TMemRow &) { return QVariant(); }); }),
              QStringLiteral("Campo \"QTD\" já existe."));
 
@@ -651,7 +643,7 @@ void tst_memtable::setValor()
     TMemTable t;
     t.carregar(produtos());
     const QVariant antes = t.fieldByName(campo);
-    QCOMPARE(mensagemDe([&] { t.setValor(campo, valor); }), erro);
+    QCOMPARE(MensagemDeErro([&] { t.setValor(campo, valor); }), erro);
     const QVariant lido = t.fieldByName(campo);
     if (!erro.isEmpty()) {
         QCOMPARE(lido, antes);
@@ -749,7 +741,7 @@ void tst_memtable::inserir()
     t.setFiltro({});
     QCOMPARE(t.recordCount(), 7);
 
-    QCOMPARE(mensagemDe([&] { t.inserir({{QStringLiteral("cdProduto"), QStringLiteral("abc")}}); }),
+    QCOMPARE(MensagemDeErro([&] { t.inserir({{QStringLiteral("cdProduto"), QStringLiteral("abc")}}); }),
              QStringLiteral("\"abc\" não é um valor válido para o campo \"cdProduto\"."));
     QCOMPARE(t.recordCount(), 7);
 }

@@ -5,6 +5,8 @@
 #include "plataformateste.h"
 #include "transacao.h"
 
+#include "erroteste.h"
+
 #include <QTest>
 
 namespace {
@@ -36,18 +38,6 @@ void inserir(int codigo, const QString &nome)
 qlonglong contar()
 {
     return TdmPrincipal::ExecuteScalar(QStringLiteral("select count(*) from tbItem"), -1).toLongLong();
-}
-
-// Expects f to fail with exactly this message.
-template <class F>
-QString mensagemDe(F &&f)
-{
-    try {
-        f();
-    } catch (const EColetor &e) {
-        return e.mensagem();
-    }
-    return QStringLiteral("<nenhum erro>");
 }
 } // namespace
 
@@ -142,7 +132,7 @@ void tst_sessao::quantidadeDeValoresDiferenteFalha()
 {
     TBancoTeste banco;
     criarTabela(banco);
-    QCOMPARE(mensagemDe([] {
+    QCOMPARE(MensagemDeErro([] {
                  TdmPrincipal::ExecuteSql(QStringLiteral("insert into tbItem (cdItem, nmItem) values (:a, :b)"), {1});
              }),
              QStringLiteral("O comando tem 2 parâmetro(s) e recebeu 1 valor(es)."));
@@ -173,9 +163,9 @@ void tst_sessao::comandoRecusaParametroDesconhecidoOuSemValor()
     TBancoTeste banco;
     criarTabela(banco);
     auto &dm = dmPrincipal->modulo<TdmItem>();
-    QCOMPARE(mensagemDe([&] { dm.qryPegar.param(QStringLiteral("pOutro"), 1); }),
+    QCOMPARE(MensagemDeErro([&] { dm.qryPegar.param(QStringLiteral("pOutro"), 1); }),
              QStringLiteral("Parâmetro pOutro não existe no comando."));
-    QCOMPARE(mensagemDe([&] { dm.qryInserir.param(QStringLiteral("pCdItem"), 1).executar(); }),
+    QCOMPARE(MensagemDeErro([&] { dm.qryInserir.param(QStringLiteral("pCdItem"), 1).executar(); }),
              QStringLiteral("Parâmetro pNmItem sem valor."));
 }
 
@@ -211,7 +201,7 @@ void tst_sessao::transacaoPropriaDesfazEReergueAMesmaMensagem()
 {
     TBancoTeste banco;
     criarTabela(banco);
-    const QString mensagem = mensagemDe([] {
+    const QString mensagem = MensagemDeErro([] {
         EmTransacaoPropria([] {
             inserir(1, QStringLiteral("um"));
             throw EColetor(QStringLiteral("Endereço inválido!"));
@@ -254,7 +244,7 @@ void tst_sessao::falhaInternaDesfazTudoDaDona()
 {
     TBancoTeste banco;
     criarTabela(banco);
-    const QString mensagem = mensagemDe([] {
+    const QString mensagem = MensagemDeErro([] {
         EmTransacaoPropria([] {
             inserir(1, QStringLiteral("um"));
             EmTransacaoParticipante([] {
@@ -275,7 +265,7 @@ void tst_sessao::transacaoDesfeitaPorDentroImpedeContinuar()
     criarTabela(banco);
     // An inner operation rolls back on purpose and its caller swallows the
     // error: the owner must stop with the first message, not write on.
-    const QString mensagem = mensagemDe([] {
+    const QString mensagem = MensagemDeErro([] {
         EmTransacaoPropria([] {
             inserir(1, QStringLiteral("um"));
             try {
@@ -292,7 +282,7 @@ void tst_sessao::transacaoDesfeitaPorDentroImpedeContinuar()
     QCOMPARE(contar(), 0);
 
     // The same when the swallowed error was a refused statement.
-    const QString segunda = mensagemDe([] {
+    const QString segunda = MensagemDeErro([] {
         EmTransacaoPropria([] {
             inserir(1, QStringLiteral("um"));
             try {
@@ -302,7 +292,7 @@ void tst_sessao::transacaoDesfeitaPorDentroImpedeContinuar()
             EmTransacaoParticipante([] { inserir(3, QStringLiteral("três")); });
         });
     });
-    QVERIFY(!segunda.isEmpty() && segunda != QStringLiteral("<nenhum erro>"));
+    QVERIFY(!segunda.isEmpty());
     QCOMPARE(contar(), 0);
 
     // Once the scopes are gone the session works again.
@@ -314,7 +304,7 @@ void tst_sessao::propriaDentroDeOutraFalha()
 {
     TBancoTeste banco;
     criarTabela(banco);
-    QCOMPARE(mensagemDe([] {
+    QCOMPARE(MensagemDeErro([] {
                  EmTransacaoPropria([] {
                      inserir(1, QStringLiteral("um"));
                      EmTransacaoPropria([] { inserir(2, QStringLiteral("dois")); });
