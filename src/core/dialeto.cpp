@@ -21,6 +21,8 @@ QString prepararSql(TMotor motor, const QString &sql)
                             : QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')");
         else if (nome == QLatin1String("DATAHORA"))
             resultado += pg ? QStringLiteral("CAST(%1 AS TIMESTAMP)").arg(arg) : arg;
+        else if (nome == QLatin1String("DATA"))
+            resultado += pg ? QStringLiteral("CAST(%1 AS DATE)").arg(arg) : arg;
         else if (nome == QLatin1String("LIKE"))
             resultado += pg ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
         else

@@ -11,6 +11,7 @@ enum class TMotor { SQLite, PostgreSQL };
 // written once; these tokens are expanded when a statement is prepared:
 //   {AGORA}          the database host's local date and time
 //   {DATAHORA expr}  expr (a bound text) as a timestamp
+//   {DATA expr}      expr (a bound text) as a date
 //   {LIKE}           case-insensitive like
 namespace Dialeto {
 
