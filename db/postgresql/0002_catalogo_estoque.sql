@@ -86,6 +86,13 @@ CREATE TABLE tbLote (
     UNIQUE (cdProduto, nmLote)
 );
 
+-- Counters for codes that are the highest plus one (lots, EANs): the row
+-- is locked until commit, so two terminals never take the same code.
+CREATE TABLE tbSequencia (
+    nmSequencia VARCHAR(50) NOT NULL PRIMARY KEY,
+    vlSequencia BIGINT NOT NULL
+);
+
 CREATE TABLE tbEstoqueTipo (
     cdEstoqueTipo INTEGER NOT NULL PRIMARY KEY,
     nmEstoqueTipo VARCHAR(255) NOT NULL

@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-TdmPrincipal *dmPrincipal = nullptr;
+thread_local TdmPrincipal *dmPrincipal = nullptr;
 
 namespace {
 

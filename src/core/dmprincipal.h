@@ -96,8 +96,10 @@ private:
     QString m_motivoPerda;
 };
 
-// The program's session. Set by start-up (and by each test to its own).
-extern TdmPrincipal *dmPrincipal;
+// The program's session. Set by start-up (and by each test to its own); per
+// thread, so that a test can play several terminals at once, each thread
+// with its own connection.
+extern thread_local TdmPrincipal *dmPrincipal;
 
 // Makes a session the program's one for a scope (tools, and tests that play
 // two terminals).

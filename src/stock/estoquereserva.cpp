@@ -1,1 +1,149 @@
 #include "estoquereserva.h"
+
+#include "dmprincipal.h"
+#include "endereco.h"
+#include "erros.h"
+#include "lote.h"
+#include "transacao.h"
+#include "usuario.h"
+
+#include <algorithm>
+
+namespace {
+
+TdmEstoqueReserva &dmEstoqueReserva()
+{
+    if (!dmPrincipal)
+        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
+    return dmPrincipal->modulo<TdmEstoqueReserva>();
+}
+
+QVariant nuloSeZero(qint64 valor)
+{
+    return valor == 0 ? QVariant() : QVariant(valor);
+}
+
+} // namespace
+
+TEstoqueReserva::TEstoqueReserva()
+    : FEstoque(std::make_unique<TEstoqueTipo>()), FMotivo(std::make_unique<TEstoqueReservaMotivo>())
+{
+}
+
+TEstoqueReserva::~TEstoqueReserva() = default;
+
+TEndereco *TEstoqueReserva::Endereco()
+{
+    if (!FEndereco && FCodigoEndereco > 0)
+        FEndereco = TEndereco::PegarEndereco(FCodigoEndereco);
+    return FEndereco.get();
+}
+
+void TEstoqueReserva::setEndereco(std::unique_ptr<TEndereco> v)
+{
+    FEndereco = std::move(v);
+    FCodigoEndereco = FEndereco ? FEndereco->Codigo() : 0;
+}
+
+void TEstoqueReserva::setCodigoEndereco(int v)
+{
+    // A held address of another code would be read instead of the new one.
+    if (FEndereco && FEndereco->Codigo() != v)
+        FEndereco.reset();
+    FCodigoEndereco = v;
+}
+
+TLote *TEstoqueReserva::Lote()
+{
+    if (!FLote && FCodigoLote > 0)
+        FLote = TLote::PegarLote(FCodigoLote);
+    return FLote.get();
+}
+
+void TEstoqueReserva::setLote(std::unique_ptr<TLote> v)
+{
+    FLote = std::move(v);
+    FCodigoLote = FLote ? FLote->Codigo() : 0;
+}
+
+void TEstoqueReserva::setCodigoLote(int v)
+{
+    if (FLote && FLote->Codigo() != v)
+        FLote.reset();
+    FCodigoLote = v;
+}
+
+void TEstoqueReserva::setUsuario(std::unique_ptr<TUsuario> v)
+{
+    FUsuario = std::move(v);
+    if (FUsuario)
+        FCodigoUsuario = FUsuario->Codigo();
+}
+
+void TEstoqueReserva::InserirReservaLote(int pCdUsuario, int pCdEstoqueTipo, int pCdEndereco, int pCdLote,
+                                         int pQtReservada, int pCdReservaMotivo, qint64 pCdRegistro)
+{
+    try {
+        EmTransacaoParticipante([&] {
+            auto &d = dmEstoqueReserva();
+            if (pCdEndereco != 0) {
+                // Add to the existing row; the lock makes "none yet, insert"
+                // safe against a second terminal doing the same.
+                d.qryBloquearLote.param(QStringLiteral("pCdLote"), pCdLote).executar();
+                d.qryAdicionar.param(QStringLiteral("pQtReservada"), pQtReservada)
+                    .param(QStringLiteral("pCdEstoqueTipo"), pCdEstoqueTipo)
+                    .param(QStringLiteral("pCdEndereco"), pCdEndereco)
+                    .param(QStringLiteral("pCdLote"), pCdLote)
+                    .param(QStringLiteral("pCdReservaMotivo"), pCdReservaMotivo)
+                    .param(QStringLiteral("pCdRegistro"), pCdRegistro);
+                if (d.qryAdicionar.executar() > 0)
+                    return;
+            }
+            // Without address a reservation never matches another one.
+            d.qryInserir.param(QStringLiteral("pCdUsuario"), nuloSeZero(pCdUsuario))
+                .param(QStringLiteral("pCdEstoqueTipo"), pCdEstoqueTipo)
+                .param(QStringLiteral("pCdEndereco"), nuloSeZero(pCdEndereco))
+                .param(QStringLiteral("pCdLote"), pCdLote)
+                .param(QStringLiteral("pQtReservada"), pQtReservada)
+                .param(QStringLiteral("pCdReservaMotivo"), pCdReservaMotivo)
+                .param(QStringLiteral("pCdRegistro"), pCdRegistro);
+            d.qryInserir.executar();
+        });
+    } catch (const EColetor &) {
+        throw EColetor(QStringLiteral("Ocorreu um erro ao reserva o Lote"));
+    }
+}
+
+void TEstoqueReserva::MoveByPicking(int pCdLote, int pQtdLote, int pCdEnderecoOrigem)
+{
+    EmTransacaoParticipante([&] {
+        auto &d = dmEstoqueReserva();
+        d.QryMoveByPicking.param(QStringLiteral("pCdLote"), pCdLote).param(QStringLiteral("pCdEndereco"), pCdEnderecoOrigem);
+        const TDataPacket p = d.QryMoveByPicking.abrir();
+        QList<std::pair<qint64, qint64>> reservas; // code, quantity
+        for (int i = 0; i < p.quantidade(); ++i)
+            reservas.append({p.inteiro(i, u"cdReserva"), p.inteiro(i, u"qtReservada")});
+        std::sort(reservas.begin(), reservas.end());
+
+        // Never below zero: a row that the quantity covers is deleted.
+        qint64 resta = pQtdLote;
+        for (const auto &[codigo, reservada] : reservas) {
+            if (resta <= 0)
+                break;
+            if (reservada <= resta) {
+                d.qryExcluir.param(QStringLiteral("pCdReserva"), codigo).executar();
+            } else {
+                d.qryDiminuir.param(QStringLiteral("pCdReserva"), codigo).param(QStringLiteral("pQtReservada"), resta);
+                d.qryDiminuir.executar();
+            }
+            resta -= reservada;
+        }
+    });
+}
+
+void TEstoqueReserva::ExcluirVolume(qint64 pCodigoVolume)
+{
+    auto &q = dmEstoqueReserva().qryExcluirVolume;
+    q.param(QStringLiteral("pCdRegistro"), pCodigoVolume);
+    q.executar();
+}

@@ -1,1 +1,328 @@
 #include "movimentacao.h"
+
+#include "dmprincipal.h"
+#include "endereco.h"
+#include "erros.h"
+#include "estoque.h"
+#include "estoquereserva.h"
+#include "transacao.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The place whose quantity a stock kind names, once the waiting area's two
+// names (no address, and the address "99999999") are read as one.
+enum TLugar { lgNenhum = 0, lgEspera = 1, lgCrossDocking = 2, lgSegregado = 3, lgEndereco = 4, lgExpedicao = 5 };
+
+TdmMovimentacao &dm()
+{
+    if (!dmPrincipal)
+        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
+    return dmPrincipal->modulo<TdmMovimentacao>();
+}
+
+QString sqlQuantidade(const char *lugar, const char *endereco)
+{
+    // The quantity left at a place, by its TLugar code.
+    return QStringLiteral(
+               "COALESCE(CASE CAST(:%1 AS INTEGER) "
+               "WHEN 1 THEN (SELECT e.qtLote FROM tbEstoqueEspera e WHERE e.cdLote = :pCdLote) "
+               "WHEN 2 THEN (SELECT c.qtLote FROM tbEstoqueCrossDocking c WHERE c.cdLote = :pCdLote) "
+               "WHEN 3 THEN (SELECT SUM(s.qtLote) FROM tbEstoqueSegregado s WHERE s.cdLote = :pCdLote) "
+               "WHEN 4 THEN (SELECT p.qtLote FROM tbEstoqueProducao p WHERE p.cdLote = :pCdLote AND p.cdEndereco = :%2) "
+               "WHEN 5 THEN (SELECT x.qtLote FROM tbEstoqueExpedicao x WHERE x.cdLote = :pCdLote) END, 0)")
+        .arg(QLatin1String(lugar), QLatin1String(endereco));
+}
+
+} // namespace
+
+TdmMovimentacao::TdmMovimentacao(TdmPrincipal &sessao)
+    : TdmBase(sessao),
+      qryRetirarEspera(this, QStringLiteral("update tbEstoqueEspera set qtLote = qtLote - :pQtLote "
+                                            "where cdLote = :pCdLote and qtLote >= :pQtLote")),
+      qryRetirarCrossDocking(this, QStringLiteral("update tbEstoqueCrossDocking set qtLote = qtLote - :pQtLote "
+                                                  "where cdLote = :pCdLote and qtLote >= :pQtLote")),
+      qryRetirarExpedicao(this, QStringLiteral("update tbEstoqueExpedicao set qtLote = qtLote - :pQtLote "
+                                               "where cdLote = :pCdLote and qtLote >= :pQtLote")),
+      qryRetirarSegregado(this, QStringLiteral("update tbEstoqueSegregado set qtLote = qtLote - :pQtLote "
+                                               "where cdLote = :pCdLote and cdSegregadoMotivo = :pCdSegregadoMotivo "
+                                               "and qtLote >= :pQtLote")),
+      qryLimparEspera(this, QStringLiteral("delete from tbEstoqueEspera where cdLote = :pCdLote and qtLote = 0")),
+      qryLimparCrossDocking(this, QStringLiteral("delete from tbEstoqueCrossDocking where cdLote = :pCdLote and qtLote = 0")),
+      qryLimparExpedicao(this, QStringLiteral("delete from tbEstoqueExpedicao where cdLote = :pCdLote and qtLote = 0")),
+      qryLimparSegregado(this, QStringLiteral("delete from tbEstoqueSegregado where cdLote = :pCdLote and qtLote = 0")),
+      qryCodigoAreaEspera(this, QStringLiteral("select cdEndereco from tbEndereco where nmEndereco = '99999999'")),
+      qrySalvar(this,
+                QStringLiteral("insert into tbMovimentacao (cdUsuario, cdLote, cdMovimentacaoTipo, DataHora, Origem, "
+                               "Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, flgIntegracao, "
+                               "cdEnderecoOrigem, cdEnderecoDestino) "
+                               "values (:pCdUsuario, :pCdLote, :pCdMovimentacaoTipo, {AGORA}, :pOrigem, :pDestino, "
+                               ":pQtMovimentada, %1, %2, :pFlgIntegracao, :pCdEnderecoOrigem, :pCdEnderecoDestino) "
+                               "returning cdMovimentacao, qtFinalOrigem, qtFinalDestino")
+                    .arg(sqlQuantidade("pLugarOrigem", "pCdEnderecoOrigem"),
+                         sqlQuantidade("pLugarDestino", "pCdEnderecoDestino")),
+                {{QStringLiteral("cdMovimentacao"), TTipoCampo::Inteiro},
+                 {QStringLiteral("qtFinalOrigem"), TTipoCampo::Inteiro},
+                 {QStringLiteral("qtFinalDestino"), TTipoCampo::Inteiro}})
+{
+}
+
+TMovimentacao::TMovimentacao()
+    : FTipo(std::make_unique<TMovimentacaoTipo>()),
+      FEstoqueOrigem(std::make_unique<TEstoqueTipo>()),
+      FEstoqueDestino(std::make_unique<TEstoqueTipo>())
+{
+}
+
+TMovimentacao::~TMovimentacao() = default;
+
+void TMovimentacao::Retirar(TComando &retirar, TComando &limpar, const QString &lugar)
+{
+    retirar.param(QStringLiteral("pCdLote"), FCodigoLote).param(QStringLiteral("pQtLote"), FQtdMovimentada);
+    if (retirar.executar() == 1) {
+        limpar.param(QStringLiteral("pCdLote"), FCodigoLote).executar();
+        return;
+    }
+    const QString mensagem = QStringLiteral("Estoque insuficiente em %1 para movimentar %2 unidade(s) do lote %3.")
+                                 .arg(lugar)
+                                 .arg(FQtdMovimentada)
+                                 .arg(FCodigoLote);
+    // Nothing of this movement may stay, not even in the caller's transaction.
+    dmPrincipal->desfazerTransacao(mensagem);
+    throw EColetor(mensagem);
+}
+
+void TMovimentacao::AplicarEstoque(int areaEspera)
+{
+    TdmMovimentacao &d = dm();
+    const int q = FQtdMovimentada;
+    const int lote = FCodigoLote;
+    const int origem = FEstoqueOrigem->Codigo();
+    const int destino = FEstoqueDestino->Codigo();
+
+    // The rows are always touched in one order (by place), so two terminals
+    // moving the same lot in opposite directions wait for each other
+    // instead of deadlocking.
+    struct TPasso
+    {
+        int lugar;
+        int endereco;
+        std::function<void()> fazer;
+    };
+    std::vector<TPasso> passos;
+    // "99999999" stands for the waiting area wherever an address is given.
+    auto lugarDoEndereco = [areaEspera](int endereco) {
+        return endereco == areaEspera && areaEspera != 0 ? int(lgEspera) : int(lgEndereco);
+    };
+    auto retirar = [&](int lugar, int endereco) {
+        passos.push_back({lugar, endereco, [&d, this, lugar, endereco, lote, q] {
+                              switch (lugar) {
+                              case lgEspera:
+                                  Retirar(d.qryRetirarEspera, d.qryLimparEspera, QStringLiteral("Área de Espera"));
+                                  break;
+                              case lgCrossDocking:
+                                  Retirar(d.qryRetirarCrossDocking, d.qryLimparCrossDocking, QStringLiteral("Cross Docking"));
+                                  break;
+                              case lgExpedicao:
+                                  Retirar(d.qryRetirarExpedicao, d.qryLimparExpedicao, QStringLiteral("Expedição"));
+                                  break;
+                              case lgSegregado:
+                                  d.qryRetirarSegregado.param(QStringLiteral("pCdSegregadoMotivo"), FCodigoMotivo);
+                                  Retirar(d.qryRetirarSegregado, d.qryLimparSegregado, QStringLiteral("Segregado"));
+                                  break;
+                              case lgEndereco:
+                                  // Stored stock may go negative.
+                                  TEstoqueProducao::Salvar(endereco, lote, -q);
+                                  break;
+                              default:
+                                  break;
+                              }
+                          }});
+    };
+    auto acrescentar = [&](int lugar, int endereco) {
+        passos.push_back({lugar, endereco, [this, lugar, endereco, lote, q] {
+                              switch (lugar) {
+                              case lgEspera:
+                                  TEstoqueEspera::Salvar(lote, q);
+                                  break;
+                              case lgCrossDocking:
+                                  TEstoqueCrossDocking::Salvar(lote, q);
+                                  break;
+                              case lgExpedicao:
+                                  TEstoqueExpedicao::Salvar(lote, q);
+                                  break;
+                              case lgSegregado:
+                                  TEstoqueSegregado::Salvar(lote, FCodigoMotivo, q);
+                                  break;
+                              case lgEndereco:
+                                  TEstoqueProducao::Salvar(endereco, lote, q);
+                                  break;
+                              default:
+                                  break;
+                              }
+                          }});
+    };
+    auto semEndereco = [](int tipo) {
+        switch (tipo) {
+        case 1:
+            return int(lgEspera);
+        case 2:
+            return int(lgCrossDocking);
+        case 5:
+            return int(lgExpedicao);
+        default:
+            return int(lgNenhum);
+        }
+    };
+
+    switch (FTipo->Codigo()) {
+    case TMovimentacaoTipo::Entrada:
+        if (origem == 3)
+            retirar(lgSegregado, 0);
+        if (destino == 1 || destino == 2)
+            acrescentar(semEndereco(destino), 0);
+        else if (destino == 6)
+            acrescentar(lugarDoEndereco(FCodigoEnderecoDestino), FCodigoEnderecoDestino);
+        break;
+    case TMovimentacaoTipo::Transferencia:
+        if (origem == 1 || origem == 2 || origem == 5) {
+            retirar(semEndereco(origem), 0);
+        } else if (origem == 7) {
+            // The reservation first: it is released before the goods move.
+            TEstoqueReserva::MoveByPicking(lote, q, FCodigoEnderecoOrigem);
+            retirar(FCodigoEnderecoOrigem == 0 ? int(lgEspera) : lugarDoEndereco(FCodigoEnderecoOrigem),
+                    FCodigoEnderecoOrigem);
+        } else if (origem == 4) {
+            retirar(lugarDoEndereco(FCodigoEnderecoOrigem), FCodigoEnderecoOrigem);
+        }
+        if (destino == 1 || destino == 2 || destino == 5)
+            acrescentar(semEndereco(destino), 0);
+        else if (destino == 4)
+            acrescentar(lugarDoEndereco(FCodigoEnderecoDestino), FCodigoEnderecoDestino);
+        break;
+    case TMovimentacaoTipo::Saida:
+        if (origem == 1 || origem == 2 || origem == 5)
+            retirar(semEndereco(origem), 0);
+        else if (origem == 6)
+            retirar(lugarDoEndereco(FCodigoEnderecoDestino), FCodigoEnderecoDestino);
+        if (destino == 3)
+            acrescentar(lgSegregado, 0);
+        break;
+    default:
+        break;
+    }
+
+    std::stable_sort(passos.begin(), passos.end(), [](const TPasso &a, const TPasso &b) {
+        return std::pair(a.lugar, a.endereco) < std::pair(b.lugar, b.endereco);
+    });
+    for (const TPasso &passo : passos)
+        passo.fazer();
+}
+
+void TMovimentacao::Salvar()
+{
+    auto trabalho = [this] {
+        TdmMovimentacao &d = dm();
+        const int areaEspera = static_cast<int>(d.qryCodigoAreaEspera.escalar(0).toLongLong());
+        AplicarEstoque(areaEspera);
+
+        // Where the remaining quantities are read.
+        auto lugar = [areaEspera](int tipo, int endereco) {
+            switch (tipo) {
+            case 1:
+                return int(lgEspera);
+            case 2:
+                return int(lgCrossDocking);
+            case 3:
+                return int(lgSegregado);
+            case 4:
+            case 7:
+                if (tipo == 7 && endereco == 0)
+                    return int(lgEspera);
+                return endereco == areaEspera && areaEspera != 0 ? int(lgEspera) : int(lgEndereco);
+            case 5:
+                return int(lgExpedicao);
+            default:
+                return int(lgNenhum);
+            }
+        };
+        const int origem = FEstoqueOrigem->Codigo();
+        const int destino = FEstoqueDestino->Codigo();
+        auto endereco = [](int codigo) { return codigo > 0 ? QVariant(codigo) : QVariant(); };
+        TComando &q = d.qrySalvar;
+        q.param(QStringLiteral("pCdUsuario"), FCodigoUsuario > 0 ? QVariant(FCodigoUsuario) : QVariant())
+            .param(QStringLiteral("pCdLote"), FCodigoLote)
+            .param(QStringLiteral("pCdMovimentacaoTipo"), FTipo->Codigo())
+            .param(QStringLiteral("pOrigem"), FOrigem)
+            .param(QStringLiteral("pDestino"), FDestino)
+            .param(QStringLiteral("pQtMovimentada"), FQtdMovimentada)
+            .param(QStringLiteral("pLugarOrigem"), lugar(origem, FCodigoEnderecoOrigem))
+            .param(QStringLiteral("pLugarDestino"), destino == 7 ? int(lgNenhum) : lugar(destino, FCodigoEnderecoDestino))
+            .param(QStringLiteral("pFlgIntegracao"), FFlagIntegracao ? 1 : 0)
+            .param(QStringLiteral("pCdEnderecoOrigem"), endereco(FCodigoEnderecoOrigem))
+            .param(QStringLiteral("pCdEnderecoDestino"), endereco(FCodigoEnderecoDestino));
+        const TDataPacket gravado = q.abrir();
+        FCodigo = gravado.inteiro(0, u"cdMovimentacao");
+        FQtdFinalOrigem = static_cast<int>(gravado.inteiro(0, u"qtFinalOrigem"));
+        FQtdFinalDestino = static_cast<int>(gravado.inteiro(0, u"qtFinalDestino"));
+    };
+    try {
+        // On its own it may run again after a deadlock; inside the caller's
+        // transaction that is the caller's decision.
+        if (dmPrincipal && dmPrincipal->emTransacao())
+            EmTransacaoParticipante(trabalho);
+        else
+            EmTransacaoPropria(trabalho);
+    } catch (const EColetor &e) {
+        // The caller's transaction goes too: the stock change and its
+        // record stand or fall together.
+        if (dmPrincipal && dmPrincipal->emTransacao())
+            dmPrincipal->desfazerTransacao(e.mensagem());
+        throw;
+    }
+}
+
+TMovEstoque::TMovEstoque(qint64 pCdProdOrigem, int pCdEndOrigem, int pCdEndDestino, int pCdLote, int pQtMovimento,
+                         int pTpMovOrigem, int pTpMovDestino, const QString &pMasc, int pCdUsuario)
+    : FCdProdOrigem(pCdProdOrigem), FCdEndOrigem(pCdEndOrigem), FCdEndDestino(pCdEndDestino), FCdLote(pCdLote),
+      FQtMovimento(pQtMovimento), FTpMovOrigem(pTpMovOrigem), FTpMovDestino(pTpMovDestino), FMasc(pMasc),
+      FCdUsuario(pCdUsuario)
+{
+}
+
+void TMovEstoque::Registrar()
+{
+    try {
+        TMovimentacao mov;
+        mov.setCodigo(0);
+        mov.Tipo().setCodigo(TMovimentacaoTipo::Transferencia);
+        mov.setCodigoUsuario(FCdUsuario);
+        mov.setCodigoLote(FCdLote);
+        mov.EstoqueOrigem().setCodigo(FTpMovOrigem);
+        mov.setCodigoEnderecoOrigem(FCdEndOrigem);
+        switch (FTpMovOrigem) {
+        case 1:
+            mov.setOrigem(QStringLiteral("Área de Espera"));
+            break;
+        case 2:
+            mov.setOrigem(QStringLiteral("Cross Docking"));
+            break;
+        case 4:
+            mov.setOrigem(QStringLiteral("Endereço nº: ") + TEndereco::PegarEndereco(FCdEndOrigem)->EnderecoFormatado(FMasc));
+            break;
+        default:
+            break;
+        }
+        mov.EstoqueDestino().setCodigo(FTpMovDestino);
+        mov.setCodigoEnderecoDestino(FCdEndDestino);
+        if (FCdEndDestino > 0)
+            mov.setDestino(TEndereco::PegarEndereco(FCdEndDestino)->EnderecoFormatado(FMasc));
+        mov.setQtdMovimentada(FQtMovimento);
+        mov.Salvar();
+    } catch (const EColetor &e) {
+        throw EColetor(QStringLiteral("Erro: ") + e.mensagem());
+    }
+}

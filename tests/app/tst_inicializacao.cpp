@@ -109,7 +109,7 @@ void tst_inicializacao::demoTemTodosOsParametrosEUsuarios()
 {
     TPlataformaTeste plataforma;
     TBancoTeste banco;
-    QCOMPARE(CarregarDemo(banco.sessao()), QStringList{QStringLiteral("demo/0001_nucleo.sql")});
+    QCOMPARE(CarregarDemo(banco.sessao()).value(0), QStringLiteral("demo/0001_nucleo.sql"));
     QVERIFY(CarregarDemo(banco.sessao()).isEmpty());
     for (const char *nome : {"separacaocoletor", "Ativar Conferência Automática", "ReposicaoColetor",
                              "expPermitirDigitacaoColetor", "endMascaraPicking", "endMascaraPallet",

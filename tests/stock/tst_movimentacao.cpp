@@ -1,9 +1,240 @@
+#include "bancoteste.h"
+#include "catalogoteste.h"
+#include "dmprincipal.h"
+#include "erroteste.h"
+#include "movimentacao.h"
+#include "transacao.h"
+
 #include <QTest>
+
+using namespace CatalogoTeste;
+
+namespace {
+// Addresses 101 (pallet "01010201") and 102 (picking "01010101"), the
+// waiting area 9999; lot 1 of product 1000.
+void montar(TBancoTeste &banco)
+{
+    criarBase(banco);
+    criarEndereco(banco, 101, QStringLiteral("01010201"), 2);
+    criarEndereco(banco, 102, QStringLiteral("01010101"), 1);
+    criarProduto(banco, 1000, QStringLiteral("Dipirona 500mg"), 1, 102);
+    criarLote(banco, 1, 1000, QStringLiteral("L2401A"));
+}
+
+qlonglong espera(TBancoTeste &b) { return inteiro(b, QStringLiteral("select qtLote from tbEstoqueEspera where cdLote = 1")); }
+qlonglong noEndereco(TBancoTeste &b, int e)
+{
+    return inteiro(b, QStringLiteral("select qtLote from tbEstoqueProducao where cdLote = 1 and cdEndereco = :e"), {e});
+}
+qlonglong movimentos(TBancoTeste &b) { return inteiro(b, QStringLiteral("select count(*) from tbMovimentacao")); }
+
+void mover(int tipo, int origem, int enderecoOrigem, int destino, int enderecoDestino, int quantidade, int motivo = 0)
+{
+    TMovimentacao m;
+    m.Tipo().setCodigo(tipo);
+    m.setCodigoUsuario(7);
+    m.setCodigoLote(1);
+    m.EstoqueOrigem().setCodigo(origem);
+    m.setCodigoEnderecoOrigem(enderecoOrigem);
+    m.EstoqueDestino().setCodigo(destino);
+    m.setCodigoEnderecoDestino(enderecoDestino);
+    m.setQtdMovimentada(quantidade);
+    m.setCodigoMotivo(motivo);
+    m.setOrigem(QStringLiteral("origem"));
+    m.setDestino(QStringLiteral("destino"));
+    m.Salvar();
+}
+} // namespace
 
 class tst_movimentacao : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void initTestCase() { COLETOR_EXIGIR_BANCO(); }
+
+    void transferenciaAplicaERegistra_data();
+    void transferenciaAplicaERegistra();
+    void linhaGravada();
+    void origemSemSaldoRecusadaSemNadaGravado_data();
+    void origemSemSaldoRecusadaSemNadaGravado();
+    void falhaDesfazATransacaoDoChamador();
+    void entradaESaidaComSegregado();
+    void movEstoqueFormataOsEnderecos();
 };
+
+void tst_movimentacao::transferenciaAplicaERegistra_data()
+{
+    // Stock before: waiting 10, address 101: 6, kind-7 reservations of 4
+    // without address and 3 at 101. Columns: the move, then waiting,
+    // address 101, address 102, reservations left, final quantities.
+    QTest::addColumn<int>("origem");
+    QTest::addColumn<int>("endOrigem");
+    QTest::addColumn<int>("destino");
+    QTest::addColumn<int>("endDestino");
+    QTest::addColumn<int>("qt");
+    QTest::addColumn<QList<int>>("esperado");  // espera, 101, 102, reservas, finalOrigem, finalDestino
+    QTest::addRow("espera para endereço") << 1 << 0 << 4 << 102 << 4 << QList<int>{6, 6, 4, 7, 6, 4};
+    QTest::addRow("espera inteira: a origem some") << 1 << 0 << 4 << 101 << 10 << QList<int>{0, 16, 0, 7, 0, 16};
+    QTest::addRow("endereço para espera") << 4 << 101 << 1 << 0 << 6 << QList<int>{16, 0, 0, 7, 0, 16};
+    QTest::addRow("endereço sem saldo fica negativo") << 4 << 102 << 4 << 101 << 5 << QList<int>{10, 11, -5, 7, -5, 11};
+    QTest::addRow("reserva sem endereço sai da espera") << 7 << 0 << 4 << 102 << 4 << QList<int>{6, 6, 4, 3, 6, 4};
+    QTest::addRow("reserva no 99999999 sai da espera") << 7 << 9999 << 4 << 102 << 2 << QList<int>{8, 6, 2, 5, 8, 2};
+    QTest::addRow("reserva no endereço sai do endereço") << 7 << 101 << 4 << 102 << 3 << QList<int>{10, 3, 3, 4, 3, 3};
+    QTest::addRow("para reserva: o destino não muda") << 4 << 101 << 7 << 102 << 2 << QList<int>{10, 4, 0, 7, 4, 0};
+    QTest::addRow("endereço 99999999 é a espera") << 4 << 9999 << 4 << 102 << 3 << QList<int>{7, 6, 3, 7, 7, 3};
+}
+
+void tst_movimentacao::transferenciaAplicaERegistra()
+{
+    QFETCH(int, origem);
+    QFETCH(int, endOrigem);
+    QFETCH(int, destino);
+    QFETCH(int, endDestino);
+    QFETCH(int, qt);
+    QFETCH(QList<int>, esperado);
+    TBancoTeste banco;
+    montar(banco);
+    estoqueEspera(banco, 1, 10);
+    estoqueProducao(banco, 101, 1, 6);
+    reserva(banco, 7, 0, 1, 4, 2);
+    reserva(banco, 7, 101, 1, 3, 2);
+    mover(TMovimentacaoTipo::Transferencia, origem, endOrigem, destino, endDestino, qt);
+    QCOMPARE(espera(banco), esperado[0]);
+    QCOMPARE(noEndereco(banco, 101), esperado[1]);
+    QCOMPARE(noEndereco(banco, 102), esperado[2]);
+    QCOMPARE(inteiro(banco, QStringLiteral("select COALESCE(SUM(qtReservada), 0) from tbEstoqueReserva")), esperado[3]);
+    QCOMPARE(inteiro(banco, QStringLiteral("select qtFinalOrigem from tbMovimentacao")), esperado[4]);
+    QCOMPARE(inteiro(banco, QStringLiteral("select qtFinalDestino from tbMovimentacao")), esperado[5]);
+    // No zero rows are kept.
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbEstoqueEspera where qtLote = 0")), 0);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbEstoqueProducao where qtLote = 0")), 0);
+}
+
+void tst_movimentacao::linhaGravada()
+{
+    TBancoTeste banco;
+    montar(banco);
+    estoqueEspera(banco, 1, 10);
+    TMovimentacao m;
+    m.Tipo().setCodigo(TMovimentacaoTipo::Transferencia);
+    m.setCodigoUsuario(7);
+    m.setCodigoLote(1);
+    m.EstoqueOrigem().setCodigo(1);
+    m.EstoqueDestino().setCodigo(4);
+    m.setCodigoEnderecoDestino(101);
+    m.setQtdMovimentada(4);
+    m.setOrigem(QStringLiteral("Área de Espera"));
+    m.setDestino(QStringLiteral("01.01.02.01"));
+    m.setFlagIntegracao(true);
+    m.Salvar();
+    QVERIFY(m.Codigo() > 0);
+    QCOMPARE(m.QtdFinalOrigem(), 6);
+    QCOMPARE(m.QtdFinalDestino(), 4);
+    const TDataPacket p = TdmPrincipal::GetDataSet(
+        QStringLiteral("select cdUsuario, cdLote, cdMovimentacaoTipo, DataHora, Origem, Destino, qtMovimentada, "
+                       "flgIntegracao, cdEnderecoOrigem, cdEnderecoDestino from tbMovimentacao where cdMovimentacao = :c"),
+        {m.Codigo()}, {{QStringLiteral("DataHora"), TTipoCampo::DataHora}});
+    QCOMPARE(p.quantidade(), 1);
+    QCOMPARE(p.inteiro(0, u"cdUsuario"), 7);
+    QCOMPARE(p.inteiro(0, u"cdMovimentacaoTipo"), 2);
+    QCOMPARE(p.texto(0, u"Origem"), QStringLiteral("Área de Espera"));
+    QCOMPARE(p.texto(0, u"Destino"), QStringLiteral("01.01.02.01"));
+    QCOMPARE(p.inteiro(0, u"qtMovimentada"), 4);
+    QCOMPARE(p.inteiro(0, u"flgIntegracao"), 1);
+    QVERIFY(p.valor(0, u"cdEnderecoOrigem").isNull());
+    QCOMPARE(p.inteiro(0, u"cdEnderecoDestino"), 101);
+    QVERIFY(qAbs(p.dataHora(0, u"DataHora").secsTo(QDateTime::currentDateTime())) < 300);
+}
+
+void tst_movimentacao::origemSemSaldoRecusadaSemNadaGravado_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("origem");
+    QTest::addColumn<int>("destino");
+    QTest::addColumn<QString>("lugar");
+    QTest::addRow("espera") << 2 << 1 << 4 << "Área de Espera";
+    QTest::addRow("cross docking") << 2 << 2 << 4 << "Cross Docking";
+    QTest::addRow("expedição") << 2 << 5 << 4 << "Expedição";
+    QTest::addRow("saída da espera") << 3 << 1 << 3 << "Área de Espera";
+    QTest::addRow("entrada do segregado") << 1 << 3 << 1 << "Segregado";
+}
+
+void tst_movimentacao::origemSemSaldoRecusadaSemNadaGravado()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, origem);
+    QFETCH(int, destino);
+    QFETCH(QString, lugar);
+    TBancoTeste banco;
+    montar(banco);
+    banco.executar(QStringLiteral("insert into tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) values (1, 'Avaria')"));
+    // Each place holds 3; the move asks for 5.
+    estoqueEspera(banco, 1, 3);
+    estoqueCrossDocking(banco, 1, 3);
+    banco.executar(QStringLiteral("insert into tbEstoqueExpedicao (cdLote, qtLote) values (1, 3)"));
+    banco.executar(QStringLiteral("insert into tbEstoqueSegregado (cdSegregadoMotivo, cdLote, qtLote) values (1, 1, 3)"));
+    QCOMPARE(MensagemDeErro([&] { mover(tipo, origem, 0, destino, 101, 5, 1); }),
+             QStringLiteral("Estoque insuficiente em %1 para movimentar 5 unidade(s) do lote 1.").arg(lugar));
+    QCOMPARE(movimentos(banco), 0);
+    QCOMPARE(noEndereco(banco, 101), 0);
+    QCOMPARE(espera(banco), 3);
+    QCOMPARE(inteiro(banco, QStringLiteral("select qtLote from tbEstoqueSegregado")), 3);
+}
+
+void tst_movimentacao::falhaDesfazATransacaoDoChamador()
+{
+    TBancoTeste banco;
+    montar(banco);
+    estoqueEspera(banco, 1, 3);
+    // The caller's own write goes too, and the caller cannot go on writing.
+    const QString mensagem = MensagemDeErro([&] {
+        EmTransacaoPropria([&] {
+            mover(TMovimentacaoTipo::Transferencia, 1, 0, 4, 101, 2);
+            try {
+                mover(TMovimentacaoTipo::Transferencia, 1, 0, 4, 101, 5);
+            } catch (const EColetor &) {
+            }
+            banco.executar(QStringLiteral("insert into tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) values (9, 'x')"));
+        });
+    });
+    QCOMPARE(mensagem, QStringLiteral("Estoque insuficiente em Área de Espera para movimentar 5 unidade(s) do lote 1."));
+    QCOMPARE(movimentos(banco), 0);
+    QCOMPARE(espera(banco), 3);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbSegregadoMotivo")), 0);
+}
+
+void tst_movimentacao::entradaESaidaComSegregado()
+{
+    TBancoTeste banco;
+    montar(banco);
+    banco.executar(QStringLiteral("insert into tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) values (1, 'Avaria')"));
+    banco.executar(QStringLiteral("insert into tbEstoqueSegregado (cdSegregadoMotivo, cdLote, qtLote) values (1, 1, 5)"));
+    // Entry from segregated stock into the waiting area, the whole row.
+    mover(TMovimentacaoTipo::Entrada, 3, 0, 1, 0, 5, 1);
+    QCOMPARE(espera(banco), 5);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbEstoqueSegregado")), 0);
+    // Exit from a product's picking address (carried as the destination) into segregated stock.
+    estoqueProducao(banco, 102, 1, 8);
+    mover(TMovimentacaoTipo::Saida, 6, 0, 3, 102, 3, 1);
+    QCOMPARE(noEndereco(banco, 102), 5);
+    QCOMPARE(inteiro(banco, QStringLiteral("select qtLote from tbEstoqueSegregado where cdSegregadoMotivo = 1")), 3);
+    QCOMPARE(inteiro(banco, QStringLiteral("select qtFinalDestino from tbMovimentacao where cdMovimentacaoTipo = 3")), 3);
+}
+
+void tst_movimentacao::movEstoqueFormataOsEnderecos()
+{
+    TBancoTeste banco;
+    montar(banco);
+    estoqueProducao(banco, 101, 1, 6);
+    TMovEstoque(1000, 101, 102, 1, 2, 4, 4, QStringLiteral("L.00.00.00;0;_"), 7).Registrar();
+    const TDataPacket p = TdmPrincipal::GetDataSet(QStringLiteral("select Origem, Destino, cdMovimentacaoTipo from tbMovimentacao"));
+    QCOMPARE(p.texto(0, u"Origem"), QStringLiteral("Endereço nº: A.01.02.01"));
+    QCOMPARE(p.texto(0, u"Destino"), QStringLiteral("A.01.01.01"));
+    QCOMPARE(p.inteiro(0, u"cdMovimentacaoTipo"), 2);
+    QCOMPARE(MensagemDeErro([] { TMovEstoque(1000, 0, 101, 1, 50, 1, 4, QString(), 7).Registrar(); }),
+             QStringLiteral("Erro: Estoque insuficiente em Área de Espera para movimentar 50 unidade(s) do lote 1."));
+}
 
 QTEST_GUILESS_MAIN(tst_movimentacao)
 #include "tst_movimentacao.moc"

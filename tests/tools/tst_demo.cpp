@@ -1,0 +1,325 @@
+#include "bancoteste.h"
+#include "demo.h"
+#include "erros.h"
+#include "gerador.h"
+#include "plataformateste.h"
+
+#include <QTest>
+
+namespace {
+
+// One integer read from the test's database (0 for no row or NULL).
+qlonglong contar(TBancoTeste &banco, const QString &sql)
+{
+    return banco.escalar(sql).toLongLong();
+}
+
+// An EAN-13, with or without leading zeros, whose check digit holds.
+bool eanValido(QString ean)
+{
+    while (ean.size() > 13 && ean.startsWith(QLatin1Char('0')))
+        ean.remove(0, 1);
+    if (ean.size() != 13)
+        return false;
+    int soma = 0;
+    for (int i = 0; i < 13; ++i) {
+        if (!ean[i].isDigit())
+            return false;
+        soma += ean[i].digitValue() * (i % 2 == 0 ? 1 : 3);
+    }
+    return soma % 10 == 0;
+}
+
+QMap<QString, qlonglong> contagens(TBancoTeste &banco)
+{
+    QMap<QString, qlonglong> c;
+    for (const char *t : {"tbEnderecoRua", "tbEnderecoSetor", "tbEnderecoTipo", "tbEndereco", "tbFabricante",
+                          "tbProduto", "tbProdutoEAN", "tbLote", "tbSegregadoMotivo", "tbEstoqueProducao",
+                          "tbEstoqueEspera", "tbEstoqueCrossDocking", "tbEstoqueSegregado", "tbEstoqueExpedicao",
+                          "tbEstoqueReserva", "tbMovimentacao", "MovimentacaoEstoque", "TIPOOrigem",
+                          "EnderecoOrigem", "EstoqueOrigem", "tbUsuario"})
+        c[QLatin1String(t)] = contar(banco, QStringLiteral("select count(*) from ") + QLatin1String(t));
+    return c;
+}
+
+// What holds for any warehouse: stock and reservations point at existing
+// addresses and lots, reservations at an address fit its stock, EANs are
+// valid and unique without leading zeros, every product has one main EAN,
+// picking addresses are of type 1, codes have 8 digits, lots expire after
+// they are made.
+void verificarIntegridade(TBancoTeste &banco)
+{
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueProducao e "
+                           "left join tbEndereco d on d.cdEndereco = e.cdEndereco "
+                           "left join tbLote l on l.cdLote = e.cdLote "
+                           "where d.cdEndereco is null or l.cdLote is null"),
+             0);
+    for (const char *t : {"tbEstoqueEspera", "tbEstoqueCrossDocking", "tbEstoqueSegregado", "tbEstoqueExpedicao",
+                          "tbEstoqueReserva"})
+        QCOMPARE(contar(banco, QStringLiteral("select count(*) from %1 e left join tbLote l on l.cdLote = e.cdLote "
+                                              "where l.cdLote is null")
+                                   .arg(QLatin1String(t))),
+                 0);
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueReserva r "
+                           "left join tbEndereco d on d.cdEndereco = r.cdEndereco "
+                           "where r.cdEndereco is not null and d.cdEndereco is null"),
+             0);
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueReserva r "
+                           "left join tbEstoqueProducao e on e.cdEndereco = r.cdEndereco and e.cdLote = r.cdLote "
+                           "where r.cdEndereco is not null and coalesce(e.qtLote, 0) < r.qtReservada"),
+             0);
+    QCOMPARE(contar(banco, "select count(*) from tbProdutoEAN"),
+             contar(banco, "select count(distinct ltrim(nmEAN, '0')) from tbProdutoEAN"));
+    QCOMPARE(contar(banco, "select count(*) from tbProduto p where (select count(*) from tbProdutoEAN e "
+                           "where e.cdProduto = p.cdProduto and e.Principal = 1) <> 1"),
+             0);
+    QCOMPARE(contar(banco, "select count(*) from tbProduto p join tbEndereco e on e.cdEndereco = p.cdEndereco "
+                           "where e.cdEnderecoTipo <> 1"),
+             0);
+    QCOMPARE(contar(banco, "select count(*) from tbEndereco where length(nmEndereco) <> 8"), 0);
+    QCOMPARE(contar(banco, "select count(*) from tbLote where dtFabricacao >= dtVencimento"), 0);
+    const TDataPacket eans = [&] {
+        TUsarSessao usar(banco.sessao());
+        return TdmPrincipal::GetDataSet(QStringLiteral("select nmEAN from tbProdutoEAN"));
+    }();
+    for (int i = 0; i < eans.quantidade(); ++i)
+        QVERIFY2(eanValido(eans.texto(i, u"nmEAN")), qPrintable(eans.texto(i, u"nmEAN")));
+}
+
+} // namespace
+
+class tst_demo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { COLETOR_EXIGIR_BANCO(); }
+
+    void demoCarregaUmaVezSo();
+    void demoTemOQueOReadmePromete();
+    void demoTemEstoqueDeCadaTipo();
+    void geradorDaOsTamanhosPedidos_data();
+    void geradorDaOsTamanhosPedidos();
+    void geradorSobreODemoNaoColide();
+    void geradorRecusaEstoqueQueNaoCabe();
+};
+
+void tst_demo::demoCarregaUmaVezSo()
+{
+    TBancoTeste banco;
+    QCOMPARE(CarregarDemo(banco.sessao()),
+             (QStringList{QStringLiteral("demo/0001_nucleo.sql"), QStringLiteral("demo/0002_armazem.sql")}));
+    const auto antes = contagens(banco);
+    QVERIFY(antes.value(QStringLiteral("tbProduto")) >= 30);
+    QVERIFY(CarregarDemo(banco.sessao()).isEmpty());
+    QCOMPARE(contagens(banco), antes);
+    verificarIntegridade(banco);
+}
+
+void tst_demo::demoTemOQueOReadmePromete()
+{
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    // The waiting area, a pallet.
+    QCOMPARE(contar(banco, "select cdEnderecoTipo from tbEndereco where nmEndereco = '99999999'"), 2);
+    // Both masks, as the parameters say.
+    QCOMPARE(contar(banco, "select count(*) from tbEnderecoTipo t join tbParametro p on p.vlParametro = t.Mascara "
+                           "where (t.cdEnderecoTipo = 1 and p.nmParametro = 'endMascaraPicking') "
+                           "or (t.cdEnderecoTipo = 2 and p.nmParametro = 'endMascaraPallet')"),
+             2);
+    // The controlled sector, and Clonazepam picked there; one sector confers automatically.
+    QCOMPARE(contar(banco, "select count(*) from tbEnderecoSetor "
+                           "where ControlSNGPC = 1 and BeepLoteSNGPC = 1 and ExigirLote = 1"),
+             1);
+    QCOMPARE(contar(banco, "select ControlSNGPC from vwProduto where cdProduto = 1021"), 1);
+    QCOMPARE(contar(banco, "select ControlSNGPC from vwProduto where cdProduto = 1001"), 0);
+    QCOMPARE(contar(banco, "select count(*) from tbEnderecoSetor where SeparacaoConf = 1"), 1);
+    // Ibuprofeno's EAN is stored with a leading zero and matches without it.
+    QCOMPARE(contar(banco, "select cdProduto from tbProdutoEAN where nmEAN = '07897337010030'"), 1003);
+    QCOMPARE(contar(banco, "select cdProduto from tbProdutoEAN where ltrim(nmEAN, '0') = '7897337010030'"), 1003);
+    // The Dipirona box of 12, and its main EAN of one unit.
+    QCOMPARE(contar(banco, "select qtEAN from tbProdutoEAN "
+                           "where nmEAN = '7891058510015' and cdProduto = 1001 and Principal = 0"),
+             12);
+    QCOMPARE(contar(banco, "select qtEAN from tbProdutoEAN where nmEAN = '7891058010010' and Principal = 1"), 1);
+    // Blocked addresses.
+    for (const char *nome : {"01010112", "01010303", "02010203"})
+        QCOMPARE(contar(banco, QStringLiteral("select Status from tbEndereco where nmEndereco = '%1'")
+                                   .arg(QLatin1String(nome))),
+                 1);
+    QCOMPARE(banco.escalar(QStringLiteral("select e.nmEndereco from tbProduto p "
+                                          "join tbEndereco e on e.cdEndereco = p.cdEndereco where p.cdProduto = 1001"))
+                 .toString(),
+             QStringLiteral("01010101"));
+    // Zolpidem's picking address is empty and its replenishment reserved.
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueProducao p join tbEndereco e on e.cdEndereco = p.cdEndereco "
+                           "where e.nmEndereco = '02010106'"),
+             0);
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueReserva r join tbLote l on l.cdLote = r.cdLote "
+                           "where l.cdProduto = 1026 and r.cdEstoqueTipo = 7"),
+             2);
+    // The waiting area holds five lots.
+    QCOMPARE(contar(banco, "select count(*) from ESTOQUE where LOCALIZACAO = '99999999'"), 5);
+    // Empty addresses to move stock to.
+    QVERIFY(contar(banco, "select count(*) from tbEndereco e where e.Status = 0 and e.nmEndereco <> '99999999' "
+                          "and not exists (select 1 from tbEstoqueProducao p where p.cdEndereco = e.cdEndereco)")
+            >= 5);
+    // Lots within 60 days of expiry, and one expired.
+    QCOMPARE(contar(banco, "select count(*) from tbLote "
+                           "where dtVencimento > '2026-12-13' and dtVencimento <= '2027-02-11'"),
+             7);
+    QCOMPARE(contar(banco, "select count(*) from tbLote where dtVencimento < '2026-12-13'"), 1);
+    // Every product but three has a picking address.
+    QCOMPARE(contar(banco, "select count(*) from tbProduto where cdEndereco is null"), 3);
+    // The former layout: not transferred yet, its addresses exist today, its lots too.
+    QVERIFY(contar(banco, "select count(*) from EstoqueOrigem where Status is null") >= 4);
+    QCOMPARE(contar(banco, "select count(*) from EnderecoOrigem o "
+                           "left join tbEndereco e on e.nmEndereco = o.LOCALIZACAO where e.cdEndereco is null"),
+             0);
+    QCOMPARE(contar(banco, "select count(*) from EstoqueOrigem o "
+                           "left join tbLote l on l.cdProduto = o.COD_PROD and l.nmLote = o.LOTE "
+                           "where l.cdLote is null"),
+             0);
+    verificarIntegridade(banco);
+}
+
+void tst_demo::demoTemEstoqueDeCadaTipo()
+{
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    for (const char *t : {"tbEstoqueProducao", "tbEstoqueEspera", "tbEstoqueCrossDocking", "tbEstoqueSegregado",
+                          "tbEstoqueExpedicao", "tbMovimentacao", "MovimentacaoEstoque"})
+        QVERIFY2(contar(banco, QStringLiteral("select count(*) from ") + QLatin1String(t)) > 0, t);
+    // Stored stock at both kinds of address.
+    for (int tipo : {1, 2})
+        QVERIFY(contar(banco, QStringLiteral("select count(*) from tbEstoqueProducao p "
+                                             "join tbEndereco e on e.cdEndereco = p.cdEndereco "
+                                             "where e.cdEnderecoTipo = %1")
+                                  .arg(tipo))
+                > 0);
+    // Segregated under each reason.
+    QCOMPARE(contar(banco, "select count(distinct cdSegregadoMotivo) from tbEstoqueSegregado"), 3);
+    // A reservation of every kind the program uses.
+    for (int tipo : {1, 2, 4, 5, 7})
+        QVERIFY2(contar(banco, QStringLiteral("select count(*) from tbEstoqueReserva where cdEstoqueTipo = %1")
+                                   .arg(tipo))
+                     > 0,
+                 qPrintable(QString::number(tipo)));
+    QVERIFY(contar(banco, "select count(*) from tbEstoqueReserva where cdEstoqueTipo = 4 "
+                          "and cdEndereco is not null and cdReservaMotivo = 1 and cdRegistro > 0")
+            > 0);
+    QVERIFY(contar(banco, "select count(*) from tbEstoqueReserva where cdEstoqueTipo = 1 and cdEndereco is null") > 0);
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueReserva where cdEstoqueTipo = 7 "
+                           "and (cdReservaMotivo <> 2 or cdRegistro <> 0)"),
+             0);
+    QVERIFY(contar(banco, "select count(*) from tbEstoqueReserva where cdEstoqueTipo = 7 and cdEndereco is null") > 0);
+    QVERIFY(contar(banco, "select count(*) from tbEstoqueReserva where cdEstoqueTipo = 7 and cdEndereco is not null")
+            > 0);
+    // The older layout sees stored and waiting stock.
+    QCOMPARE(contar(banco, "select count(*) from ESTOQUE"),
+             contar(banco, "select count(*) from tbEstoqueProducao")
+                 + contar(banco, "select count(*) from tbEstoqueEspera"));
+}
+
+void tst_demo::geradorDaOsTamanhosPedidos_data()
+{
+    QTest::addColumn<int>("produtos");
+    QTest::addColumn<int>("enderecos");
+    QTest::addColumn<int>("estoque");
+    QTest::addColumn<int>("comPicking");
+    QTest::addRow("mais produtos que pickings") << 2000 << 4000 << 10000 << 1000;
+    QTest::addRow("picking para todos") << 500 << 4000 << 10000 << 500;
+    QTest::addRow("rua incompleta") << 37 << 261 << 97 << 37;
+    QTest::addRow("sem estoque") << 10 << 10 << 0 << 10;
+}
+
+void tst_demo::geradorDaOsTamanhosPedidos()
+{
+    QFETCH(int, produtos);
+    QFETCH(int, enderecos);
+    QFETCH(int, estoque);
+    QFETCH(int, comPicking);
+    TPlataformaTeste plataforma;
+    plataforma.relogio = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
+    TBancoTeste banco;
+    QStringList etapas;
+    const TArmazemGerado g = GerarArmazemGrande(banco.sessao(), {produtos, enderecos, estoque},
+                                                [&](const QString &etapa, int passo, int passos) {
+                                                    QCOMPARE(passo, etapas.size() + 1);
+                                                    QCOMPARE(passos, 11);
+                                                    etapas << etapa;
+                                                });
+    QCOMPARE(etapas.size(), 11);
+    QCOMPARE(contar(banco, "select count(*) from tbProduto"), produtos);
+    // The waiting-area address is added to an empty database.
+    QCOMPARE(contar(banco, "select count(*) from tbEndereco"), enderecos + 1);
+    QCOMPARE(contar(banco, "select count(*) from tbEndereco where nmEndereco = '99999999'"), 1);
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueProducao")
+                 + contar(banco, "select count(*) from tbEstoqueEspera"),
+             estoque);
+    QCOMPARE(g.estoqueProducao + g.estoqueEspera, estoque);
+    QCOMPARE(contar(banco, "select count(*) from tbProdutoEAN"), produtos + produtos / 5);
+    QCOMPARE(contar(banco, "select count(*) from tbProdutoEAN where nmEAN like '0%'"), produtos / 100);
+    QCOMPARE(contar(banco, "select count(*) from tbLote"), g.lotes);
+    QCOMPARE(contar(banco, "select count(*) from tbProduto p "
+                           "where (select count(*) from tbLote l where l.cdProduto = p.cdProduto) not between 1 and 3"),
+             0);
+    // Distinct picking addresses (the column is unique), one per product while they last.
+    QCOMPARE(contar(banco, "select count(*) from tbProduto where cdEndereco is not null"), comPicking);
+    QCOMPARE(contar(banco, "select count(*) from tbEndereco where cdEnderecoTipo = 1"), g.enderecosPicking);
+    // Stored stock at a picking address is of the product picked there.
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueProducao e "
+                           "join tbEndereco d on d.cdEndereco = e.cdEndereco "
+                           "join tbLote l on l.cdLote = e.cdLote "
+                           "left join tbProduto p on p.cdEndereco = d.cdEndereco "
+                           "where d.cdEnderecoTipo = 1 and (p.cdProduto is null or p.cdProduto <> l.cdProduto)"),
+             0);
+    QCOMPARE(g.reservas, int(contar(banco, "select count(*) from tbEstoqueReserva")));
+    verificarIntegridade(banco);
+}
+
+void tst_demo::geradorSobreODemoNaoColide()
+{
+    TPlataformaTeste plataforma;
+    plataforma.relogio = QDateTime(QDate(2026, 12, 13), QTime(10, 0));
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    const auto antes = contagens(banco);
+    const qlonglong maiorProduto = contar(banco, "select max(cdProduto) from tbProduto");
+    const qlonglong maiorEndereco = contar(banco, "select max(cdEndereco) from tbEndereco");
+    const TArmazemGerado g = GerarArmazemGrande(banco.sessao(), {300, 800, 2000});
+    QCOMPARE(g.primeiroProduto, maiorProduto + 1);
+    QCOMPARE(g.primeiroEndereco, int(maiorEndereco) + 1);
+    QCOMPARE(contar(banco, "select count(*) from tbProduto"), antes[QStringLiteral("tbProduto")] + 300);
+    QCOMPARE(contar(banco, "select count(*) from tbEndereco"), antes[QStringLiteral("tbEndereco")] + 800);
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueProducao")
+                 + contar(banco, "select count(*) from tbEstoqueEspera"),
+             antes[QStringLiteral("tbEstoqueProducao")] + antes[QStringLiteral("tbEstoqueEspera")] + 2000);
+    // The demo's streets stay theirs; the new ones follow street D.
+    QCOMPARE(contar(banco, QStringLiteral("select min(cdEnderecoRua) from tbEndereco where cdEndereco > %1")
+                               .arg(maiorEndereco)),
+             5);
+    QCOMPARE(contar(banco, "select count(*) from tbEndereco where nmEndereco = '99999999'"), 1);
+    QCOMPARE(banco.escalar(QStringLiteral("select nmProduto from tbProduto where cdProduto = 1001")).toString(),
+             QStringLiteral("Dipirona Sódica 500mg 20cp"));
+    verificarIntegridade(banco);
+    // A second run goes on above the first.
+    const TArmazemGerado h = GerarArmazemGrande(banco.sessao(), {50, 100, 200});
+    QCOMPARE(h.primeiroProduto, g.primeiroProduto + 300);
+    QCOMPARE(contar(banco, QStringLiteral("select min(cdEnderecoRua) from tbEndereco where cdEndereco >= %1")
+                               .arg(h.primeiroEndereco)),
+             6);
+    verificarIntegridade(banco);
+}
+
+void tst_demo::geradorRecusaEstoqueQueNaoCabe()
+{
+    TBancoTeste banco;
+    // 8 addresses, all of them picking, leave no pallet for 1000 rows.
+    QVERIFY_THROWS_EXCEPTION(EColetor, GerarArmazemGrande(banco.sessao(), {10, 8, 1000}));
+    QCOMPARE(contar(banco, "select count(*) from tbEndereco"), 0);
+    QCOMPARE(contar(banco, "select count(*) from tbProduto"), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_demo)
+#include "tst_demo.moc"
