@@ -48,7 +48,7 @@ TDataPacket TComando::abrir()
     QSqlQuery &query = preparada();
     vincular(query);
     m_sessao.executar(query, m_sql);
-    return m_sessao.lerPacote(query, m_campos);
+    return m_sessao.lerPacote(query, m_campos, &m_layout);
 }
 
 int TComando::executar()

@@ -13,6 +13,13 @@
 class TdmPrincipal;
 class TdmBase;
 
+// The columns of a result, worked out once per prepared statement.
+struct TLayoutResultado
+{
+    QList<TCampoDef> defs;
+    QList<bool> declarado;
+};
+
 // One named statement of a statement set: prepared once per connection on
 // first use, parameters bound by name ("pCdLote" binds ":pCdLote"), and the
 // column definitions of the data packet it returns.
@@ -47,6 +54,7 @@ private:
     QStringList m_ocorrencias;
     QHash<QString, QVariant> m_valores;
     std::unique_ptr<QSqlQuery> m_query;
+    TLayoutResultado m_layout;
 };
 
 // Base of every statement set (Tdm + entity). A set belongs to one session

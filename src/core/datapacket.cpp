@@ -5,6 +5,11 @@
 
 int TDataPacket::indiceCampo(QStringView nome) const
 {
+    // Callers nearly always spell the name as declared: try that first.
+    for (int i = 0; i < m_campos.size(); ++i) {
+        if (QStringView(m_campos[i].nome) == nome)
+            return i;
+    }
     for (int i = 0; i < m_campos.size(); ++i) {
         if (QStringView(m_campos[i].nome).compare(nome, Qt::CaseInsensitive) == 0)
             return i;

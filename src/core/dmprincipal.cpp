@@ -157,23 +157,24 @@ void TdmPrincipal::executar(QSqlQuery &query, const QString &sql)
         falhar(query.lastError(), sql);
 }
 
-TDataPacket TdmPrincipal::lerPacote(QSqlQuery &query, const QList<TCampoDef> &campos)
+TDataPacket TdmPrincipal::lerPacote(QSqlQuery &query, const QList<TCampoDef> &campos, TLayoutResultado *cache)
 {
-    const QSqlRecord registro = query.record();
-    QList<TCampoDef> defs;
-    QList<int> declarados;
-    for (int i = 0; i < registro.count(); ++i) {
-        const QString nome = registro.fieldName(i);
-        int achado = -1;
-        for (int j = 0; j < campos.size(); ++j) {
-            if (campos[j].nome.compare(nome, Qt::CaseInsensitive) == 0) {
-                achado = j;
-                break;
+    TLayoutResultado local;
+    TLayoutResultado &layout = cache ? *cache : local;
+    if (layout.defs.isEmpty()) {
+        const QSqlRecord registro = query.record();
+        for (int i = 0; i < registro.count(); ++i) {
+            const QString nome = registro.fieldName(i);
+            int achado = -1;
+            for (int j = 0; j < campos.size() && achado < 0; ++j) {
+                if (campos[j].nome.compare(nome, Qt::CaseInsensitive) == 0)
+                    achado = j;
             }
+            layout.declarado.append(achado >= 0);
+            layout.defs.append(achado >= 0 ? campos[achado] : TCampoDef{nome});
         }
-        declarados.append(achado);
-        defs.append(achado >= 0 ? campos[achado] : TCampoDef{nome});
     }
+    const QList<TCampoDef> &defs = layout.defs;
     TDataPacket pacote(defs);
     // Read everything before the next statement runs on this connection.
     while (query.next()) {
@@ -181,7 +182,7 @@ TDataPacket TdmPrincipal::lerPacote(QSqlQuery &query, const QList<TCampoDef> &ca
         linha.reserve(defs.size());
         for (int i = 0; i < defs.size(); ++i) {
             const QVariant v = query.value(i);
-            linha.append(declarados[i] >= 0 ? NormalizarValor(v, defs[i].tipo) : normalizarBruto(v));
+            linha.append(layout.declarado[i] ? NormalizarValor(v, defs[i].tipo) : normalizarBruto(v));
         }
         pacote.adicionarLinha(std::move(linha));
     }

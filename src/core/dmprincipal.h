@@ -77,7 +77,7 @@ public:
     // Used by TComando.
     void preparar(QSqlQuery &query, const QString &sql);
     void executar(QSqlQuery &query, const QString &sql);
-    TDataPacket lerPacote(QSqlQuery &query, const QList<TCampoDef> &campos);
+    TDataPacket lerPacote(QSqlQuery &query, const QList<TCampoDef> &campos, TLayoutResultado *cache = nullptr);
 
     // For the database log: runs outside any failure of the caller's
     // transaction (under a savepoint when one is open). Throws on failure.

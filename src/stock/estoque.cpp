@@ -221,8 +221,17 @@ TDataPacket TEstoqueProducao::GetConsEstDisponivel(int pCdEndereco, int pCdLote)
 
 TDataPacket TEstoqueProducao::PegarEstoqueConsultaColetor(const QString &vEndereco, const QString &vProduto)
 {
-    auto &q = dm<TdmEstoqueProducao>().QryEstoqueConsultaColetor;
-    q.param(QStringLiteral("pCdProduto"), vProduto.trimmed()).param(QStringLiteral("pEndereco"), vEndereco.trimmed());
+    auto &dmp = dm<TdmEstoqueProducao>();
+    const QString produto = vProduto.trimmed();
+    if (produto == QLatin1String("0") && vEndereco.trimmed().isEmpty())
+        return dmp.QryEstoqueConsultaEspera.abrir();
+    auto &q = dmp.QryEstoqueConsultaColetor;
+    // The code compared as text: only its canonical decimal form names a product.
+    bool numero = false;
+    const qlonglong codigo = produto.toLongLong(&numero);
+    q.param(QStringLiteral("pCdProduto"), produto)
+        .param(QStringLiteral("pCdProdutoNumero"), numero && QString::number(codigo) == produto ? codigo : -1LL)
+        .param(QStringLiteral("pEndereco"), vEndereco.trimmed());
     return q.abrir();
 }
 

@@ -258,41 +258,28 @@ public:
     // address) and waiting-area stock (by product, or all of it for product
     // "0" without address, shown at "99999999"), combined with union all and
     // summed per address and lot.
-    TComando QryEstoqueConsultaColetor{this, QStringLiteral(
-        "with produtos as ("
-        "select cdProduto from tbProduto where CAST(cdProduto AS TEXT) = :pCdProduto "
-        "union select cdProduto from tbProdutoEAN "
-        "where ltrim(nmEAN, '0') = ltrim(CAST(:pCdProduto AS TEXT), '0') and ltrim(nmEAN, '0') <> ''), "
-        "enderecos as (select cdEndereco from tbEndereco where nmEndereco = :pEndereco), "
-        "itens as ("
-        "select ep.cdEndereco, ep.cdLote, ep.qtLote, 0 as qtReservada, ep.dtEntrada "
-        "from tbEstoqueProducao ep inner join tbLote l on l.cdLote = ep.cdLote "
-        "where ep.cdEndereco in (select cdEndereco from enderecos) or l.cdProduto in (select cdProduto from produtos) "
-        "union all "
-        "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
-        "from tbEstoqueReserva r inner join tbLote l on l.cdLote = r.cdLote "
-        "where r.cdEstoqueTipo = 4 and r.cdEndereco is not null and "
-        "(r.cdEndereco in (select cdEndereco from enderecos) or l.cdProduto in (select cdProduto from produtos)) "
-        "union all "
-        "select w.cdEndereco, ee.cdLote, ee.qtLote, 0, ee.dtEntrada "
-        "from tbEstoqueEspera ee inner join tbLote l on l.cdLote = ee.cdLote "
-        "inner join tbEndereco w on w.nmEndereco = '99999999' "
-        "where l.cdProduto in (select cdProduto from produtos) "
-        "or (CAST(:pCdProduto AS TEXT) = '0' and CAST(:pEndereco AS TEXT) = '')) "
-        "select e.nmEndereco as NmEndereco, t.nmEnderecoTipo as NmEnderecoTipo, s.nmEnderecoSetor as NmEnderecoSetor, "
-        "l.cdProduto as CdProduto, p.nmProduto as NmProduto, p.nmEndereco as NmPicking, l.cdLote as CdLote, "
-        "l.nmLote as NmLote, l.dtFabricacao, l.dtVencimento, sum(i.qtLote) as QtLote, "
-        "sum(i.qtReservada) as QtReservada, max(i.dtEntrada) as DtEntrada "
-        "from itens i "
-        "inner join tbEndereco e on e.cdEndereco = i.cdEndereco "
-        "inner join tbEnderecoTipo t on t.cdEnderecoTipo = e.cdEnderecoTipo "
-        "inner join tbEnderecoSetor s on s.cdEnderecoSetor = e.cdEnderecoSetor "
-        "inner join tbLote l on l.cdLote = i.cdLote "
-        "inner join vwProduto p on p.cdProduto = l.cdProduto "
-        "group by e.nmEndereco, t.nmEnderecoTipo, s.nmEnderecoSetor, l.cdProduto, p.nmProduto, p.nmEndereco, "
-        "l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento "
-        "order by e.nmEndereco, l.dtVencimento, l.nmLote"),
-        {{QStringLiteral("NmEndereco"), TTipoCampo::Texto, 20, QStringLiteral("Endereço")},
+    // The rows of itens, per address and lot, with what the grid shows.
+    static QString ConsultaAgrupada()
+    {
+        return QStringLiteral(
+            "select e.nmEndereco as NmEndereco, t.nmEnderecoTipo as NmEnderecoTipo, "
+            "s.nmEnderecoSetor as NmEnderecoSetor, l.cdProduto as CdProduto, p.nmProduto as NmProduto, "
+            "pk.nmEndereco as NmPicking, l.cdLote as CdLote, l.nmLote as NmLote, l.dtFabricacao, l.dtVencimento, "
+            "sum(i.qtLote) as QtLote, sum(i.qtReservada) as QtReservada, max(i.dtEntrada) as DtEntrada "
+            "from itens i "
+            "inner join tbEndereco e on e.cdEndereco = i.cdEndereco "
+            "inner join tbEnderecoTipo t on t.cdEnderecoTipo = e.cdEnderecoTipo "
+            "inner join tbEnderecoSetor s on s.cdEnderecoSetor = e.cdEnderecoSetor "
+            "inner join tbLote l on l.cdLote = i.cdLote "
+            "inner join tbProduto p on p.cdProduto = l.cdProduto "
+            "left join tbEndereco pk on pk.cdEndereco = p.cdEndereco "
+            "group by e.nmEndereco, t.nmEnderecoTipo, s.nmEnderecoSetor, l.cdProduto, p.nmProduto, pk.nmEndereco, "
+            "l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento "
+            "order by e.nmEndereco, l.dtVencimento, l.nmLote");
+    }
+    static QList<TCampoDef> CamposConsulta()
+    {
+        return {{QStringLiteral("NmEndereco"), TTipoCampo::Texto, 20, QStringLiteral("Endereço")},
          {QStringLiteral("NmEnderecoTipo"), TTipoCampo::Texto, 255, QStringLiteral("Tipo")},
          {QStringLiteral("NmEnderecoSetor"), TTipoCampo::Texto, 255, QStringLiteral("Setor")},
          {QStringLiteral("CdProduto"), TTipoCampo::Inteiro, 0, QStringLiteral("Cód")},
@@ -304,7 +291,43 @@ public:
          {QStringLiteral("dtVencimento"), TTipoCampo::Data, 0, QStringLiteral("Vencimento"), QStringLiteral("dd/mm/yyyy")},
          {QStringLiteral("QtLote"), TTipoCampo::Inteiro, 0, QStringLiteral("Quant")},
          {QStringLiteral("QtReservada"), TTipoCampo::Inteiro, 0, QStringLiteral("Reserva")},
-         {QStringLiteral("DtEntrada"), TTipoCampo::DataHora, 0, QStringLiteral("Dt.Entrada"), QStringLiteral("dd/mm/yyyy hh:nn")}}};
+         {QStringLiteral("DtEntrada"), TTipoCampo::DataHora, 0, QStringLiteral("Dt.Entrada"), QStringLiteral("dd/mm/yyyy hh:nn")}};
+    }
+
+    TComando QryEstoqueConsultaColetor{this, QStringLiteral(
+        "with produtos as ("
+        "select cdProduto from tbProduto where cdProduto = :pCdProdutoNumero "
+        "union select cdProduto from tbProdutoEAN "
+        "where ltrim(nmEAN, '0') = ltrim(CAST(:pCdProduto AS TEXT), '0') and ltrim(nmEAN, '0') <> ''), "
+        "lotes as (select cdLote from tbLote where cdProduto in (select cdProduto from produtos)), "
+        "enderecos as (select cdEndereco from tbEndereco where nmEndereco = :pEndereco), "
+        "itens as ("
+        "select ep.cdEndereco, ep.cdLote, ep.qtLote, 0 as qtReservada, ep.dtEntrada "
+        "from tbEstoqueProducao ep where ep.cdEndereco in (select cdEndereco from enderecos) "
+        "union all "
+        "select ep.cdEndereco, ep.cdLote, ep.qtLote, 0, ep.dtEntrada "
+        "from tbEstoqueProducao ep where ep.cdLote in (select cdLote from lotes) "
+        "and ep.cdEndereco not in (select cdEndereco from enderecos) "
+        "union all "
+        "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "from tbEstoqueReserva r where r.cdEstoqueTipo = 4 and r.cdEndereco in (select cdEndereco from enderecos) "
+        "union all "
+        "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "from tbEstoqueReserva r where r.cdEstoqueTipo = 4 and r.cdLote in (select cdLote from lotes) "
+        "and r.cdEndereco is not null and r.cdEndereco not in (select cdEndereco from enderecos) "
+        "union all "
+        "select w.cdEndereco, ee.cdLote, ee.qtLote, 0, ee.dtEntrada "
+        "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999' "
+        "where ee.cdLote in (select cdLote from lotes) "
+        ") ") + ConsultaAgrupada(), CamposConsulta()};
+
+    // Product "0" without an address: the whole waiting area. A statement of
+    // its own, so that the planner never weighs it in the common lookup.
+    TComando QryEstoqueConsultaEspera{this, QStringLiteral(
+        "with itens as ("
+        "select w.cdEndereco, ee.cdLote, ee.qtLote, 0 as qtReservada, ee.dtEntrada "
+        "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999') ") + ConsultaAgrupada(),
+        CamposConsulta()};
 };
 
 // Stored stock: one row per address and lot.

@@ -70,6 +70,14 @@ TdmMovimentacao::TdmMovimentacao(TdmPrincipal &sessao)
 {
 }
 
+int TdmMovimentacao::CodigoAreaEspera()
+{
+    // Kept once found: an address code never changes.
+    if (m_codigoAreaEspera <= 0)
+        m_codigoAreaEspera = static_cast<int>(qryCodigoAreaEspera.escalar(0).toLongLong());
+    return m_codigoAreaEspera;
+}
+
 TMovimentacao::TMovimentacao()
     : FTipo(std::make_unique<TMovimentacaoTipo>()),
       FEstoqueOrigem(std::make_unique<TEstoqueTipo>()),
@@ -226,7 +234,7 @@ void TMovimentacao::Salvar()
 {
     auto trabalho = [this] {
         TdmMovimentacao &d = dm();
-        const int areaEspera = static_cast<int>(d.qryCodigoAreaEspera.escalar(0).toLongLong());
+        const int areaEspera = d.CodigoAreaEspera();
         AplicarEstoque(areaEspera);
 
         // Where the remaining quantities are read.

@@ -25,9 +25,14 @@ public:
     TComando qryLimparExpedicao;
     TComando qryLimparSegregado;
     TComando qryCodigoAreaEspera;
+    // The code of "99999999", read once per connection (0 when missing).
+    int CodigoAreaEspera();
     // Inserts the movement with the quantities left at both ends, read in
     // the same statement after the change.
     TComando qrySalvar;
+
+private:
+    int m_codigoAreaEspera = 0;
 };
 
 class TMovimentacaoTipo

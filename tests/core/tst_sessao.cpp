@@ -50,6 +50,8 @@ private slots:
 
     void marcadores_data();
     void marcadores();
+    void datasLidasDoTexto_data();
+    void datasLidasDoTexto();
     void executeScalarDevolveOPadrao_data();
     void executeScalarDevolveOPadrao();
     void marcadorRepetidoRecebeDoisValores();
@@ -92,6 +94,30 @@ void tst_sessao::marcadores()
     QString saida;
     QCOMPARE(MarcadoresSql(sql, &saida), nomes);
     QCOMPARE(saida, posicional);
+}
+
+void tst_sessao::datasLidasDoTexto_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QDateTime>("esperado");
+    const QDate d(2024, 1, 31);
+    QTest::addRow("data") << "2024-01-31" << QDateTime(d, QTime(0, 0));
+    QTest::addRow("minutos") << "2024-01-31 09:05" << QDateTime(d, QTime(9, 5));
+    QTest::addRow("segundos") << "2024-01-31 09:05:03" << QDateTime(d, QTime(9, 5, 3));
+    QTest::addRow("milissegundos") << "2024-01-31 09:05:03.007" << QDateTime(d, QTime(9, 5, 3, 7));
+    QTest::addRow("com T") << "2024-01-31T09:05:03.5" << QDateTime(d, QTime(9, 5, 3, 500));
+    QTest::addRow("microssegundos") << "2024-01-31 09:05:03.007999" << QDateTime(d, QTime(9, 5, 3, 7));
+    QTest::addRow("dia inválido") << "2024-02-30" << QDateTime();
+    QTest::addRow("lixo") << "31/01/2024" << QDateTime();
+    QTest::addRow("hora cortada") << "2024-01-31 09:0" << QDateTime();
+}
+
+void tst_sessao::datasLidasDoTexto()
+{
+    QFETCH(QString, texto);
+    QFETCH(QDateTime, esperado);
+    QCOMPARE(Dialeto::lerDataHora(texto), esperado);
+    QCOMPARE(Dialeto::lerData(texto), esperado.date());
 }
 
 void tst_sessao::executeScalarDevolveOPadrao_data()
