@@ -1,9 +1,9 @@
 #include "telas.h"
 
-#include "registrotelas.h"
+#include "telascatalogo.h"
 
 void RegistrarTelas()
 {
-    // Each subsystem adds its RegistrarTelas<Subsistema>() call here as its
-    // screens arrive.
+    // One call per subsystem, as its screens arrive.
+    RegistrarTelasCatalogo();
 }

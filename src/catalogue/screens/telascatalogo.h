@@ -1,1 +1,4 @@
 #pragma once
+
+// Puts the catalogue's screens under their menu entries.
+void RegistrarTelasCatalogo();
