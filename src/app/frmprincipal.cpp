@@ -287,7 +287,8 @@ QAction *TfrmPrincipal::Entrada(const QString &nome) const
 
 bool TfrmPrincipal::VerificarParametroInicio(const QStringList &argumentos)
 {
-    if (argumentos.value(1) == QLatin1String("-zq"))
+    // A developer runs it under a debugger without the updater.
+    if (argumentos.value(1) == QLatin1String("-zq") || TPlataforma::atual().sobDepurador())
         return true;
     TMensagens::atual().mostrar(
         QStringLiteral("Erro"),
@@ -561,6 +562,15 @@ void TfrmPrincipal::encerrarSemPerguntar()
 
 void TfrmPrincipal::closeEvent(QCloseEvent *evento)
 {
+    // The screens are asked first: one being edited refuses silently, and
+    // the program stays open with what was typed.
+    if (!m_sairSemPerguntar) {
+        const QList<TfrmPadraoColetor *> telas = Telas();
+        if (std::any_of(telas.begin(), telas.end(), [](TfrmPadraoColetor *t) { return t->Habilitado(); })) {
+            evento->ignore();
+            return;
+        }
+    }
     if (!m_sairSemPerguntar
         && TMensagens::atual().mostrar(QStringLiteral("Sair"), QStringLiteral("Deseja SAIR do Velk WMS?"),
                                        TIcone::Pergunta, TBotoes::SimNao)

@@ -17,7 +17,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(NomeAplicacao());
-    QApplication::setApplicationDisplayName(TituloAplicacao());
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Operators read Brazilian dates and numbers whatever the terminal's locale.
     if (QLocale::system().language() == QLocale::C)

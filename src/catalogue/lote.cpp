@@ -123,6 +123,9 @@ void TLote::Validar()
         throw EColetor(QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
     if (FCodigoProduto <= 0)
         throw EColetor(QStringLiteral("Informe o Produto ao qual este Lote pertence!"));
+    // A code without a product fails as loading the product does.
+    if (!Produto())
+        throw EColetor(QStringLiteral("Produto não encontrado!"));
     // Saving a number the product already has updates that lot.
     const int existente = CodigoDoLote(FCodigoProduto, FLote.left(TamanhoLote));
     if (existente > 0)
@@ -133,8 +136,8 @@ int TLote::Gravar()
 {
     auto &dm = dmLote();
     const QString numero = FLote.left(TamanhoLote);
-    const QString antigo = RemoveSpaces(FLoteAntigo).isEmpty() ? numero
-                                                               : RemoveSpaces(FLoteAntigo).left(TamanhoLote);
+    // The old number as stored: only trimmed, inner blanks kept.
+    const QString antigo = FLoteAntigo.trimmed().isEmpty() ? numero : FLoteAntigo.trimmed().left(TamanhoLote);
     const int alterado = CodigoDoLote(FCodigoProduto, antigo);
     const int novo = CodigoDoLote(FCodigoProduto, numero);
 

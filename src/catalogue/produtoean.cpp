@@ -88,18 +88,22 @@ int TProdutoEAN::Gravar()
 
 void TProdutoEAN::Salvar()
 {
-    ValidarEAN();
     if (!dmPrincipal)
         throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
+    auto gravar = [&] {
+        dmProdutoEAN().qryTravar.executar();
+        ValidarEAN();
+        return Gravar();
+    };
     if (dmPrincipal->emTransacao()) {
         // Joining: a refused code undoes the caller's work, which is the
         // caller's to run again.
-        FCodigo = EmTransacaoParticipante([&] { return Gravar(); });
+        FCodigo = EmTransacaoParticipante(gravar);
         return;
     }
     for (int tentativa = 1;; ++tentativa) {
         try {
-            FCodigo = EmTransacaoPropria([&] { return Gravar(); });
+            FCodigo = EmTransacaoPropria(gravar);
             return;
         } catch (const EBancoDados &e) {
             if (!e.duplicidade() || tentativa >= TentativasCodigo)

@@ -35,6 +35,12 @@ public:
 
     // The next EAN code: a counter row locked until commit, never below the
     // highest code in the table (rows may be written by other programs).
+    // Serialises the savers of EANs, so the duplicate check and the main-EAN
+    // clearing see each other's work.
+    TComando qryTravar{this, QStringLiteral(
+        "insert into tbSequencia (nmSequencia, vlSequencia) values ('tbProdutoEAN', 0) "
+        "on conflict (nmSequencia) do update set vlSequencia = tbSequencia.vlSequencia")};
+
     TComando qryProximoCodigo{this, QStringLiteral(
         "insert into tbSequencia (nmSequencia, vlSequencia) "
         "select 'tbProdutoEAN', COALESCE(max(cdEAN), 0) + 1 from tbProdutoEAN where true "

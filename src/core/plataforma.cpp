@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSysInfo>
 
 #include <cstdio>
@@ -55,6 +56,18 @@ void TPlataforma::tocarSom(const QString &)
 void TPlataforma::bipe()
 {
     std::fputc('\a', stderr);
+}
+
+bool TPlataforma::sobDepurador() const
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &linha : status.readAll().split('\n')) {
+        if (linha.startsWith("TracerPid:"))
+            return linha.mid(10).trimmed().toLongLong() != 0;
+    }
+    return false;
 }
 
 TPlataforma &TPlataforma::atual()

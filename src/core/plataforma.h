@@ -25,6 +25,8 @@ public:
     virtual void tocarSom(const QString &arquivo);
     // The system's error beep.
     virtual void bipe();
+    // True while a debugger is attached to the program.
+    virtual bool sobDepurador() const;
 
     static TPlataforma &atual();
     // Not owned; nullptr brings back the default implementation.

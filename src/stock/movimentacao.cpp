@@ -261,7 +261,7 @@ void TMovimentacao::Salvar()
         const int destino = FEstoqueDestino->Codigo();
         auto endereco = [](int codigo) { return codigo > 0 ? QVariant(codigo) : QVariant(); };
         TComando &q = d.qrySalvar;
-        q.param(QStringLiteral("pCdUsuario"), FCodigoUsuario > 0 ? QVariant(FCodigoUsuario) : QVariant())
+        q.param(QStringLiteral("pCdUsuario"), FCodigoUsuario)
             .param(QStringLiteral("pCdLote"), FCodigoLote)
             .param(QStringLiteral("pCdMovimentacaoTipo"), FTipo->Codigo())
             .param(QStringLiteral("pOrigem"), FOrigem)
@@ -326,8 +326,7 @@ void TMovEstoque::Registrar()
         }
         mov.EstoqueDestino().setCodigo(FTpMovDestino);
         mov.setCodigoEnderecoDestino(FCdEndDestino);
-        if (FCdEndDestino > 0)
-            mov.setDestino(TEndereco::PegarEndereco(FCdEndDestino)->EnderecoFormatado(FMasc));
+        mov.setDestino(TEndereco::PegarEndereco(FCdEndDestino)->EnderecoFormatado(FMasc));
         mov.setQtdMovimentada(FQtMovimento);
         mov.Salvar();
     } catch (const EColetor &e) {

@@ -72,6 +72,7 @@ private slots:
     void alterarParaNumeroExistente();
     void alterarDatas();
     void renomearMantemCodigoEEstoque();
+    void renomearNumeroAntigoComBrancoInterno();
     void falhaDesfazTransacaoDoChamador();
     void salvarDentroDaTransacaoDoChamador();
     void falhaSemTransacaoNaoGrava();
@@ -334,6 +335,25 @@ void tst_lote::renomearMantemCodigoEEstoque()
     }
 }
 
+void tst_lote::renomearNumeroAntigoComBrancoInterno()
+{
+    TBancoTeste banco;
+    montar(banco);
+    // Written by another program with a blank inside.
+    criarLote(banco, 50, 1001, QStringLiteral("L 050"));
+    estoqueProducao(banco, 20, 50, 4);
+    const auto l = TLote::PegarLote(50);
+    l->setLoteAntigo(QStringLiteral("L 050"));
+    l->setLote(QStringLiteral("L051"));
+    l->setUsuario(QStringLiteral("ana"));
+    l->Alterar();
+    QCOMPARE(l->Codigo(), 50);
+    QCOMPARE(banco.escalar(QStringLiteral("select nmLote from tbLote where cdLote = 50")).toString(), QStringLiteral("L051"));
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbLote where cdProduto = 1001")),
+             inteiro(banco, QStringLiteral("select count(*) from tbLote where cdProduto = 1001 and nmLote <> 'L 050'")));
+    QCOMPARE(inteiro(banco, QStringLiteral("select qtLote from tbEstoqueProducao where cdLote = 50")), 4);
+}
+
 void tst_lote::falhaDesfazTransacaoDoChamador()
 {
     TBancoTeste banco;
@@ -344,8 +364,9 @@ void tst_lote::falhaDesfazTransacaoDoChamador()
         EmTransacaoPropria([&] {
             TLote bom = lote(0, 1001, QStringLiteral("L010"));
             bom.Salvar();
-            // No such product: the insert is refused inside the caller's transaction.
-            TLote ruim = lote(0, 999999, QStringLiteral("L011"));
+            // The correction log is gone: the save fails inside the caller's transaction.
+            TdmPrincipal::ExecuteSql(QStringLiteral("alter table AjusteLote rename to AjusteLoteFora"));
+            TLote ruim = lote(0, 1001, QStringLiteral("L011"));
             erroDoLote = MensagemDeErro([&] { ruim.Salvar(); });
             QVERIFY(!dmPrincipal->emTransacao());
             // The caller cannot go on writing after the failure.
@@ -391,8 +412,13 @@ void tst_lote::falhaSemTransacaoNaoGrava()
     TBancoTeste banco;
     montar(banco);
     estoqueProducao(banco, 20, 1, 10);
-    TLote l = lote(0, 999999, QStringLiteral("L001"));
+    // A product that does not exist is refused before anything is written.
+    TLote semProduto = lote(0, 999999, QStringLiteral("L001"));
+    QCOMPARE(MensagemDeErro([&] { semProduto.Salvar(); }), QStringLiteral("Produto não encontrado!"));
+    banco.executar(QStringLiteral("alter table AjusteLote rename to AjusteLoteFora"));
+    TLote l = lote(0, 1001, QStringLiteral("L099"));
     QCOMPARE(MensagemDeErro([&] { l.Salvar(); }), FalhaGravar);
+    banco.executar(QStringLiteral("alter table AjusteLoteFora rename to AjusteLote"));
     QCOMPARE(l.Codigo(), 0);
     QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbLote")), 3);
     QVERIFY(!dmPrincipal->emTransacao());

@@ -1,12 +1,17 @@
 #include "plataformateste.h"
 
+#include "logger.h"
+
+// The program's log lives in the executable's folder: a new folder, a new log.
 TPlataformaTeste::TPlataformaTeste()
 {
     TPlataforma::instalar(this);
+    TLoggerSingleton::Descartar();
 }
 
 TPlataformaTeste::~TPlataformaTeste()
 {
+    TLoggerSingleton::Descartar();
     TPlataforma::instalar(nullptr);
 }
 

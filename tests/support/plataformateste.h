@@ -20,10 +20,12 @@ public:
     bool definirRelogio(const QDateTime &momento) override;
     void tocarSom(const QString &arquivo) override { sons.append(arquivo); }
     void bipe() override { ++bipes; }
+    bool sobDepurador() const override { return depurador; }
 
     QString estacao = QStringLiteral("COLETOR-TESTE");
     QDateTime relogio;                // invalid: the real clock
     bool recusarRelogio = false;
+    bool depurador = false;
     QList<QDateTime> relogiosDefinidos;
     QStringList sons;
     int bipes = 0;

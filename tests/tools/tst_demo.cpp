@@ -98,6 +98,7 @@ private slots:
     void demoCarregaUmaVezSo();
     void demoTemOQueOReadmePromete();
     void demoTemEstoqueDeCadaTipo();
+    void demoTemCaixasParaCadaTela();
     void geradorDaOsTamanhosPedidos_data();
     void geradorDaOsTamanhosPedidos();
     void geradorSobreODemoNaoColide();
@@ -108,7 +109,8 @@ void tst_demo::demoCarregaUmaVezSo()
 {
     TBancoTeste banco;
     QCOMPARE(CarregarDemo(banco.sessao()),
-             (QStringList{QStringLiteral("demo/0001_nucleo.sql"), QStringLiteral("demo/0002_armazem.sql")}));
+             (QStringList{QStringLiteral("demo/0001_nucleo.sql"), QStringLiteral("demo/0002_armazem.sql"),
+                          QStringLiteral("demo/0003_caixas.sql")}));
     const auto antes = contagens(banco);
     QVERIFY(antes.value(QStringLiteral("tbProduto")) >= 30);
     QVERIFY(CarregarDemo(banco.sessao()).isEmpty());
@@ -219,6 +221,27 @@ void tst_demo::demoTemEstoqueDeCadaTipo()
     QCOMPARE(contar(banco, "select count(*) from ESTOQUE"),
              contar(banco, "select count(*) from tbEstoqueProducao")
                  + contar(banco, "select count(*) from tbEstoqueEspera"));
+}
+
+void tst_demo::demoTemCaixasParaCadaTela()
+{
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    // Tracked and active types to register with, and types the screen leaves out.
+    QCOMPARE(contar(banco, "select count(*) from tbCaixaTipo where Rastrear = 1 and cdCaixaTipoStatus = 1"), 2);
+    QVERIFY(contar(banco, "select count(*) from tbCaixaTipo where Rastrear = 0 or cdCaixaTipoStatus <> 1") >= 2);
+    QVERIFY(contar(banco, "select count(*) from tbCaixaMotivoRetirada where nmCaixaMotivoRetirada = 'Avariada'") == 1);
+    // What the README promises: available, in stores, withdrawn with a reason.
+    QCOMPARE(contar(banco, "select count(*) from tbCaixa where cdCaixa between 100001 and 100010 and cdCaixaStatus = 1"), 10);
+    QCOMPARE(contar(banco, "select count(*) from tbCaixa where (cdCaixa between 100011 and 100015 "
+                           "or cdCaixa between 200006 and 200008) and cdCaixaStatus = 3"),
+             8);
+    QCOMPARE(contar(banco, "select count(*) from tbCaixa where cdCaixa in (100016, 100017, 200009) "
+                           "and cdCaixaStatus = 4 and cdCaixaMotivoRetirada is not null"),
+             3);
+    // Only withdrawn boxes have a reason.
+    QCOMPARE(contar(banco, "select count(*) from tbCaixa where (cdCaixaStatus = 4) <> (cdCaixaMotivoRetirada is not null)"),
+             0);
 }
 
 void tst_demo::geradorDaOsTamanhosPedidos_data()

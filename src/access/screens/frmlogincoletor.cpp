@@ -27,6 +27,7 @@ TfrmLoginColetor::TfrmLoginColetor(QWidget *parent) : QDialog(parent)
     fundo.setColor(QPalette::Window, Qt::white);
     setPalette(fundo);
     resize(273, 260);
+    setWindowState(Qt::WindowMaximized);
 
     Image1 = new QLabel(QStringLiteral("Velk WMS"), this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -96,8 +97,11 @@ bool TfrmLoginColetor::eventFilter(QObject *objeto, QEvent *evento)
     } else if (evento->type() == QEvent::KeyPress) {
         const auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            // Fields move on; the password presses OK; a focused button is pressed.
             if (objeto == edtSenha)
                 btnOK->click();
+            else if (auto *botao = qobject_cast<QPushButton *>(objeto))
+                botao->click();
             else
                 focusNextChild();
             return true;
@@ -137,9 +141,13 @@ void TfrmLoginColetor::btnOKClick()
 
 void TfrmLoginColetor::btnPesquisarClick()
 {
-    TfrmUsuarioPesquisarColetor pesquisa(this);
-    if (TDialogos::atual().executar(pesquisa) == QDialog::Accepted)
-        edtCodigo->setText(pesquisa.cdsPesquisar->asString(u"cdUsuario"));
+    try {
+        TfrmUsuarioPesquisarColetor pesquisa(this);
+        if (TDialogos::atual().executar(pesquisa) == QDialog::Accepted)
+            edtCodigo->setText(pesquisa.cdsPesquisar->asString(u"cdUsuario"));
+    } catch (const EColetor &e) {
+        MostrarErro(e.mensagem());
+    }
 }
 
 std::unique_ptr<TUsuario> ExecutarLogin(int codigoModulo)

@@ -1,1 +1,410 @@
 #include "frmprodutocadastrarlotecoletor.h"
+
+#include "dialogos.h"
+#include "erros.h"
+#include "frmprodutopesquisarcoletor.h"
+#include "gridmodel.h"
+#include "lote.h"
+#include "memtable.h"
+#include "mensagens.h"
+#include "produto.h"
+#include "usuario.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+// Lots of products without lot control are generated, never edited.
+constexpr int ControleSemLote = 3;
+constexpr int ControlePorLote = 1;
+const QColor CorEstoqueZerado(0xD3, 0xD3, 0xD3);
+
+// Errors of button and grid handlers go to the standard error box.
+template <class F>
+void ComErro(F &&f)
+{
+    try {
+        f();
+    } catch (const EColetor &e) {
+        MostrarErro(e.mensagem());
+    } catch (const std::exception &e) {
+        MostrarErro(QString::fromUtf8(e.what()));
+    }
+}
+
+void Maiusculas(QLineEdit *campo)
+{
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString &texto) {
+        if (texto != texto.toUpper()) {
+            const int cursor = campo->cursorPosition();
+            campo->setText(texto.toUpper());
+            campo->setCursorPosition(cursor);
+        }
+    });
+}
+
+QLineEdit *campoData(const char *nome, QWidget *pai)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    // Day, month and two-digit year.
+    e->setInputMask(QStringLiteral("00/00/00;_"));
+    return e;
+}
+
+// The masked text "dd/mm/yy" as a date of this century; invalid otherwise.
+// The mask fixes the order, whatever the workstation's locale.
+QDate DataDoCampo(const QLineEdit *campo)
+{
+    const QStringList partes = campo->text().split(QLatin1Char('/'));
+    if (partes.size() != 3)
+        return {};
+    int numeros[3];
+    for (int i = 0; i < 3; ++i) {
+        const QString parte = partes.at(i).trimmed();
+        if (parte.isEmpty() || parte.size() > 2)
+            return {};
+        for (QChar c : parte) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return {};
+        }
+        numeros[i] = parte.toInt();
+    }
+    return QDate(2000 + numeros[2], numeros[1], numeros[0]);
+}
+
+QString TextoData(const QDate &data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yy")) : QString();
+}
+} // namespace
+
+TfrmProdutoCadastrarLoteColetor::TfrmProdutoCadastrarLoteColetor(QWidget *parent) : TfrmPadraoColetor(parent)
+{
+    setObjectName(QStringLiteral("frmProdutoCadastrarLoteColetor"));
+    setWindowTitle(QStringLiteral("Cadastrar Lote"));
+    MontarTela();
+
+    vgCodigoFuncao = CodigoFuncaoTela;
+    Limpar();
+    Desabilitar();
+}
+
+TfrmProdutoCadastrarLoteColetor::~TfrmProdutoCadastrarLoteColetor() = default;
+
+void TfrmProdutoCadastrarLoteColetor::MontarTela()
+{
+    pgcLotes = new QTabWidget(this);
+    pgcLotes->setObjectName(QStringLiteral("pgcLotes"));
+
+    pgCadastro = new QWidget;
+    pgCadastro->setObjectName(QStringLiteral("pgCadastro"));
+    edtCodigo = new QLineEdit(pgCadastro);
+    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
+    Maiusculas(edtCodigo);
+    btnPesquisar = new QPushButton(QStringLiteral("..."), pgCadastro);
+    btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
+    btnPesquisar->setAutoDefault(false);
+    btnPesquisar->setFixedWidth(28);
+    edtProduto = new QLineEdit(pgCadastro);
+    edtProduto->setObjectName(QStringLiteral("edtProduto"));
+    edtProduto->setReadOnly(true);
+    edtLote = new QLineEdit(pgCadastro);
+    edtLote->setObjectName(QStringLiteral("edtLote"));
+    edtLote->setMaxLength(50);
+    Maiusculas(edtLote);
+    lblLote = new QLabel(QStringLiteral("Lote"), pgCadastro);
+    lblLote->setBuddy(edtLote);
+    edtDataFabricacao = campoData("edtDataFabricacao", pgCadastro);
+    lblDataFabricacao = new QLabel(QStringLiteral("Dt. Fabricação"), pgCadastro);
+    lblDataFabricacao->setBuddy(edtDataFabricacao);
+    edtDataVencimento = campoData("edtDataVencimento", pgCadastro);
+    lblDataVencimento = new QLabel(QStringLiteral("Dt. Vencimento"), pgCadastro);
+    lblDataVencimento->setBuddy(edtDataVencimento);
+
+    auto *lblCodigo = new QLabel(QStringLiteral("Código"), pgCadastro);
+    lblCodigo->setBuddy(edtCodigo);
+    auto *lblProduto = new QLabel(QStringLiteral("Produto"), pgCadastro);
+    lblProduto->setBuddy(edtProduto);
+    auto *linhaCodigo = new QHBoxLayout;
+    linhaCodigo->setSpacing(2);
+    linhaCodigo->addWidget(edtCodigo, 1);
+    linhaCodigo->addWidget(btnPesquisar);
+    auto *datas = new QGridLayout;
+    datas->setVerticalSpacing(2);
+    datas->addWidget(lblDataFabricacao, 0, 0);
+    datas->addWidget(lblDataVencimento, 0, 1);
+    datas->addWidget(edtDataFabricacao, 1, 0);
+    datas->addWidget(edtDataVencimento, 1, 1);
+
+    auto *cadastro = new QVBoxLayout(pgCadastro);
+    cadastro->setContentsMargins(4, 4, 4, 4);
+    cadastro->setSpacing(2);
+    cadastro->addWidget(lblCodigo);
+    cadastro->addLayout(linhaCodigo);
+    cadastro->addWidget(lblProduto);
+    cadastro->addWidget(edtProduto);
+    cadastro->addWidget(lblLote);
+    cadastro->addWidget(edtLote);
+    cadastro->addLayout(datas);
+    cadastro->addStretch();
+
+    pgLotes = new QWidget;
+    pgLotes->setObjectName(QStringLiteral("pgLotes"));
+    chkExibirTodos = new QCheckBox(QStringLiteral("Exibir Todos"), pgLotes);
+    chkExibirTodos->setObjectName(QStringLiteral("chkExibirTodos"));
+    cdsLotes = new TMemTable(this);
+    cdsLotes->setObjectName(QStringLiteral("cdsLotes"));
+    cdsLotes->setIndexFieldNames(QStringLiteral("nmLote;dtFabricacao;dtVencimento"));
+    dbgLotes = new QTableView(pgLotes);
+    dbgLotes->setObjectName(QStringLiteral("dbgLotes"));
+    dbgLotes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgLotes->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgLotes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgLotes->verticalHeader()->setDefaultSectionSize(18);
+    m_modeloLotes = new TGridModel(cdsLotes, this);
+    m_modeloLotes->setColunas({{QStringLiteral("nmLote"), QStringLiteral("Lote"), 80},
+                               {QStringLiteral("dtFabricacao"), QStringLiteral("Fabricação"), 76, {},
+                                QStringLiteral("dd/mm/yy")},
+                               {QStringLiteral("dtVencimento"), QStringLiteral("Vencimento"), 76, {},
+                                QStringLiteral("dd/mm/yy")}});
+    // Lots without stock in grey.
+    m_modeloLotes->setCorLinha([](const TMemRow &linha) {
+        if (linha.asInteger(u"qtTotal") == 0)
+            return TCores{CorEstoqueZerado, QColor(Qt::black)};
+        return TCores{};
+    });
+    m_modeloLotes->vincular(dbgLotes);
+
+    auto *amostra = new QLabel(pgLotes);
+    amostra->setFixedSize(14, 14);
+    amostra->setAutoFillBackground(true);
+    amostra->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid gray; }")
+                               .arg(CorEstoqueZerado.name()));
+    auto *legenda = new QHBoxLayout;
+    legenda->addWidget(amostra);
+    legenda->addWidget(new QLabel(QStringLiteral("Estoque Zerado"), pgLotes));
+    legenda->addStretch();
+
+    auto *lotes = new QVBoxLayout(pgLotes);
+    lotes->setContentsMargins(2, 2, 2, 2);
+    lotes->setSpacing(2);
+    lotes->addWidget(chkExibirTodos);
+    lotes->addWidget(dbgLotes, 1);
+    lotes->addLayout(legenda);
+
+    pgcLotes->addTab(pgCadastro, QStringLiteral("Cadastro"));
+    pgcLotes->addTab(pgLotes, QStringLiteral("Lotes"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(pgcLotes);
+
+    setTabOrder(edtCodigo, btnPesquisar);
+    setTabOrder(btnPesquisar, edtProduto);
+    setTabOrder(edtProduto, edtLote);
+    setTabOrder(edtLote, edtDataFabricacao);
+    setTabOrder(edtDataFabricacao, edtDataVencimento);
+
+    AoSairDoCampo(edtCodigo, [this] { PegarProduto(edtCodigo->text()); });
+    connect(edtCodigo, &QLineEdit::textChanged, this, [this] {
+        if (!edtCodigo->isEnabled())
+            return;
+        edtProduto->clear();
+        Limpar();
+        DefinirAtalhos({aPesquisar, aFechar});
+    });
+    connect(btnPesquisar, &QPushButton::clicked, this, [this] { ComErro([this] { Pesquisar(); }); });
+    connect(chkExibirTodos, &QCheckBox::clicked, this, [this] { ComErro([this] { CarregarLotes(); }); });
+}
+
+// ---------------------------------------------------------------------------
+// Slots of the standard screen
+
+void TfrmProdutoCadastrarLoteColetor::Desabilitar()
+{
+    TfrmPadraoColetor::Desabilitar();
+    edtCodigo->setEnabled(true);
+    btnPesquisar->setEnabled(true);
+    edtProduto->setEnabled(true);
+    for (QWidget *w : {static_cast<QWidget *>(lblLote), static_cast<QWidget *>(edtLote),
+                       static_cast<QWidget *>(lblDataFabricacao), static_cast<QWidget *>(edtDataFabricacao),
+                       static_cast<QWidget *>(lblDataVencimento), static_cast<QWidget *>(edtDataVencimento)})
+        w->setEnabled(false);
+    dbgLotes->setEnabled(true);
+    DefinirAtalhos({aPesquisar, aFechar});
+}
+
+void TfrmProdutoCadastrarLoteColetor::Habilitar()
+{
+    TProduto *produto = vgLote ? vgLote->Produto() : vgProduto.get();
+    if (!produto)
+        throw EColetor(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+    const int controle = produto->Controle().Codigo();
+    if (controle == ControleSemLote)
+        throw EColetor(QStringLiteral("Operação não permitida!\rO produto selecionado não permite edição dos Lotes"));
+
+    TfrmPadraoColetor::Habilitar();
+    pgcLotes->setCurrentWidget(pgCadastro);
+    edtCodigo->setEnabled(false);
+    btnPesquisar->setEnabled(false);
+    edtProduto->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(lblDataFabricacao), static_cast<QWidget *>(edtDataFabricacao),
+                       static_cast<QWidget *>(lblDataVencimento), static_cast<QWidget *>(edtDataVencimento)})
+        w->setEnabled(true);
+    dbgLotes->setEnabled(false);
+    DefinirAtalhos({aSalvar, aCancelar});
+    if (controle == ControlePorLote) {
+        lblLote->setEnabled(true);
+        edtLote->setEnabled(true);
+        edtLote->setFocus(Qt::OtherFocusReason);
+    } else {
+        // Lots named by expiry date: the number is not typed here.
+        edtLote->setText(QStringLiteral("ND"));
+        lblLote->setEnabled(false);
+        edtLote->setEnabled(false);
+        edtDataFabricacao->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TfrmProdutoCadastrarLoteColetor::Limpar()
+{
+    TfrmPadraoColetor::Limpar();
+    LiberarObjetos();
+    LimparCampos();
+    CarregarLotes();
+    pgcLotes->setCurrentWidget(pgCadastro);
+}
+
+void TfrmProdutoCadastrarLoteColetor::LiberarObjetos()
+{
+    TfrmPadraoColetor::LiberarObjetos();
+    vgLote.reset();
+    vgProduto.reset();
+}
+
+void TfrmProdutoCadastrarLoteColetor::SalvarRegistro()
+{
+    TfrmPadraoColetor::SalvarRegistro();
+    if (!vgLote)
+        throw EColetor(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+
+    QString erro;
+    const QDate fabricacao = DataDoCampo(edtDataFabricacao);
+    if (!fabricacao.isValid()) {
+        edtDataFabricacao->setFocus(Qt::OtherFocusReason);
+        erro = QStringLiteral("Data de Fabricação inválida.");
+    }
+    const QDate vencimento = DataDoCampo(edtDataVencimento);
+    if (!vencimento.isValid()) {
+        edtDataVencimento->setFocus(Qt::OtherFocusReason);
+        erro = QStringLiteral("Data de Vencimento inválida.");
+    }
+    if (!erro.isEmpty())
+        throw EColetor(QStringLiteral("Operação inválida!\r") + erro);
+
+    // "ND" only shows that the number is not typed: such a lot keeps its own.
+    if (edtLote->isEnabled())
+        vgLote->setLote(edtLote->text().trimmed());
+    vgLote->setDataFabricacao(fabricacao);
+    vgLote->setDataVencimento(vencimento);
+    vgLote->setUsuario(vgUsuario ? vgUsuario->Nome() : QString());
+    vgLote->Alterar();
+    CarregarLotes();
+}
+
+// ---------------------------------------------------------------------------
+// Operations
+
+void TfrmProdutoCadastrarLoteColetor::Pesquisar()
+{
+    TfrmPadraoColetor::Pesquisar();
+    if (vgHabilitado)
+        return;
+    TfrmProdutoPesquisarColetor pesquisa(this);
+    if (TDialogos::atual().executar(pesquisa) == QDialog::Accepted && !pesquisa.cdsPesquisar->isEmpty())
+        PegarProduto(pesquisa.cdsPesquisar->asString(u"cdProduto"));
+}
+
+void TfrmProdutoCadastrarLoteColetor::PegarProduto(const QString &pCodigo)
+{
+    if (pCodigo.trimmed().isEmpty())
+        return;
+    vgLote.reset();
+    vgProduto.reset();
+    LimparCampos();
+    vgProduto = TProduto::PegarProduto(pCodigo);
+    {
+        const QSignalBlocker bloqueio(edtCodigo);
+        edtCodigo->setText(QString::number(vgProduto->Codigo()));
+    }
+    edtProduto->setText(vgProduto->Nome());
+    CarregarLotes();
+    DefinirAtalhos({aPesquisar, aFechar});
+}
+
+void TfrmProdutoCadastrarLoteColetor::dbgLotesDblClick()
+{
+    if (vgHabilitado)
+        return;
+    if (cdsLotes->isEmpty() || cdsLotes->recNo() < 0)
+        throw EColetor(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+    auto lote = std::make_unique<TLote>();
+    lote->setCodigo(static_cast<int>(cdsLotes->asInteger(u"cdLote")));
+    lote->setProduto(TProduto::PegarProduto(QString::number(cdsLotes->asInteger(u"cdProduto"))));
+    lote->setLote(cdsLotes->asString(u"nmLote"));
+    lote->setLoteAntigo(lote->Lote());
+    lote->setDataFabricacao(cdsLotes->asDate(u"dtFabricacao"));
+    lote->setDataVencimento(cdsLotes->asDate(u"dtVencimento"));
+    vgLote = std::move(lote);
+    edtLote->setText(vgLote->Lote());
+    edtDataFabricacao->setText(TextoData(vgLote->DataFabricacao()));
+    edtDataVencimento->setText(TextoData(vgLote->DataVencimento()));
+    try {
+        Habilitar();
+    } catch (...) {
+        // Refused: the screen stays idle, with nothing half chosen.
+        vgLote.reset();
+        LimparCampos();
+        throw;
+    }
+}
+
+void TfrmProdutoCadastrarLoteColetor::LimparCampos()
+{
+    edtLote->clear();
+    edtDataFabricacao->clear();
+    edtDataVencimento->clear();
+}
+
+void TfrmProdutoCadastrarLoteColetor::CarregarLotes()
+{
+    if (chkExibirTodos->isChecked())
+        cdsLotes->setFiltro({});
+    else
+        cdsLotes->setFiltro([](const TMemRow &linha) { return linha.asInteger(u"qtTotal") != 0; });
+    if (vgProduto)
+        cdsLotes->carregar(TLote::ListarLotes(vgProduto->Codigo()));
+    else
+        cdsLotes->limpar();
+}
+
+bool TfrmProdutoCadastrarLoteColetor::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const bool consumido = TfrmPadraoColetor::eventFilter(objeto, evento);
+    // Also a double click on an empty grid, which has no row to report.
+    if (!consumido && evento->type() == QEvent::MouseButtonDblClick && dbgLotes && objeto == dbgLotes->viewport()
+        && dbgLotes->isEnabled()) {
+        ComErro([this] { dbgLotesDblClick(); });
+        return true;
+    }
+    return consumido;
+}

@@ -1,1 +1,20 @@
 #pragma once
+
+#include "frmpadraopesquisarcoletor.h"
+
+#include <QString>
+
+// Finds products by name or by picking address. The caller reads the chosen
+// row's cdProduto from cdsPesquisar after OK.
+class TfrmProdutoPesquisarColetor : public TfrmPadraoPesquisarColetor
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmProdutoPesquisarColetor(QWidget *parent = nullptr);
+
+    QString vgMascaraPicking;
+
+protected:
+    void ExecutarPesquisa() override;
+};

@@ -1,6 +1,11 @@
 #include "telascatalogo.h"
 
+#include "frmcaixacadastrarcoletor.h"
+#include "frmcaixaretornocoletor.h"
 #include "frmmapeamentocdcoletor.h"
+#include "frmprodutocadastrarcoletor.h"
+#include "frmprodutocadastrareancoletor.h"
+#include "frmprodutocadastrarlotecoletor.h"
 #include "registrotelas.h"
 
 namespace {
@@ -15,5 +20,10 @@ TTelaMenu Tela()
 
 void RegistrarTelasCatalogo()
 {
+    RegistrarTelaMenu(QStringLiteral("Cadastrar1"), Tela<TfrmCaixaCadastrarColetor>());
+    RegistrarTelaMenu(QStringLiteral("RegistrarRetorno1"), Tela<TfrmCaixaRetornoColetor>());
     RegistrarTelaMenu(QStringLiteral("MnEndMapeamento"), Tela<TFrmMapeamentoCDColetor>());
+    RegistrarTelaMenu(QStringLiteral("EANs1"), Tela<TfrmProdutoCadastrarEANColetor>());
+    RegistrarTelaMenu(QStringLiteral("Lotes1"), Tela<TfrmProdutoCadastrarLoteColetor>());
+    RegistrarTelaMenu(QStringLiteral("Produto2"), Tela<TfrmProdutoCadastrarColetor>());
 }

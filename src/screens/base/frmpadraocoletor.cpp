@@ -156,15 +156,18 @@ int TfrmPadraoColetor::ValidarPermissao(int pCodigoFuncao)
         QStringLiteral("Função não permitida!\rVocê não tem permissão para executar essa função.\r"
                        "Deseja solicitar autorização de outro usuário?"),
         TIcone::Erro, TBotoes::SimNao);
-    if (resposta == TResposta::Sim) {
-        // Released at the end of this block, whatever the outcome.
-        const std::unique_ptr<TUsuario> autorizador = SolicitarAutorizacao();
-        if (autorizador && autorizador->TemFuncao(pCodigoFuncao)) {
-            codigo = autorizador->Codigo();
-            autorizado = true;
+    {
+        // Maximised again whatever happens, a failing dialog included.
+        const auto depois = qScopeGuard([this] { maximizar(); });
+        if (resposta == TResposta::Sim) {
+            // Released at the end of this block, whatever the outcome.
+            const std::unique_ptr<TUsuario> autorizador = SolicitarAutorizacao();
+            if (autorizador && autorizador->TemFuncao(pCodigoFuncao)) {
+                codigo = autorizador->Codigo();
+                autorizado = true;
+            }
         }
     }
-    maximizar();
     if (!autorizado)
         throw EColetor(QStringLiteral("Operação abortada!\rUsuário sem permissão."));
     return codigo;
@@ -411,7 +414,15 @@ bool TfrmPadraoColetor::AoPressionarTecla(QWidget *, QKeyEvent *)
 bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
 {
     const QPointer<TfrmPadraoColetor> eu = this;
-    if (AoPressionarTecla(alvo, tecla) || !eu)
+    // A screen's own key handling may fail: the operator sees the message.
+    bool consumida = false;
+    try {
+        consumida = AoPressionarTecla(alvo, tecla);
+    } catch (const EColetor &e) {
+        MostrarErro(e.mensagem());
+        consumida = true;
+    }
+    if (consumida || !eu)
         return true;
 
     const int k = tecla->key();

@@ -1,5 +1,8 @@
 #include "frmpadraopesquisarcoletor.h"
 
+#include "erros.h"
+#include "mensagens.h"
+
 #include "memtable.h"
 #include "parametro.h"
 #include "utiltela.h"
@@ -104,7 +107,12 @@ void TfrmPadraoPesquisarColetor::btnPesquisarClick()
 {
     if (edtPesquisar->text().trimmed().isEmpty())
         return;
-    ExecutarPesquisa();
+    try {
+        ExecutarPesquisa();
+    } catch (const EColetor &e) {
+        MostrarErro(e.mensagem());
+        return;
+    }
     // With rows found, Enter picks the current one at once.
     if (!cdsPesquisar->isEmpty())
         dbgPesquisar->setFocus(Qt::OtherFocusReason);
