@@ -1,9 +1,11 @@
 #include "telas.h"
 
 #include "telascatalogo.h"
+#include "telasestoque.h"
 
 void RegistrarTelas()
 {
     // One call per subsystem, as its screens arrive.
     RegistrarTelasCatalogo();
+    RegistrarTelasEstoque();
 }

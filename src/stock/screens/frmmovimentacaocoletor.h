@@ -1,1 +1,269 @@
 #pragma once
+
+#include "datapacket.h"
+#include "frmpadraocoletor.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTabWidget;
+class QVBoxLayout;
+class QWidget;
+class TEndereco;
+class TGridModel;
+class TMemTable;
+class TProduto;
+
+// Internal movement of stock by scanning addresses, products and lots.
+//
+// Two faces share one screen: the stock face (the mode list and its pages:
+// pallet to flowrack, pallet to pallet, flowrack to pallet, whole pallet,
+// flowrack to flowrack, storage from the waiting area, and the waiting-area
+// query) and the cross-docking face (a lot taken from cross-docking to an
+// address). With the mode list disabled, the whole-pallet and flowrack
+// pages relocate the stock of a former layout instead.
+//
+// Each page is driven by leaving its fields in order; the last one checks
+// everything again, asks for confirmation and records the move.
+class TFrmMovimentacaoColetor : public TfrmPadraoColetor
+{
+    Q_OBJECT
+
+public:
+    enum TModo {
+        mdPalletFlowrack = 0,
+        mdPalletPallet = 1,
+        mdFlowrackPallet = 2,
+        mdPalletInteiro = 3,
+        mdFlowrackFlowrack = 4,
+        mdArmazenagem = 5,
+        mdConsultaEspera = 6,
+        mdCrossDocking = -2  // the cross-docking face
+    };
+
+    explicit TFrmMovimentacaoColetor(QWidget *parent = nullptr);
+    ~TFrmMovimentacaoColetor() override;
+
+    // ---- set-up of the menu entries
+
+    // "Estoque", before the access check: the mode list and its pages shown,
+    // the cross-docking face hidden.
+    void MostrarFaceEstoque();
+    // "CrossDocking", before the access check: the mode list and its pages
+    // hidden, the cross-docking face shown at the bottom.
+    void MostrarFaceCrossDocking();
+    // "CrossDocking", after showing: the cross-docking face fills the screen.
+    void PreencherFaceCrossDocking();
+    // The relocation entries, before the access check. A disabled mode list
+    // is what marks the relocation modes; closing the screen enables it.
+    void DesabilitarTipoMovimentacao();
+    // Selects a mode and applies it as the operator's choice would.
+    void SelecionarTipoMovimentacao(int indice);
+    // "Mudança: Pallet <-> Pallet", after showing: the whole-pallet page,
+    // focus on edtPIOrigem, Label2 emptied.
+    void IniciarMudancaPallet();
+    // "Mudança: Flowrack <-> Flowrack", after showing: the flowrack page,
+    // focus on edtFFOrigem, Label3 emptied, the product fields hidden.
+    void IniciarMudancaFlowrack();
+    // Hides lblFFProduto, edtFFCodProduto, edtFFLote, edtFFQtdMovimentada
+    // (and their captions).
+    void EsconderProdutoFlowrack();
+    // Aligns the cross-docking face: Qt::AlignBottom, or 0 to fill.
+    void AlinharPageControl1(Qt::Alignment alinhamento);
+
+    // The mode's page, or the cross-docking face's page.
+    void cbbTipoMovimentacaoChange();
+
+    // ---- controls, named as the form's
+
+    QWidget *PnlEstoque = nullptr;  // the mode list and its pages
+    QComboBox *cbbTipoMovimentacao = nullptr;
+    QTabWidget *PgcMovimentacao = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+
+    QWidget *TbPalletFlowrack = nullptr;
+    QLineEdit *edtPFFlowrack = nullptr;
+    QLabel *lblPFPallet = nullptr;
+    QLabel *lblPFProduto = nullptr;
+    QLabel *lblPFLote = nullptr;
+    QLabel *lblPFDtVencimento = nullptr;
+    QLabel *lblPFEstoque = nullptr;
+    QLineEdit *edtPFConfirmarPallet = nullptr;
+    QLineEdit *edtPFQtdMovimentada = nullptr;
+    QLineEdit *edtPFConfirmarFlowrack = nullptr;
+
+    QWidget *TbPalletPallet = nullptr;
+    QLineEdit *EdtOrigemMov = nullptr;
+    QLineEdit *edtPPCodProduto = nullptr;
+    QLabel *lblPPProduto = nullptr;
+    QLabel *lblPPEndereco = nullptr;
+    QLineEdit *edtPPLote = nullptr;
+    QLabel *lblPPDtVencimento = nullptr;
+    QLabel *lblPPEstoque = nullptr;
+    QLineEdit *edtPPQtdMovimentada = nullptr;
+    QLineEdit *EdtDestinoMov = nullptr;
+
+    QWidget *TbFlowrackPallet = nullptr;
+    QLineEdit *edtFPFlowrack = nullptr;
+    QLabel *lblFPProduto = nullptr;
+    QLabel *lblFPLote = nullptr;
+    QLabel *lblFPDtVencimento = nullptr;
+    QLabel *lblFPEstoque = nullptr;
+    QLineEdit *edtFPQtdMovimentada = nullptr;
+    QLineEdit *edtFPPallet = nullptr;
+    QLabel *LblAreaEspera = nullptr;
+
+    QWidget *TbPalletInteiro = nullptr;
+    QLineEdit *edtPIOrigem = nullptr;
+    QLineEdit *edtPIDestino = nullptr;
+    QLabel *Label2 = nullptr;
+
+    QWidget *TbFlowracFlowrack = nullptr;
+    QLineEdit *edtFFOrigem = nullptr;
+    QLineEdit *edtFFCodProduto = nullptr;
+    QLabel *lblFFProduto = nullptr;
+    QLineEdit *edtFFLote = nullptr;
+    QLineEdit *edtFFQtdMovimentada = nullptr;
+    QLineEdit *edtFFDestino = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label5 = nullptr;
+
+    QWidget *TbArmazenagem = nullptr;
+    QLineEdit *edtCodProduto = nullptr;
+    QLabel *lblProduto = nullptr;
+    QLabel *lblEndereco = nullptr;
+    QLabel *lblZerado = nullptr;
+    QComboBox *cbbLote = nullptr;
+    QLabel *lblEstoqueCaption = nullptr;
+    QLabel *lblEstoque = nullptr;
+    QLineEdit *edtQtdMovimentada = nullptr;
+    QLineEdit *edtLocalizacao = nullptr;
+
+    QWidget *TbConsultaEspera = nullptr;
+    QGroupBox *GrpEstoque = nullptr;
+    QTableView *dbgEstoque = nullptr;
+    TMemTable *cdsEstoque = nullptr;
+
+    QWidget *TbRetirarCross = nullptr;
+    QWidget *TbInserirCross = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLineEdit *EdtCdProdRetCross = nullptr;
+    QLabel *LblProdRetCross = nullptr;
+    QLabel *LblEndProdRetCross = nullptr;
+    QLabel *LblEstPickRetCross = nullptr;
+    QComboBox *CbLoteRetCross = nullptr;
+    QLineEdit *EdtEstLoteRetCross = nullptr;
+    QLineEdit *EdtQtMovRetCross = nullptr;
+    QLineEdit *EdtDestinoCross = nullptr;
+    QLineEdit *EdtQtLoteRetCros = nullptr;
+
+    // ---- state, as declared
+
+    std::unique_ptr<TEndereco> ObjEnderecoorig;
+    std::unique_ptr<TEndereco> ObjEnderecoDest;
+    std::unique_ptr<TProduto> ObjProduto;
+    QString vMascaraPallet;
+    QString vMascaraPicking;
+    QString vlMensagem;
+    QString vlOrigem;
+    QString vlDestino;
+    QString vlQuantidade;
+    int QtdTotalEstoqueFF = 0;
+
+protected:
+    void LiberarObjetos() override;
+    bool AoPressionarTecla(QWidget *campo, QKeyEvent *tecla) override;
+
+private:
+    // Building the pages.
+    void CriarPaginas();
+    QWidget *CriarPalletFlowrack();
+    QWidget *CriarPalletPallet();
+    QWidget *CriarFlowrackPallet();
+    QWidget *CriarPalletInteiro();
+    QWidget *CriarFlowrackFlowrack();
+    QWidget *CriarArmazenagem();
+    QWidget *CriarConsultaEspera();
+    QWidget *CriarRetirarCross();
+    void LigarCampos();
+
+    // The field checks. A thrown error is shown; unless said otherwise the
+    // field is emptied and keeps the focus.
+    void Sair(QLineEdit *campo, std::function<void()> verificar);
+    void LimparPagina(int modo);
+    void LimparCross();
+    bool Realocacao() const;
+
+    // Shared steps.
+    TDataPacket PesquisarProduto(const QString &codigo, const QString &endereco,
+                                 const QString &naoEncontrado = QStringLiteral("Produto não encontrado!"));
+    void CarregarEstoque(const QString &endereco);
+    TDataPacket VerificarEndereco(const QString &endereco, bool flowrack);
+    void VerificarQuantidade(QLineEdit *campo);
+    qint64 CodigoProduto() const;
+    QString NomeProduto() const;
+    QString PickingProduto() const;
+
+    // Mode 0.
+    void SairPFFlowrack();
+    void SairPFConfirmarPallet();
+    void SairPFConfirmarFlowrack();
+    // Mode 1.
+    void SairOrigemMov();
+    void SairPPCodProduto();
+    void SairPPLote();
+    void SairPPQtdMovimentada();
+    void SairDestinoMov();
+    // Mode 2.
+    void SairFPFlowrack();
+    void SairFPPallet();
+    // Mode 3.
+    void SairPIOrigem();
+    void SairPIDestino();
+    // Mode 4.
+    void SairFFOrigem();
+    void SairFFCodProduto();
+    void SairFFDestino();
+    // Mode 5.
+    void SairCodProduto();
+    void cbbLoteChange();
+    void SairQtdMovimentada();
+    void SairLocalizacao();
+    // Mode 6.
+    void CarregarConsultaEspera();
+    // Cross-docking.
+    void SairCdProdRetCross();
+    void CbLoteRetCrossChange();
+    void SairQtMovRetCross();
+    void SairDestinoCross();
+
+    // Validation (false: stop without an error) and execution.
+    bool ValidarMovimentacao(int modo);
+    void ExecutarMovimentacao(int modo);
+    void RegistrarMovimento(int modo);
+    void ExecutarLote(int modo);
+    void MoverCrossDocking();
+    void GravarArquivoComandos(const QString &arquivo, const QString &texto);
+    QString ItemTipo(int modo) const;
+
+    QVBoxLayout *m_layout = nullptr;
+    TMemTable *cdsOrigem = nullptr;     // the origin stock load
+    TMemTable *cdsLotes = nullptr;      // waiting-area lots (storage)
+    TMemTable *cdsCross = nullptr;      // cross-docking lots
+    TGridModel *m_gridEstoque = nullptr;
+    TDataPacket m_produto;              // last product lookup
+    TDataPacket m_endereco;             // last pallet or flowrack check
+    TDataPacket m_enderecoOrigemAntigo; // last former-layout check
+    TDataPacket m_destinoArmazenagem;   // storage destination lookup
+    TDataPacket m_destinoCross;         // cross-docking destination lookup
+    int m_cdOrigem = 0;                 // codes of the checked addresses
+    int m_cdDestino = 0;
+    QList<QPair<QWidget *, QWidget *>> m_rotulos;  // field -> caption
+};

@@ -1,1 +1,4 @@
 #pragma once
+
+// Puts the stock screens under their menu entries.
+void RegistrarTelasEstoque();
