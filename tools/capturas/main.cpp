@@ -4,8 +4,10 @@
 #include "dmprincipal.h"
 #include "erros.h"
 #include "frmlogincoletor.h"
+#include "frmpadraocoletor.h"
 #include "frmprincipal.h"
 #include "mensagens.h"
+#include "telas.h"
 #include "usuario.h"
 
 #include <QAction>
@@ -78,7 +80,9 @@ int main(int argc, char *argv[])
         }
 
         TfrmPrincipal janela({QStringLiteral("coletor"), QStringLiteral("-zq")});
-        janela.DefinirFabricaLogin([](int) { return TUsuario::PegarUsuario(1); });
+        RegistrarTelas();
+        // The administrator may open every screen.
+        janela.DefinirFabricaLogin([](int) { return TUsuario::PegarUsuario(3); });
         janela.setWindowState(Qt::WindowNoState);
         janela.show();
         assentar();
@@ -96,6 +100,42 @@ int main(int argc, char *argv[])
         janela.Entrada(QStringLiteral("Sobre1"))->trigger();
         assentar();
         gravar(janela.grab().toImage(), pasta + QStringLiteral("/sobre.png"));
+
+        // Each task screen, on the demo warehouse, with a scan where one helps.
+        const struct
+        {
+            const char *entrada;
+            const char *arquivo;
+            const char *campo;
+            const char *texto;
+        } telas[] = {
+            {"Cadastrar1", "caixa-cadastrar", nullptr, nullptr},
+            {"RegistrarRetorno1", "caixa-retorno", "edtCodigo", "100011"},
+            {"Produto2", "produto", "edtCodigo", "1001"},
+            {"EANs1", "produto-ean", "edtCodigo", "1001"},
+            {"Lotes1", "produto-lote", "edtCodigo", "1001"},
+            {"MnEndMapeamento", "mapeamento", nullptr, nullptr},
+            {"MnEstoqConsulta", "estoque-consulta", nullptr, nullptr},
+            {"MnMovimentacaoEstoque", "movimentacao", nullptr, nullptr},
+            {"MnMovSegregado", "segregado", nullptr, nullptr},
+        };
+        for (const auto &t : telas) {
+            TfrmPadraoColetor *tela = janela.AbrirTela(QString::fromLatin1(t.entrada));
+            if (!tela)
+                throw EColetor(QStringLiteral("Tela %1 não abriu").arg(QLatin1String(t.entrada)));
+            assentar();
+            if (t.campo) {
+                if (auto *campo = tela->findChild<QLineEdit *>(QLatin1String(t.campo))) {
+                    campo->setFocus();
+                    QTest::keyClicks(campo, QString::fromLatin1(t.texto));
+                    QTest::keyClick(campo, Qt::Key_Return);
+                }
+            }
+            assentar();
+            gravar(janela.grab().toImage(), pasta + QLatin1Char('/') + QLatin1String(t.arquivo) + QStringLiteral(".png"));
+            tela->close();
+            assentar();
+        }
         janela.hide();
     } catch (const EColetor &e) {
         std::fprintf(stderr, "coletor-capturas: %s\n", e.what());
