@@ -1,5 +1,6 @@
 #include "frmprodutocadastrareancoletor.h"
 
+#include "helperstela.h"
 #include "dialogos.h"
 #include "erros.h"
 #include "frmprodutopesquisarcoletor.h"
@@ -36,16 +37,6 @@ void ComErro(F &&f)
     }
 }
 
-void Maiusculas(QLineEdit *campo)
-{
-    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString &texto) {
-        if (texto != texto.toUpper()) {
-            const int cursor = campo->cursorPosition();
-            campo->setText(texto.toUpper());
-            campo->setCursorPosition(cursor);
-        }
-    });
-}
 
 QLabel *rotulo(const QString &texto, QWidget *campo, QWidget *pai)
 {

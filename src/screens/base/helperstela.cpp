@@ -14,3 +14,15 @@ QDate ParseDateFromEdit(QLineEdit *edit, const QString &rotulo)
         throw;
     }
 }
+
+void Maiusculas(QLineEdit *campo)
+{
+    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString &texto) {
+        const QString maiusculo = texto.toUpper();
+        if (maiusculo == texto)
+            return;
+        const int cursor = campo->cursorPosition();
+        campo->setText(maiusculo);
+        campo->setCursorPosition(cursor);
+    });
+}

@@ -1,5 +1,6 @@
 #include "frmmovimentacaocoletor.h"
 
+#include "helperstela.h"
 #include "endereco.h"
 #include "erros.h"
 #include "estoque.h"
@@ -99,17 +100,6 @@ qlonglong InteiroAtual(const TMemTable *tabela, QStringView campo)
     return tabela->isEmpty() ? 0 : tabela->asInteger(campo);
 }
 
-void Maiusculas(QLineEdit *campo)
-{
-    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString &texto) {
-        const QString maiusculo = texto.toUpper();
-        if (maiusculo == texto)
-            return;
-        const int cursor = campo->cursorPosition();
-        campo->setText(maiusculo);
-        campo->setCursorPosition(cursor);
-    });
-}
 
 // Caption on the left, control on the right; labels across.
 struct TGrade
