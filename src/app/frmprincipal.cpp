@@ -548,7 +548,10 @@ void TfrmPrincipal::showEvent(QShowEvent *evento)
 
 void TfrmPrincipal::liberarUsuario()
 {
-    qDeleteAll(m_area->subWindowList());
+    // Later, not now: a screen may be inside its own work (a range of boxes
+    // repainting between items) when the program ends.
+    for (QMdiSubWindow *sub : m_area->subWindowList())
+        sub->deleteLater();
     vgUsuario.reset();
     m_usuariosAnteriores.clear();
 }

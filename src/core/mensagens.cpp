@@ -35,3 +35,11 @@ void MostrarErro(const QString &texto)
 {
     TMensagens::atual().mostrar(TituloAplicacao(), texto, TIcone::Erro, TBotoes::Ok);
 }
+
+void MostrarFalha(const EColetor &erro)
+{
+    if (dynamic_cast<const ERecusaSimples *>(&erro))
+        TMensagens::atual().mostrar(TituloAplicacao(), erro.mensagem(), TIcone::Nenhum, TBotoes::Ok);
+    else
+        MostrarErro(erro.mensagem());
+}

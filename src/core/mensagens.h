@@ -1,5 +1,7 @@
 #pragma once
 
+#include "erros.h"
+
 #include <QString>
 
 enum class TIcone { Nenhum, Informacao, Aviso, Erro, Pergunta };
@@ -24,3 +26,13 @@ public:
 
 // The standard error box: title "Velk WMS - Coletor", error icon, OK.
 void MostrarErro(const QString &texto);
+
+// A refusal shown in a plain box (no icon) instead of the error box.
+class ERecusaSimples : public EColetor
+{
+public:
+    using EColetor::EColetor;
+};
+
+// The box a failed operation shows: plain for ERecusaSimples, else the error box.
+void MostrarFalha(const EColetor &erro);

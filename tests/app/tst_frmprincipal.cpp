@@ -871,7 +871,8 @@ void tst_frmprincipal::perguntaAoSair()
     QCOMPARE(j->deveEncerrar(), sim);
     QCOMPARE(encerrar.size(), sim ? 1 : 0);
     QCOMPARE(j->UsuarioLogado() != nullptr, !sim);
-    QCOMPARE(j->Telas().size(), sim ? 0 : 1);
+    // Screens go once the event loop comes back.
+    QTRY_COMPARE(j->Telas().size(), sim ? 0 : 1);
 }
 
 void tst_frmprincipal::alterarUsuarioMantemTelaEditando()

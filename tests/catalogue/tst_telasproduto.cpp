@@ -344,6 +344,9 @@ void tst_telasproduto::produtoEnderecoRecusado()
     QCOMPARE(m_mensagens->mostradas.size(), 1);
     QCOMPARE(m_mensagens->ultimoTexto(), mensagem);
     QCOMPARE(m_mensagens->mostradas.last().titulo, Titulo);
+    // Another product's address: a plain box; the other refusals: the error box.
+    QCOMPARE(m_mensagens->mostradas.last().icone,
+             mensagem.contains(QStringLiteral("já está vinculado")) ? TIcone::Nenhum : TIcone::Erro);
     QCOMPARE(tela->edtEndereco->text(), textoDepois);
     QCOMPARE(QApplication::focusWidget(), tela->edtEndereco);
     QCOMPARE(tela->cbbTipoControle->currentText(), QStringLiteral("Validade"));

@@ -444,18 +444,23 @@ qint64 TfrmCaixaCadastrarColetor::ProcessarIntervalo(qint64 inicial, qint64 fina
     const QString total = MilharesCaixa(n);
     qint64 feitos = 0;
     qint64 falhas = 0;
-    // The window repaints between boxes; no new work may start meanwhile.
+    // The window repaints between boxes; no new work may start meanwhile,
+    // and the screen counts as editing, so the program will not close it.
     vgProcessando = true;
+    const bool habilitado = vgHabilitado;
+    vgHabilitado = true;
     pgcCaixas->setEnabled(false);
     struct TFim
     {
         TfrmCaixaCadastrarColetor *tela;
+        bool habilitado;
         ~TFim()
         {
             tela->vgProcessando = false;
+            tela->vgHabilitado = habilitado;
             tela->pgcCaixas->setEnabled(true);
         }
-    } fim{this};
+    } fim{this, habilitado};
 
     for (qint64 i = 1; i <= n; ++i) {
         progresso->setText(verbo + QStringLiteral(" caixa nº ") + MilharesCaixa(i) + QStringLiteral(" de ") + total);

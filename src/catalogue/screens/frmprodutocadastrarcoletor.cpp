@@ -108,8 +108,9 @@ void TfrmProdutoCadastrarColetor::MontarTela()
     AoSairDoCampo(edtCodigo, [this] { PegarProduto(edtCodigo->text()); });
     AoSairDoCampo(edtEndereco, [this] { VerificarEndereco(); });
     connect(edtCodigo, &QLineEdit::textChanged, this, [this] {
+        // Limpar reads the control classes: a failure is shown, never thrown out of Qt.
         if (edtCodigo->isEnabled())
-            Limpar();
+            ComErro([this] { Limpar(); });
     });
     connect(btnPesquisar, &QPushButton::clicked, this, [this] { ComErro([this] { Pesquisar(); }); });
     connect(chkExibirTodos, &QCheckBox::clicked, this, [this] { ComErro([this] { CarregarLocalizacao(); }); });
@@ -521,7 +522,8 @@ void TfrmProdutoCadastrarColetor::VerificarEndereco()
     const TDataPacket produtos = TProduto::Pesquisar(QString(), QString(), codigo);
     if (!produtos.vazio() && produtos.inteiro(0, u"cdProduto") != vgProduto->Codigo()) {
         edtEndereco->clear();
-        throw EColetor(QStringLiteral("O endereço informado(") + formatado
+        // A plain box, not the error box.
+        throw ERecusaSimples(QStringLiteral("O endereço informado(") + formatado
                        + QStringLiteral(") já está vinculado a outro produto!") + QStringLiteral("\r\n\r\n")
                        + QStringLiteral("Código: ") + QString::number(produtos.inteiro(0, u"cdProduto"))
                        + QStringLiteral("\r\n") + QStringLiteral("Produto: ") + produtos.texto(0, u"nmProduto"));

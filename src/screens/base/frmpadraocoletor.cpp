@@ -14,6 +14,8 @@
 #include "usuario.h"
 #include "utiltela.h"
 
+#include <optional>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -501,16 +503,20 @@ bool TfrmPadraoColetor::verificarSaida(QWidget *w)
         return true;
 
     const QPointer<TfrmPadraoColetor> eu = this;
-    QString erro;
+    std::optional<EColetor> erro;
+    bool simples = false;
     bool falhou = true;
     m_verificando = true;
     try {
         verificar();
         falhou = false;
+    } catch (const ERecusaSimples &e) {
+        erro = e;
+        simples = true;
     } catch (const EColetor &e) {
-        erro = e.mensagem();
+        erro = e;
     } catch (const std::exception &e) {
-        erro = QString::fromUtf8(e.what());
+        erro = EColetor(QString::fromUtf8(e.what()));
     }
     if (!eu)
         return false;
@@ -520,7 +526,10 @@ bool TfrmPadraoColetor::verificarSaida(QWidget *w)
 
     if (campo)
         campo->setFocus(Qt::OtherFocusReason);
-    MostrarErro(erro);
+    if (simples)
+        MostrarFalha(ERecusaSimples(erro->mensagem()));
+    else
+        MostrarErro(erro->mensagem());
     if (campo) {
         if (aoFalhar == TAoFalhar::Limpar)
             esvaziar(campo);

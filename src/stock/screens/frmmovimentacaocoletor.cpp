@@ -513,7 +513,14 @@ QWidget *TFrmMovimentacaoColetor::CriarRetirarCross()
 
 void TFrmMovimentacaoColetor::LigarCampos()
 {
-    connect(cbbTipoMovimentacao, &QComboBox::activated, this, [this] { cbbTipoMovimentacaoChange(); });
+    // Choosing a mode loads its lists: a failure is shown, never thrown out of Qt.
+    connect(cbbTipoMovimentacao, &QComboBox::activated, this, [this] {
+        try {
+            cbbTipoMovimentacaoChange();
+        } catch (const EColetor &e) {
+            MostrarErro(e.mensagem());
+        }
+    });
 
     // Mode 0: a change clears what comes after it.
     connect(edtPFFlowrack, &QLineEdit::textChanged, this, [this] {
@@ -1238,8 +1245,10 @@ void TFrmMovimentacaoColetor::SairCodProduto()
         const QSignalBlocker bloqueio(cbbLote);
         cbbLote->clear();
         for (cdsLotes->first(); !cdsLotes->eof(); cdsLotes->next())
+            // The lot rides along as the item's data: the text is for the eye.
             cbbLote->addItem(Data(cdsLotes->fieldByName(u"DtVencimento")) + QStringLiteral(" | ")
-                             + cdsLotes->asString(u"Lote"));
+                                 + cdsLotes->asString(u"Lote"),
+                             cdsLotes->asString(u"Lote"));
     }
     cbbLote->setCurrentIndex(0);
     cbbLoteChange();
@@ -1249,7 +1258,7 @@ void TFrmMovimentacaoColetor::cbbLoteChange()
 {
     if (cbbLote->currentIndex() < 0 || cdsLotes->isEmpty())
         return;
-    const QString lote = cbbLote->currentText().mid(13);
+    const QString lote = cbbLote->currentData().toString();
     if (cdsLotes->locate(QStringLiteral("Lote"), lote))
         lblEstoque->setText(QString::number(cdsLotes->asInteger(u"Estoque")));
 }
@@ -1349,7 +1358,8 @@ void TFrmMovimentacaoColetor::SairCdProdRetCross()
         CbLoteRetCross->clear();
         for (int i = 0; i < lotes.quantidade(); ++i) {
             CbLoteRetCross->addItem(Data(lotes.valor(i, u"DtVencimento")) + QStringLiteral(" | ")
-                                    + lotes.texto(i, u"NmLote"));
+                                        + lotes.texto(i, u"NmLote"),
+                                    lotes.texto(i, u"NmLote"));
             soma += lotes.inteiro(i, u"QtLote");
         }
     }
@@ -1365,7 +1375,7 @@ void TFrmMovimentacaoColetor::CbLoteRetCrossChange()
 {
     if (CbLoteRetCross->currentIndex() < 0)
         return;
-    const QString lote = CbLoteRetCross->currentText().mid(13);
+    const QString lote = CbLoteRetCross->currentData().toString();
     if (cdsCross->locate(QStringLiteral("NmLote"), lote))
         EdtQtLoteRetCros->setText(QString::number(cdsCross->asInteger(u"QtLote")));
     else
@@ -1397,7 +1407,7 @@ void TFrmMovimentacaoColetor::SairDestinoCross()
     }
     if (linhas.inteiro(0, u"Status") != 0)
         throw EColetor(MsgEnderecoBloqueado);
-    const QString lote = CbLoteRetCross->currentText().mid(13);
+    const QString lote = CbLoteRetCross->currentData().toString();
     const qlonglong tipo = linhas.inteiro(0, u"cdEnderecoTipo");
     if (tipo == 1) {
         if (linhas.inteiro(0, u"cdProduto") != CodigoProduto())
@@ -1421,7 +1431,7 @@ void TFrmMovimentacaoColetor::MoverCrossDocking()
 {
     if (!ValidarMovimentacao(mdCrossDocking))
         return;
-    const QString lote = CbLoteRetCross->currentText().mid(13);
+    const QString lote = CbLoteRetCross->currentData().toString();
     if (!cdsCross->locate(QStringLiteral("NmLote"), lote))
         throw EColetor(TMovimentacaoLote::MsgCrossIndisponivel);
     const int cdLote = static_cast<int>(cdsCross->asInteger(u"CdLote"));
@@ -1506,7 +1516,7 @@ bool TFrmMovimentacaoColetor::ValidarMovimentacao(int modo)
         vlDestino = TEndereco::FormatarEndereco(EdtDestinoCross->text(), QString());
         vlQuantidade = EdtQtMovRetCross->text();
         linha(QStringLiteral("Produto: ") + LblProdRetCross->text());
-        linha(CbLoteRetCross->currentText().mid(13));
+        linha(CbLoteRetCross->currentData().toString());
         break;
     default:
         return false;
