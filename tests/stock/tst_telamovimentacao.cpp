@@ -178,6 +178,7 @@ private slots:
 
     void abreSemModoEPreparaAsEntradasDoMenu();
     void palletParaPalletNaAreaDeEspera();
+    void produtoTrocadoEsqueceOsLotesDoAnterior();
     void origemAreaDeEsperaRecusada();
     void palletPropostoConformeParametro_data();
     void palletPropostoConformeParametro();
@@ -303,6 +304,24 @@ void tst_telamovimentacao::palletParaPalletNaAreaDeEspera()
     // The page starts again.
     QVERIFY(t->EdtOrigemMov->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), t->EdtOrigemMov);
+}
+
+void tst_telamovimentacao::produtoTrocadoEsqueceOsLotesDoAnterior()
+{
+    TCena c;
+    auto *t = c.abrir(TFrmMovimentacaoColetor::mdPalletPallet);
+    digitar(t->EdtOrigemMov, QStringLiteral("01010201"));
+    digitar(t->edtPPCodProduto, QStringLiteral("1000"));
+    QCOMPARE(t->lblPPProduto->text(), QStringLiteral("Dipirona 500mg"));
+    // Another code that finds nothing: the previous product's lots are gone.
+    t->edtPPCodProduto->setFocus();
+    t->edtPPCodProduto->selectAll();
+    digitar(t->edtPPCodProduto, QStringLiteral("777777"));
+    const int antes = c.textos().size();
+    QVERIFY(antes >= 1);
+    t->edtPPLote->setFocus();
+    digitar(t->edtPPLote, QStringLiteral("L1"));
+    QCOMPARE(c.textos().last(), QStringLiteral("Lote inválido!\rO lote informado não existe no endereço de origem."));
 }
 
 void tst_telamovimentacao::origemAreaDeEsperaRecusada()

@@ -543,8 +543,11 @@ void TFrmMovimentacaoColetor::LigarCampos()
     Sair(edtPFQtdMovimentada, [this] { VerificarQuantidade(edtPFQtdMovimentada); });
     Sair(edtPFConfirmarFlowrack, [this] { SairPFConfirmarFlowrack(); });
 
-    // Mode 1.
+    // Mode 1. A changed product forgets the rows read for the previous one,
+    // so nothing typed afterwards can move them.
     auto limparProdutoPP = [this] {
+        cdsOrigem->limpar();
+        m_produto = TDataPacket();
         lblPPProduto->setText(QStringLiteral("..."));
         lblPPEndereco->setText(QStringLiteral("Endereço:"));
         edtPPLote->clear();
@@ -573,6 +576,8 @@ void TFrmMovimentacaoColetor::LigarCampos()
 
     // Mode 2.
     connect(edtFPFlowrack, &QLineEdit::textChanged, this, [this] {
+        cdsOrigem->limpar();
+        m_produto = TDataPacket();
         lblFPProduto->setText(QStringLiteral("..."));
         lblFPLote->setText(QStringLiteral("Lote:"));
         lblFPDtVencimento->setText(QStringLiteral("Dt. Venc.:"));
