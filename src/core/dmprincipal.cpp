@@ -2,6 +2,7 @@
 
 #include "erros.h"
 #include "plataforma.h"
+#include "sqlitelike.h"
 
 #include <QFileInfo>
 #include <QSysInfo>
@@ -115,6 +116,7 @@ void TdmPrincipal::conectar(const TConfigConexao &config)
             executarDireto(QStringLiteral("PRAGMA journal_mode = WAL"));
             executarDireto(QStringLiteral("PRAGMA synchronous = NORMAL"));
             executarDireto(QStringLiteral("PRAGMA foreign_keys = ON"));
+            InstalarLikeSemCaixa(db);
             // Opening any file succeeds; this proves it is a database.
             executarDireto(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         }

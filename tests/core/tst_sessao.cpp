@@ -3,6 +3,7 @@
 #include "dmprincipal.h"
 #include "erros.h"
 #include "plataformateste.h"
+#include "sqlitelike.h"
 #include "transacao.h"
 
 #include "erroteste.h"
@@ -50,6 +51,9 @@ private slots:
 
     void marcadores_data();
     void marcadores();
+    void likeSemCaixa_data();
+    void likeSemCaixa();
+    void likeIgnoraCaixaDeAcentos();
     void datasLidasDoTexto_data();
     void datasLidasDoTexto();
     void executeScalarDevolveOPadrao_data();
@@ -94,6 +98,45 @@ void tst_sessao::marcadores()
     QString saida;
     QCOMPARE(MarcadoresSql(sql, &saida), nomes);
     QCOMPARE(saida, posicional);
+}
+
+void tst_sessao::likeSemCaixa_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("padrao");
+    QTest::addColumn<bool>("casa");
+    QTest::addRow("igual") << "abc" << "abc" << true;
+    QTest::addRow("caixa") << "DIPIRONA SÓDICA" << "%sódica%" << true;
+    QTest::addRow("cedilha") << "AÇÚCAR" << "açúcar" << true;
+    QTest::addRow("sem acento não casa") << "SÓDICA" << "sodica" << false;
+    QTest::addRow("sublinhado") << "L1A" << "L_A" << true;
+    QTest::addRow("sublinhado a mais") << "L1A" << "L__A" << false;
+    QTest::addRow("porcento no meio") << "0101020304" << "01%04" << true;
+    QTest::addRow("porcento volta") << "aXbXc" << "a%c" << true;
+    QTest::addRow("porcento sozinho") << "" << "%" << true;
+    QTest::addRow("vazio") << "" << "_" << false;
+    QTest::addRow("fim diferente") << "abcd" << "a%c" << false;
+}
+
+void tst_sessao::likeSemCaixa()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, padrao);
+    QFETCH(bool, casa);
+    QCOMPARE(LikeSemCaixa(texto, padrao), casa);
+}
+
+void tst_sessao::likeIgnoraCaixaDeAcentos()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    inserir(1, QStringLiteral("DIPIRONA SÓDICA"));
+    inserir(2, QStringLiteral("Paracetamol"));
+    // The same on both engines: the case of accented letters does not count.
+    QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select count(*) from tbItem where nmItem {LIKE} :p"), 0,
+                                         {QStringLiteral("%sódica%")}).toLongLong(), 1);
+    QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select count(*) from tbItem where nmItem {LIKE} :p"), 0,
+                                         {QStringLiteral("paraCET%")}).toLongLong(), 1);
 }
 
 void tst_sessao::datasLidasDoTexto_data()
