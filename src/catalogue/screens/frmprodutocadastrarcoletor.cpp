@@ -1,5 +1,7 @@
 #include "frmprodutocadastrarcoletor.h"
 
+#include "helperstela.h"
+
 #include "dialogos.h"
 #include "endereco.h"
 #include "erros.h"
@@ -33,24 +35,7 @@ constexpr int ControleOculto = 4;
 const QString ControleLote = QStringLiteral("Lote");
 
 // Errors of button and check-box handlers go to the standard error box.
-template <class F>
-void ComErro(F &&f)
-{
-    try {
-        f();
-    } catch (const EColetor &e) {
-        MostrarErro(e.mensagem());
-    } catch (const std::exception &e) {
-        MostrarErro(QString::fromUtf8(e.what()));
-    }
-}
 
-QLabel *rotulo(const QString &texto, QWidget *campo, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setBuddy(campo);
-    return l;
-}
 
 bool doisDigitos(const QString &texto)
 {
@@ -151,13 +136,13 @@ QWidget *TfrmProdutoCadastrarColetor::MontarBasico()
     auto *layout = new QVBoxLayout(pgBasico);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
-    layout->addWidget(rotulo(QStringLiteral("Código"), edtCodigo, pgBasico));
+    layout->addWidget(Rotulo(QStringLiteral("Código"), edtCodigo, pgBasico));
     layout->addLayout(linhaCodigo);
-    layout->addWidget(rotulo(QStringLiteral("Produto"), edtProduto, pgBasico));
+    layout->addWidget(Rotulo(QStringLiteral("Produto"), edtProduto, pgBasico));
     layout->addWidget(edtProduto);
-    layout->addWidget(rotulo(QStringLiteral("Endereço"), edtEndereco, pgBasico));
+    layout->addWidget(Rotulo(QStringLiteral("Endereço"), edtEndereco, pgBasico));
     layout->addWidget(edtEndereco);
-    layout->addWidget(rotulo(QStringLiteral("Tipo de Controle"), cbbTipoControle, pgBasico));
+    layout->addWidget(Rotulo(QStringLiteral("Tipo de Controle"), cbbTipoControle, pgBasico));
     layout->addWidget(cbbTipoControle);
     layout->addStretch();
     return pgBasico;
@@ -198,8 +183,8 @@ QWidget *TfrmProdutoCadastrarColetor::MontarLogistico()
     auto *estoque = new QGridLayout(grpEstoqueReposicao);
     estoque->setContentsMargins(4, 2, 4, 4);
     estoque->setVerticalSpacing(1);
-    estoque->addWidget(rotulo(QStringLiteral("Mínimo"), edtEstoqueMinimo, grpEstoqueReposicao), 0, 0);
-    estoque->addWidget(rotulo(QStringLiteral("Máximo"), edtEstoqueMaximo, grpEstoqueReposicao), 0, 1);
+    estoque->addWidget(Rotulo(QStringLiteral("Mínimo"), edtEstoqueMinimo, grpEstoqueReposicao), 0, 0);
+    estoque->addWidget(Rotulo(QStringLiteral("Máximo"), edtEstoqueMaximo, grpEstoqueReposicao), 0, 1);
     estoque->addWidget(edtEstoqueMinimo, 1, 0);
     estoque->addWidget(edtEstoqueMaximo, 1, 1);
 
@@ -210,8 +195,8 @@ QWidget *TfrmProdutoCadastrarColetor::MontarLogistico()
     auto *validade = new QGridLayout(grpValidadeMinima);
     validade->setContentsMargins(4, 2, 4, 4);
     validade->setVerticalSpacing(1);
-    validade->addWidget(rotulo(QStringLiteral("Entrada"), edtValidadeMinimaEntrada, grpValidadeMinima), 0, 0);
-    validade->addWidget(rotulo(QStringLiteral("Saída"), edtValidadeMinimaSaida, grpValidadeMinima), 0, 1);
+    validade->addWidget(Rotulo(QStringLiteral("Entrada"), edtValidadeMinimaEntrada, grpValidadeMinima), 0, 0);
+    validade->addWidget(Rotulo(QStringLiteral("Saída"), edtValidadeMinimaSaida, grpValidadeMinima), 0, 1);
     validade->addWidget(edtValidadeMinimaEntrada, 1, 0);
     validade->addWidget(edtValidadeMinimaSaida, 1, 1);
 
@@ -225,7 +210,7 @@ QWidget *TfrmProdutoCadastrarColetor::MontarLogistico()
                                 {"Comprimento (cm)", edtComprimento},
                                 {"Volume (cm3)", edtVolume},
                                 {"Peso", edtPeso}}) {
-        grade->addWidget(rotulo(QString::fromUtf8(texto), campo, conteudo), linha, 0);
+        grade->addWidget(Rotulo(QString::fromUtf8(texto), campo, conteudo), linha, 0);
         grade->addWidget(campo, linha, 1);
         ++linha;
     }

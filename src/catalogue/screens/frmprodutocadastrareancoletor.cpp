@@ -24,26 +24,8 @@
 #include <QVBoxLayout>
 
 namespace {
-// Errors of button and grid handlers go to the standard error box.
-template <class F>
-void ComErro(F &&f)
-{
-    try {
-        f();
-    } catch (const EColetor &e) {
-        MostrarErro(e.mensagem());
-    } catch (const std::exception &e) {
-        MostrarErro(QString::fromUtf8(e.what()));
-    }
-}
 
 
-QLabel *rotulo(const QString &texto, QWidget *campo, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setBuddy(campo);
-    return l;
-}
 } // namespace
 
 TfrmProdutoCadastrarEANColetor::TfrmProdutoCadastrarEANColetor(QWidget *parent) : TfrmPadraoColetor(parent)
@@ -99,13 +81,13 @@ void TfrmProdutoCadastrarEANColetor::MontarTela()
     auto *cadastro = new QVBoxLayout(pgCadastro);
     cadastro->setContentsMargins(4, 4, 4, 4);
     cadastro->setSpacing(2);
-    cadastro->addWidget(rotulo(QStringLiteral("Código"), edtCodigo, pgCadastro));
+    cadastro->addWidget(Rotulo(QStringLiteral("Código"), edtCodigo, pgCadastro));
     cadastro->addLayout(linhaCodigo);
-    cadastro->addWidget(rotulo(QStringLiteral("Produto"), edtProduto, pgCadastro));
+    cadastro->addWidget(Rotulo(QStringLiteral("Produto"), edtProduto, pgCadastro));
     cadastro->addWidget(edtProduto);
-    cadastro->addWidget(rotulo(QStringLiteral("EAN"), edtEAN, pgCadastro));
+    cadastro->addWidget(Rotulo(QStringLiteral("EAN"), edtEAN, pgCadastro));
     cadastro->addWidget(edtEAN);
-    cadastro->addWidget(rotulo(QStringLiteral("Qtd."), edtQuantidade, pgCadastro));
+    cadastro->addWidget(Rotulo(QStringLiteral("Qtd."), edtQuantidade, pgCadastro));
     cadastro->addLayout(linhaQuantidade);
     cadastro->addStretch();
 

@@ -29,18 +29,6 @@ constexpr int ControleSemLote = 3;
 constexpr int ControlePorLote = 1;
 const QColor CorEstoqueZerado(0xD3, 0xD3, 0xD3);
 
-// Errors of button and grid handlers go to the standard error box.
-template <class F>
-void ComErro(F &&f)
-{
-    try {
-        f();
-    } catch (const EColetor &e) {
-        MostrarErro(e.mensagem());
-    } catch (const std::exception &e) {
-        MostrarErro(QString::fromUtf8(e.what()));
-    }
-}
 
 
 QLineEdit *campoData(const char *nome, QWidget *pai)

@@ -3,6 +3,7 @@
 #include "erros.h"
 #include "helpers.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 QDate ParseDateFromEdit(QLineEdit *edit, const QString &rotulo)
@@ -25,4 +26,11 @@ void Maiusculas(QLineEdit *campo)
         campo->setText(maiusculo);
         campo->setCursorPosition(cursor);
     });
+}
+
+QLabel *Rotulo(const QString &texto, QWidget *campo, QWidget *pai)
+{
+    auto *rotulo = new QLabel(texto, pai);
+    rotulo->setBuddy(campo);
+    return rotulo;
 }
