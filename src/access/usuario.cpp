@@ -9,9 +9,7 @@
 namespace {
 TdmUsuario &dmUsuario()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return dmPrincipal->modulo<TdmUsuario>();
+    return Modulo<TdmUsuario>();
 }
 } // namespace
 
@@ -107,9 +105,7 @@ bool TUsuario::ValidarAcessoUserFunction(const TUsuario &ObjUsuario, int pCdFunc
 
 QString TUsuario::ServerBD()
 {
-    if (!dmPrincipal || !dmPrincipal->conectado())
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    const TConfigConexao &c = dmPrincipal->config();
+    const TConfigConexao &c = SessaoAtual().config();
     if (c.motor == TMotor::SQLite) {
         const QString versao = TdmPrincipal::ExecuteScalar(QStringLiteral("select sqlite_version()"), QString()).toString();
         return QStringLiteral("Servidor: %1 / %2\n%3\nlocal  SQLite")

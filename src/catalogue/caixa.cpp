@@ -7,9 +7,7 @@
 namespace {
 TdmPrincipal &sessao()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return *dmPrincipal;
+    return SessaoAtual();
 }
 
 TdmCaixa &dmCaixa()

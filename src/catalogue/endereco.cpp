@@ -8,9 +8,7 @@
 namespace {
 TdmPrincipal &sessao()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return *dmPrincipal;
+    return SessaoAtual();
 }
 
 TdmEndereco &dmEndereco()

@@ -9,9 +9,7 @@
 namespace {
 TdmLote &dmLote()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return dmPrincipal->modulo<TdmLote>();
+    return Modulo<TdmLote>();
 }
 
 const QString &falhaGravar()
@@ -182,9 +180,7 @@ int TLote::Gravar()
 void TLote::Salvar()
 {
     Validar();
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    if (dmPrincipal->emTransacao()) {
+    if (SessaoAtual().emTransacao()) {
         try {
             FCodigo = EmTransacaoParticipante([&] { return Gravar(); });
         } catch (const EColetor &) {

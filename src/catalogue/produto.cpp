@@ -9,9 +9,7 @@
 namespace {
 TdmProduto &dmProduto()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return dmPrincipal->modulo<TdmProduto>();
+    return Modulo<TdmProduto>();
 }
 
 // Scanned text to a product number; 0 when it is not one of that size.

@@ -8,9 +8,7 @@
 namespace {
 TdmProdutoEAN &dmProdutoEAN()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return dmPrincipal->modulo<TdmProdutoEAN>();
+    return Modulo<TdmProdutoEAN>();
 }
 
 // A new code refused by the key (a row written by another program) is
@@ -88,14 +86,12 @@ int TProdutoEAN::Gravar()
 
 void TProdutoEAN::Salvar()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
     auto gravar = [&] {
         dmProdutoEAN().qryTravar.executar();
         ValidarEAN();
         return Gravar();
     };
-    if (dmPrincipal->emTransacao()) {
+    if (SessaoAtual().emTransacao()) {
         // Joining: a refused code undoes the caller's work, which is the
         // caller's to run again.
         FCodigo = EmTransacaoParticipante(gravar);

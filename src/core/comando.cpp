@@ -63,10 +63,7 @@ int TComando::executar()
 
 QVariant TComando::escalar(const QVariant &padrao)
 {
-    const TDataPacket pacote = abrir();
-    if (pacote.vazio() || pacote.campos().isEmpty() || pacote.linhas().first().first().isNull())
-        return padrao;
-    return pacote.linhas().first().first();
+    return abrir().primeiroValor(padrao);
 }
 
 QStringList MarcadoresSql(const QString &sql, QString *posicional)

@@ -50,6 +50,14 @@ public:
 
     void adicionarLinha(QVariantList valores) { m_linhas.append(std::move(valores)); }
 
+    // First column of the first row, or padrao when there is no row or it is NULL.
+    QVariant primeiroValor(const QVariant &padrao) const
+    {
+        if (vazio() || m_campos.isEmpty() || m_linhas.first().first().isNull())
+            return padrao;
+        return m_linhas.first().first();
+    }
+
 private:
     QList<TCampoDef> m_campos;
     QList<QVariantList> m_linhas;

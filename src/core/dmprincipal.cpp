@@ -14,13 +14,6 @@ thread_local TdmPrincipal *dmPrincipal = nullptr;
 
 namespace {
 
-TdmPrincipal &sessaoAtual()
-{
-    if (!dmPrincipal || !dmPrincipal->conectado())
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return *dmPrincipal;
-}
-
 QString textoErro(const QSqlError &erro)
 {
     const QString banco = erro.databaseText().trimmed();
@@ -43,6 +36,13 @@ QVariant normalizarBruto(const QVariant &v)
 }
 
 } // namespace
+
+TdmPrincipal &SessaoAtual()
+{
+    if (!dmPrincipal || !dmPrincipal->conectado())
+        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
+    return *dmPrincipal;
+}
 
 TdmPrincipal::TdmPrincipal(const QString &nomeConexao)
     : vlPath(TPlataforma::atual().pastaExecutavel()), m_nomeConexao(nomeConexao)
@@ -219,22 +219,19 @@ QSqlQuery TdmPrincipal::executarAvulsa(const QString &sql, const QVariantList &p
 
 void TdmPrincipal::ExecuteSql(const QString &sql, const QVariantList &parametros)
 {
-    sessaoAtual().executarAvulsa(sql, parametros).finish();
+    SessaoAtual().executarAvulsa(sql, parametros).finish();
 }
 
 QVariant TdmPrincipal::ExecuteScalar(const QString &sql, const QVariant &padraoSeNulo,
                                      const QVariantList &parametros)
 {
-    const TDataPacket pacote = GetDataSet(sql, parametros);
-    if (pacote.vazio() || pacote.campos().isEmpty() || pacote.linhas().first().first().isNull())
-        return padraoSeNulo;
-    return pacote.linhas().first().first();
+    return GetDataSet(sql, parametros).primeiroValor(padraoSeNulo);
 }
 
 TDataPacket TdmPrincipal::GetDataSet(const QString &sql, const QVariantList &parametros,
                                      const QList<TCampoDef> &campos)
 {
-    TdmPrincipal &s = sessaoAtual();
+    TdmPrincipal &s = SessaoAtual();
     QSqlQuery query = s.executarAvulsa(sql, parametros);
     return s.lerPacote(query, campos);
 }

@@ -101,6 +101,16 @@ private:
 // with its own connection.
 extern thread_local TdmPrincipal *dmPrincipal;
 
+// The program's session; fails with "Sem conexão com o banco de dados."
+// when there is none.
+TdmPrincipal &SessaoAtual();
+// The statement set T of the program's session.
+template <class T>
+T &Modulo()
+{
+    return SessaoAtual().modulo<T>();
+}
+
 // Makes a session the program's one for a scope (tools, and tests that play
 // two terminals).
 class TUsarSessao

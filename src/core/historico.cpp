@@ -6,9 +6,7 @@
 namespace {
 TdmHistorico &dmHistorico()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return dmPrincipal->modulo<TdmHistorico>();
+    return Modulo<TdmHistorico>();
 }
 
 QString limitar(const QString &texto)

@@ -5,9 +5,7 @@
 
 QString TParametro::PegarParametro(const QString &pNome)
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    auto &q = dmPrincipal->modulo<TdmParametro>().qryPegarParametro;
+    auto &q = Modulo<TdmParametro>().qryPegarParametro;
     q.param(QStringLiteral("pNmParametro"), pNome);
     const TDataPacket pacote = q.abrir();
     if (pacote.vazio())

@@ -12,9 +12,7 @@ namespace {
 template <class T>
 T &dm()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return dmPrincipal->modulo<T>();
+    return Modulo<T>();
 }
 
 // The quantity a write left in its row; nothing when no row was touched.

@@ -13,9 +13,7 @@ namespace {
 
 TdmEstoqueReserva &dmEstoqueReserva()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return dmPrincipal->modulo<TdmEstoqueReserva>();
+    return Modulo<TdmEstoqueReserva>();
 }
 
 QVariant nuloSeZero(qint64 valor)

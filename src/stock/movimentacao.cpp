@@ -19,9 +19,7 @@ enum TLugar { lgNenhum = 0, lgEspera = 1, lgCrossDocking = 2, lgSegregado = 3, l
 
 TdmMovimentacao &dm()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return dmPrincipal->modulo<TdmMovimentacao>();
+    return Modulo<TdmMovimentacao>();
 }
 
 QString sqlQuantidade(const char *lugar, const char *endereco)

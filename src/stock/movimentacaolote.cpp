@@ -16,9 +16,7 @@ namespace {
 
 TdmMovimentacaoLote &dm()
 {
-    if (!dmPrincipal)
-        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
-    return dmPrincipal->modulo<TdmMovimentacaoLote>();
+    return Modulo<TdmMovimentacaoLote>();
 }
 
 // The free stock of the older layout's rows: reservations of kinds 1, 4 and
