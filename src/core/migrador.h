@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialeto.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,19 +9,22 @@
 
 class TdmPrincipal;
 
-// Brings a database to the current schema: the scripts of the engine's
-// folder, applied in name order, each in its own transaction, and recorded
-// by name in tbVersaoBanco.
+// Brings a database to the current schema. Each step is one text for both
+// engines (db/esquema/NNNN_name.sql) whose type words are replaced per
+// engine (see textoParaMotor), optionally followed by an engine-only text of
+// the same name (db/esquema/<engine>/NNNN_name.sql). Steps run in name order,
+// each in its own transaction, and are recorded by name in tbVersaoBanco.
 class TMigrador
 {
 public:
     explicit TMigrador(TdmPrincipal &sessao);
 
-    // Applies the pending schema scripts; returns their names.
+    // Applies the pending schema steps; returns their names.
     QStringList migrar();
 
     // Applies the pending scripts of a resource or disk folder, recording
     // them as prefixo + name. depois runs inside each script's transaction.
+    // A subfolder named after the engine holds its engine-only additions.
     QStringList aplicarPasta(const QString &pasta, const QString &prefixo,
                              const std::function<void()> &depois = {});
 
@@ -27,6 +32,15 @@ public:
 
     // Statements of a script: split at ";" ending a line; "--" lines dropped.
     static QStringList comandosDoScript(const QString &texto);
+
+    // The schema's type words for one engine:
+    //   {CHAVE_GERADA}    a generated integer primary key
+    //   {TIPO_DATA}       a date
+    //   {TIPO_DATAHORA}   a date and time
+    //   {HOJE_MAIS expr}  today's date (database host) plus expr days
+    // SQLite keeps dates as ISO text: its declared types keep text affinity
+    // and say what the column holds.
+    static QString textoParaMotor(TMotor motor, const QString &texto);
 
 private:
     void criarTabelaVersao();

@@ -48,11 +48,16 @@ bool TBancoTeste::disponivel()
     return !postgresql() || !qEnvironmentVariable("COLETOR_TEST_PG").isEmpty();
 }
 
-TBancoTeste::TBancoTeste() : m_anterior(dmPrincipal)
+TBancoTeste::TBancoTeste()
+    : TBancoTeste(postgresql() ? TMotor::PostgreSQL : TMotor::SQLite, true)
+{
+}
+
+TBancoTeste::TBancoTeste(TMotor motor, bool migrar) : m_anterior(dmPrincipal)
 {
     const QString nome = QStringLiteral("teste%1").arg(++g_contador);
-    if (postgresql()) {
-        exigir(disponivel(), QStringLiteral("COLETOR_TEST_PG não definido"));
+    if (motor == TMotor::PostgreSQL) {
+        exigir(!qEnvironmentVariable("COLETOR_TEST_PG").isEmpty(), QStringLiteral("COLETOR_TEST_PG não definido"));
         m_config = configPg();
         m_config.esquema = QStringLiteral("t_%1_%2")
                                .arg(QCoreApplication::applicationPid())
@@ -70,15 +75,17 @@ TBancoTeste::TBancoTeste() : m_anterior(dmPrincipal)
     }
     m_sessao = std::make_unique<TdmPrincipal>(nome);
     m_sessao->conectar(m_config);
-    TMigrador(*m_sessao).migrar();
+    if (migrar)
+        TMigrador(*m_sessao).migrar();
     dmPrincipal = m_sessao.get();
 }
 
 TBancoTeste::~TBancoTeste()
 {
+    const bool pg = m_config.motor == TMotor::PostgreSQL;
     m_sessao.reset();
     dmPrincipal = m_anterior;
-    if (postgresql()) {
+    if (pg) {
         TdmPrincipal admin(QStringLiteral("teste_limpeza"));
         admin.conectar(configPg());
         TUsarSessao usar(admin);

@@ -15,6 +15,10 @@ class TBancoTeste
 {
 public:
     TBancoTeste();
+    // A database of the given engine whatever CTest chose; left empty
+    // (no migration) when migrar is false. A PostgreSQL one needs
+    // COLETOR_TEST_PG.
+    TBancoTeste(TMotor motor, bool migrar);
     ~TBancoTeste();
 
     TdmPrincipal &sessao() { return *m_sessao; }
