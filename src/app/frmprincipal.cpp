@@ -5,6 +5,7 @@
 #include "frmpadraocoletor.h"
 #include "frmsobrecoletor.h"
 #include "helpers.h"
+#include "logger.h"
 #include "mensagens.h"
 #include "parametro.h"
 #include "plataforma.h"
@@ -12,7 +13,9 @@
 #include "usuario.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
@@ -77,6 +80,16 @@ const QString kSobre = QStringLiteral("Sobre1");
 QMdiSubWindow *janelaDe(QWidget *tela)
 {
     return tela ? qobject_cast<QMdiSubWindow *>(tela->parentWidget()) : nullptr;
+}
+
+const QString kTelaEmDigitacao =
+    QStringLiteral("Existe uma tela em digitação. Salve ou cancele antes de alterar o usuário.");
+const QString kTelaEmDigitacaoSair =
+    QStringLiteral("Existe uma tela em digitação. Salve ou cancele antes de sair.");
+
+void registrarLog(const QString &texto)
+{
+    RegistrarLogClasse("TfrmPrincipal", texto);
 }
 } // namespace
 
@@ -261,6 +274,45 @@ void TfrmPrincipal::criarMenu()
 
     for (QAction *a : {menu->menuAction(), acoes->menuAction(), sair->menuAction(), alterar, sair2, sobre})
         m_entradas.insert(a->objectName(), a);
+
+    // A terminal with a keypad and no touch screen reaches the menu by F10
+    // or a lone Alt; arrows and Enter choose, ESC closes.
+    auto *abrirMenu = new QAction(this);
+    abrirMenu->setObjectName(QStringLiteral("actAbrirMenu"));
+    abrirMenu->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(abrirMenu, &QAction::triggered, this, [this] { AbrirMenu(); });
+    addAction(abrirMenu);
+    qApp->installEventFilter(this);
+}
+
+void TfrmPrincipal::AbrirMenu()
+{
+    QMenuBar *barra = menuBar();
+    if (QApplication::activePopupWidget() || !isActiveWindow())
+        return;
+    barra->setFocus(Qt::ShortcutFocusReason);
+    barra->setActiveAction(barra->actions().value(0));
+}
+
+bool TfrmPrincipal::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // A lone Alt (pressed and released with nothing between) opens the menu.
+    if (evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        m_altSozinho = tecla->key() == Qt::Key_Alt && !tecla->isAutoRepeat();
+    } else if (evento->type() == QEvent::KeyRelease) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() == Qt::Key_Alt && m_altSozinho && !QApplication::activePopupWidget()
+            && QApplication::activeWindow() == this) {
+            m_altSozinho = false;
+            AbrirMenu();
+        } else if (tecla->key() != Qt::Key_Alt) {
+            m_altSozinho = false;
+        }
+    } else if (evento->type() == QEvent::MouseButtonPress) {
+        m_altSozinho = false;
+    }
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 QStringList TfrmPrincipal::EntradasMenu()
@@ -389,6 +441,9 @@ void TfrmPrincipal::fecharTelaAtiva()
 
 void TfrmPrincipal::mostrarNaArea(TfrmPadraoColetor *tela)
 {
+    // The screen's own choice, before showing it lets the window system
+    // hand the focus to whatever comes first.
+    const QPointer<QWidget> escolhido = tela->focusWidget();
     QMdiSubWindow *janela = janelaDe(tela);
     if (!janela) {
         janela = m_area->addSubWindow(tela, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -399,7 +454,7 @@ void TfrmPrincipal::mostrarNaArea(TfrmPadraoColetor *tela)
     tela->show();
     janela->showMaximized();
     m_area->setActiveSubWindow(janela);
-    tela->setFocus();
+    tela->FocarCampoInicial(escolhido);
     HabilitarAtalhos();
 }
 
@@ -525,12 +580,37 @@ void TfrmPrincipal::atualizarLblUser()
         m_lblUser->setText(QStringLiteral("Usuário: ") + vgUsuario->Nome());
 }
 
+bool TfrmPrincipal::telaEmDigitacao(const QString &motivo)
+{
+    const QList<TfrmPadraoColetor *> telas = Telas();
+    const auto editando = std::find_if(telas.begin(), telas.end(), [](TfrmPadraoColetor *t) { return t->Habilitado(); });
+    if (editando == telas.end())
+        return false;
+    // The operator sees which one holds what was typed.
+    if (QMdiSubWindow *janela = janelaDe(*editando))
+        m_area->setActiveSubWindow(janela);
+    (*editando)->FocarCampoInicial((*editando)->focusWidget());
+    registrarLog(QStringLiteral("Recusado com a tela \"%1\" em digitação").arg((*editando)->windowTitle()));
+    MostrarErro(motivo);
+    return true;
+}
+
 void TfrmPrincipal::AlterarUsuario()
 {
+    // A screen in editing keeps the user who opened it: the next one must
+    // not save it under another name, so nobody changes until it is done.
+    if (telaEmDigitacao(kTelaEmDigitacao))
+        return;
     for (QMdiSubWindow *janela : m_area->subWindowList())
         janela->close();
-    if (RealizarLogin())
+    const QString anterior = vgUsuario ? QString::number(vgUsuario->Codigo()) : QString();
+    if (RealizarLogin()) {
+        registrarLog(QStringLiteral("Usuário alterado: de %1 para %2 - %3")
+                         .arg(anterior)
+                         .arg(vgUsuario->Codigo())
+                         .arg(vgUsuario->Nome()));
         atualizarLblUser();
+    }
 }
 
 void TfrmPrincipal::showEvent(QShowEvent *evento)
@@ -567,12 +647,9 @@ void TfrmPrincipal::closeEvent(QCloseEvent *evento)
 {
     // The screens are asked first: one being edited refuses silently, and
     // the program stays open with what was typed.
-    if (!m_sairSemPerguntar) {
-        const QList<TfrmPadraoColetor *> telas = Telas();
-        if (std::any_of(telas.begin(), telas.end(), [](TfrmPadraoColetor *t) { return t->Habilitado(); })) {
-            evento->ignore();
-            return;
-        }
+    if (!m_sairSemPerguntar && telaEmDigitacao(kTelaEmDigitacaoSair)) {
+        evento->ignore();
+        return;
     }
     if (!m_sairSemPerguntar
         && TMensagens::atual().mostrar(QStringLiteral("Sair"), QStringLiteral("Deseja SAIR do Velk WMS?"),
@@ -582,6 +659,8 @@ void TfrmPrincipal::closeEvent(QCloseEvent *evento)
         return;
     }
     m_encerrar = true;
+    registrarLog(vgUsuario ? QStringLiteral("Saída do sistema: usuário %1").arg(vgUsuario->Codigo())
+                           : QStringLiteral("Saída do sistema"));
     liberarUsuario();
     evento->accept();
     emit encerrar();

@@ -66,8 +66,12 @@ public:
     // Every task entry of the "Menu" menu, in menu order.
     static QStringList EntradasMenu();
 
-    // Asks the open screens to close, logs in again, shows the new name.
+    // Refused (the screen brought forward, the reason shown) while a screen
+    // is in editing; otherwise closes the screens, logs in again, shows the
+    // new name.
     void AlterarUsuario();
+    // Opens the first menu of the bar for the keyboard (F10, a lone Alt).
+    void AbrirMenu();
 
     // Any menu entry, submenu or action by its name ("actNovo",
     // "MnSeparacao", "MnMovimentacao", "Sair2"); nullptr when unknown.
@@ -91,6 +95,7 @@ signals:
 protected:
     void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void criarAcoes();
@@ -110,6 +115,8 @@ private:
     void trocarUsuario(std::unique_ptr<TUsuario> novo);
     void liberarUsuario();
     void encerrarSemPerguntar();
+    // When a screen is in editing: brings it forward, shows motivo, true.
+    bool telaEmDigitacao(const QString &motivo);
 
     std::unique_ptr<TUsuario> vgUsuario;
     QString vgEstacao;
@@ -139,4 +146,5 @@ private:
     bool m_encerrar = false;
     bool m_sairSemPerguntar = false;
     bool m_loginFeito = false;
+    bool m_altSozinho = false;
 };

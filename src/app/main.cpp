@@ -36,8 +36,9 @@ int main(int argc, char *argv[])
     TfrmPadraoColetor::DefinirAutorizacao(ExecutarAutorizacao);
 
     TfrmPrincipal janela(QCoreApplication::arguments());
+    // Refused at the launch check: the updater and scripts see a failure.
     if (janela.deveEncerrar())
-        return 0;
+        return 2;
     janela.DefinirFabricaLogin(ExecutarLogin);
     QObject::connect(&janela, &TfrmPrincipal::encerrar, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     janela.show();

@@ -1,6 +1,7 @@
 #include "mensagens.h"
 
 #include "aplicacao.h"
+#include "logger.h"
 
 #include <cstdio>
 
@@ -18,6 +19,16 @@ public:
 };
 
 TMensagensConsole g_console;
+
+// One line per refusal shown, so a supervisor can follow an operator's shift.
+void registrarMostrada(const QString &texto)
+{
+    QString linha = texto;
+    linha.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    linha.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    TLoggerSingleton::ObterInstancia().RegistrarLog(QStringLiteral("[Mensagem de erro] ") + linha,
+                                                    TLogLevel::llWarn);
+}
 TMensagens *g_atual = nullptr;
 } // namespace
 
@@ -33,13 +44,15 @@ void TMensagens::instalar(TMensagens *mensagens)
 
 void MostrarErro(const QString &texto)
 {
+    registrarMostrada(texto);
     TMensagens::atual().mostrar(TituloAplicacao(), texto, TIcone::Erro, TBotoes::Ok);
 }
 
 void MostrarFalha(const EColetor &erro)
 {
-    if (dynamic_cast<const ERecusaSimples *>(&erro))
+    if (dynamic_cast<const ERecusaSimples *>(&erro)) {
+        registrarMostrada(erro.mensagem());
         TMensagens::atual().mostrar(TituloAplicacao(), erro.mensagem(), TIcone::Nenhum, TBotoes::Ok);
-    else
+    } else
         MostrarErro(erro.mensagem());
 }

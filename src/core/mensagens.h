@@ -5,7 +5,9 @@
 #include <QString>
 
 enum class TIcone { Nenhum, Informacao, Aviso, Erro, Pergunta };
-enum class TBotoes { Ok, SimNao };
+// SimNao answers No to a reflex Enter; SimNaoPadraoSim is for the question
+// that ends a fully checked form, where Enter means go on.
+enum class TBotoes { Ok, SimNao, SimNaoPadraoSim };
 enum class TResposta { Ok, Sim, Nao, Cancelar };
 
 // Every message box and question of the program goes through here. The

@@ -3,6 +3,7 @@
 #include "frmlogincoletor.h"
 #include "frmusuariopesquisarcoletor.h"
 #include "frmusuariovalidarcoletor.h"
+#include "logger.h"
 #include "memtable.h"
 #include "mensagensteste.h"
 #include "plataformateste.h"
@@ -10,6 +11,8 @@
 #include "usuario.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -119,15 +122,19 @@ void tst_telasacesso::loginSenhaErradaDepoisCerta()
     TMensagensTeste mensagens;
     TBancoTeste banco;
     montar(banco);
+    TLoggerSingleton::Descartar();
+    const auto semLog = qScopeGuard([] { TLoggerSingleton::Descartar(); });
+    bool senhaSelecionada = false;
     TDialogosTeste dialogos;
     dialogos.roteiros.enqueue([&](QDialog &d) {
         auto &login = static_cast<TfrmLoginColetor &>(d);
         digitar(login.edtCodigo, login.edtSenha, QStringLiteral("1"), QStringLiteral("4321"));
         if (mensagens.ultimoTexto() != QStringLiteral("Senha inválida!") || plataforma.sons.size() != 1)
             return int(QDialog::Rejected);
-        // A second attempt on the same screen.
-        login.edtSenha->clear();
-        login.edtSenha->setFocus();
+        // A second attempt on the same screen: the refused password is
+        // selected, so what is typed now replaces it.
+        senhaSelecionada = QApplication::focusWidget() == login.edtSenha
+                           && login.edtSenha->selectedText() == login.edtSenha->text();
         QTest::keyClicks(login.edtSenha, QStringLiteral("1234"));
         QTest::keyClick(login.edtSenha, Qt::Key_Return);
         return login.result();
@@ -139,6 +146,19 @@ void tst_telasacesso::loginSenhaErradaDepoisCerta()
     QCOMPARE(plataforma.sons, QStringList{plataforma.pastaTrabalho() + QStringLiteral("sound/notfound.wav")});
     QCOMPARE(dialogos.mostrados.size(), 1);
     QCOMPARE(dialogos.mostrados[0].titulo, QStringLiteral("Login"));
+    QVERIFY(senhaSelecionada);
+
+    // One line for the refusal and one for the login, never a password.
+    QFile arquivo(TLoggerSingleton::ObterInstancia().LogFilePath());
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(arquivo.readAll());
+    QCOMPARE(log.count(QStringLiteral("[TfrmLoginColetor] Login recusado: código \"1\": Senha inválida!")), 1);
+    QCOMPARE(log.count(QStringLiteral("[TfrmLoginColetor] Login: usuário 1 - Ana Operadora, módulo 3")), 1);
+    // The texts after the time and level, which could hold any digits.
+    for (const QString &linha : log.split(QLatin1Char('\n'))) {
+        const QString texto = linha.section(QStringLiteral("] "), 2);
+        QVERIFY2(!texto.contains(QStringLiteral("4321")) && !texto.contains(QStringLiteral("1234")), qPrintable(linha));
+    }
 }
 
 void tst_telasacesso::loginEscCancela()

@@ -236,7 +236,10 @@ private slots:
     void loginCanceladoEncerraSemPerguntar();
     void perguntaAoSair_data();
     void perguntaAoSair();
-    void alterarUsuarioMantemTelaEditando();
+    void alterarUsuarioRecusadoComTelaEditando();
+    void sairRecusadoComTelaEditando();
+    void teclaAbreOMenu_data();
+    void teclaAbreOMenu();
     void sobreAbreSemVerificarAcesso();
 };
 
@@ -875,7 +878,7 @@ void tst_frmprincipal::perguntaAoSair()
     QTRY_COMPARE(j->Telas().size(), sim ? 0 : 1);
 }
 
-void tst_frmprincipal::alterarUsuarioMantemTelaEditando()
+void tst_frmprincipal::alterarUsuarioRecusadoComTelaEditando()
 {
     TAmbiente amb;
     registrarTela(QStringLiteral("Entrada1"));
@@ -889,20 +892,93 @@ void tst_frmprincipal::alterarUsuarioMantemTelaEditando()
     QVERIFY(j->AbrirTela(QStringLiteral("MnInventario")));
     QCOMPARE(j->Telas().size(), 2);
 
+    // Nobody else logs in while a screen holds what the first one typed:
+    // the screen comes forward and the operator is told why.
     amb.logins.push_back(novoUsuario(2, QStringLiteral("Segundo"), QStringLiteral("b"), {kFuncaoTela}));
     j->Entrada("AlterarUsurio1")->trigger();
-    QTRY_COMPARE(TTelaTeste::destruidas, 1);
-    QCOMPARE(j->Telas(), QList<TfrmPadraoColetor *>{editando});
+    QCOMPARE(amb.modulosDoLogin.size(), 1);
+    QCOMPARE(amb.mensagens.mostradas.size(), 1);
+    QCOMPARE(amb.mensagens.mostradas[0].texto,
+             QStringLiteral("Existe uma tela em digitação. Salve ou cancele antes de alterar o usuário."));
+    QCOMPARE(amb.mensagens.mostradas[0].icone, TIcone::Erro);
+    QCOMPARE(j->TelaAtiva(), editando);
+    QCOMPARE(j->Telas().size(), 2);
+    QCOMPARE(j->UsuarioLogado()->Nome(), QStringLiteral("Primeiro"));
+    QCOMPARE(j->LblUser()->text(), QStringLiteral("Usuário: Primeiro"));
+
+    // Done with the typing, the change goes through and every screen closes.
+    editando->desabilitar();
+    j->Entrada("AlterarUsurio1")->trigger();
+    QTRY_COMPARE(TTelaTeste::destruidas, 2);
+    QVERIFY(j->Telas().isEmpty());
     QCOMPARE(j->UsuarioLogado()->Nome(), QStringLiteral("Segundo"));
     QCOMPARE(j->LblUser()->text(), QStringLiteral("Usuário: Segundo"));
-    // The screen keeps the user it was opened with, still alive.
-    QVERIFY(editando->Usuario());
-    QCOMPARE(editando->Usuario()->Nome(), QStringLiteral("Primeiro"));
-    // New screens get the new user.
     auto *nova = j->AbrirTela(QStringLiteral("MnInventario"));
     QVERIFY(nova);
     QCOMPARE(nova->Usuario()->Nome(), QStringLiteral("Segundo"));
-    QVERIFY(amb.mensagens.mostradas.isEmpty());
+    QCOMPARE(amb.mensagens.mostradas.size(), 1);
+}
+
+void tst_frmprincipal::sairRecusadoComTelaEditando()
+{
+    TAmbiente amb;
+    registrarTela(QStringLiteral("Entrada1"));
+    registrarTela(QStringLiteral("MnInventario"));
+    auto j = amb.janela();
+    QVERIFY(amb.entrar(*j));
+    auto *editando = dynamic_cast<TTelaTeste *>(j->AbrirTela(QStringLiteral("Entrada1")));
+    QVERIFY(editando);
+    editando->editar();
+    QVERIFY(j->AbrirTela(QStringLiteral("MnInventario")));
+    QSignalSpy encerrar(j.get(), &TfrmPrincipal::encerrar);
+    j->Entrada("Sair2")->trigger();
+    QCOMPARE(amb.mensagens.mostradas.size(), 1);
+    QCOMPARE(amb.mensagens.mostradas[0].texto,
+             QStringLiteral("Existe uma tela em digitação. Salve ou cancele antes de sair."));
+    QCOMPARE(j->TelaAtiva(), editando);
+    QVERIFY(j->isVisible());
+    QCOMPARE(encerrar.size(), 0);
+    QCOMPARE(j->Telas().size(), 2);
+}
+
+void tst_frmprincipal::teclaAbreOMenu_data()
+{
+    QTest::addColumn<bool>("alt");
+    QTest::newRow("F10") << false;
+    QTest::newRow("Alt") << true;
+}
+
+// A terminal without a touch screen opens a task from the keyboard.
+void tst_frmprincipal::teclaAbreOMenu()
+{
+    QFETCH(bool, alt);
+    TAmbiente amb;
+    registrarTela(QStringLiteral("Entrada1"));
+    auto j = amb.janela();
+    QVERIFY(amb.entrar(*j));
+    QVERIFY(QTest::qWaitForWindowActive(j.get()));
+    QWidget *alvo = QApplication::focusWidget() ? QApplication::focusWidget() : j.get();
+    if (alt) {
+        QTest::keyPress(alvo, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(alvo, Qt::Key_Alt);
+    } else {
+        QTest::keyClick(alvo, Qt::Key_F10);
+    }
+    QMenu *menu = j->Entrada("Menu1")->menu();
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+    // The captions stay as they are: no accelerator marks.
+    QCOMPARE(j->Entrada("Menu1")->text(), QStringLiteral("Menu"));
+    // Arrows and Enter choose: "Entrada" is the fourth entry of the menu.
+    QAction *entrada = j->Entrada("Entrada1");
+    menu->setActiveAction(entrada);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(j->TelaAtiva() != nullptr);
+    QCOMPARE(j->TelaAtiva()->objectName(), QStringLiteral("Entrada1"));
+    // ESC closes a menu opened again.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : j.get(), Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
 void tst_frmprincipal::sobreAbreSemVerificarAcesso()

@@ -232,7 +232,7 @@ void tst_padraocoletor::criacaoLeDaJanelaPrincipal()
     QCOMPARE(tela->estacao(), QStringLiteral("COLETOR-TESTE"));
     QCOMPARE(tela->path(), QStringLiteral("/opt/coletor/"));
     QCOMPARE(tela->windowTitle(), QStringLiteral("Form Padrão Coletor"));
-    QCOMPARE(tela->minimumSize(), QSize(245, 280));
+    QCOMPARE(tela->minimumSize(), QSize(245, 260));
     QVERIFY(!tela->Habilitado());
     QVERIFY(!tela->permitirDigitacao());
     QVERIFY(tela->testAttribute(Qt::WA_DeleteOnClose));
@@ -577,6 +577,13 @@ void tst_padraocoletor::saidaDoCampo()
         QCOMPARE(mensagens.mostradas[0].texto, QStringLiteral("Endereço inválido!"));
         QCOMPARE(mensagens.mostradas[0].icone, TIcone::Erro);
         QCOMPARE(mensagens.mostradas[0].botoes, TBotoes::Ok);
+        if (aoFalhar == TAoFalhar::Manter) {
+            // Still shown, but the next scan replaces it instead of being
+            // appended to it.
+            QCOMPARE(edtA->selectedText(), textoEsperado);
+            QTest::keyClicks(edtA, QStringLiteral("0101"));
+            QCOMPARE(edtA->text(), QStringLiteral("0101"));
+        }
     } else {
         QVERIFY(mensagens.mostradas.isEmpty());
     }

@@ -4,6 +4,7 @@
 #include "erros.h"
 #include "frmusuariopesquisarcoletor.h"
 #include "helpers.h"
+#include "logger.h"
 #include "mensagens.h"
 #include "memtable.h"
 #include "usuario.h"
@@ -124,18 +125,33 @@ void TfrmLoginColetor::PegarUsuarioDigitado()
 
 void TfrmLoginColetor::btnOKClick()
 {
+    bool senhaRecusada = false;
     try {
         PegarUsuarioDigitado();
         try {
             tmpUsuario->ValidarAcesso(vgCodigoModulo, edtSenha->text());
         } catch (const EColetor &) {
             tmpUsuario.reset();
+            senhaRecusada = true;
             Player(QString());
             throw;
         }
+        RegistrarLogClasse("TfrmLoginColetor", QStringLiteral("Login: usuário %1 - %2, módulo %3")
+                                                   .arg(tmpUsuario->Codigo())
+                                                   .arg(tmpUsuario->Nome())
+                                                   .arg(vgCodigoModulo));
         accept();
     } catch (const EColetor &e) {
+        // The code typed and the reason, never the password.
+        RegistrarLogClasse("TfrmLoginColetor", QStringLiteral("Login recusado: código \"%1\": %2")
+                                                   .arg(edtCodigo->text().trimmed().left(20),
+                                                        QString(e.mensagem()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
         MostrarErro(e.mensagem());
+        if (senhaRecusada) {
+            // The next attempt replaces the refused password.
+            edtSenha->setFocus(Qt::OtherFocusReason);
+            edtSenha->selectAll();
+        }
     }
 }
 

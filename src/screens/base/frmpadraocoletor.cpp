@@ -15,6 +15,7 @@
 #include "utiltela.h"
 
 #include <optional>
+#include <utility>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -44,6 +45,17 @@ void esvaziar(QWidget *campo)
         t->clear();
 }
 
+// The next scan replaces a refused text instead of being appended to it.
+void selecionar(QWidget *campo)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(campo))
+        e->selectAll();
+    else if (auto *c = qobject_cast<QComboBox *>(campo); c && c->lineEdit())
+        c->lineEdit()->selectAll();
+    else if (auto *s = qobject_cast<QAbstractSpinBox *>(campo))
+        s->selectAll();
+}
+
 bool teclaEnter(int tecla)
 {
     return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
@@ -56,7 +68,8 @@ TfrmPadraoColetor::TfrmPadraoColetor(QWidget *parent)
     // The main window keeps only a QPointer: closing is the end of a screen.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Form Padrão Coletor"));
-    setMinimumSize(245, 280);
+    // The terminal's client area: 273 by 260 (280 is the outer height).
+    setMinimumSize(245, 260);
     resize(273, 260);
 
     if (TJanelaPrincipal *janela = TJanelaPrincipal::atual()) {
@@ -294,6 +307,11 @@ QString TfrmPadraoColetor::PegarParametroTela(const QString &nome)
     return TParametro::PegarParametro(nome);
 }
 
+void TfrmPadraoColetor::PermanecerNoCampo(QWidget *campo)
+{
+    m_permanecer = campo;
+}
+
 void TfrmPadraoColetor::FiltrarDigitos(QWidget *campo)
 {
     if (campo && !campoDigitos(campo))
@@ -341,6 +359,31 @@ void TfrmPadraoColetor::showEvent(QShowEvent *evento)
 
 void TfrmPadraoColetor::reject()
 {
+}
+
+void TfrmPadraoColetor::FocarCampoInicial(QWidget *escolhido)
+{
+    if (escolhido && escolhido != this && DentroDe(this, escolhido) && escolhido->isVisibleTo(this)
+        && escolhido->isEnabled() && escolhido->focusPolicy() != Qt::NoFocus) {
+        escolhido->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A field (not a tab bar or a button) takes the scan.
+    QWidget *primeiro = ProximoControle(this, this);
+    for (QWidget *w = primeiro; w;) {
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+            || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        w = ProximoControle(this, w);
+        if (w == primeiro)
+            break;
+    }
+    if (primeiro)
+        primeiro->setFocus(Qt::OtherFocusReason);
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmPadraoColetor::maximizar()
@@ -442,8 +485,14 @@ bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
         if (qobject_cast<QPushButton *>(alvo))
             return false;
         QWidget *antes = QApplication::focusWidget();
+        m_permanecer = nullptr;
         if (!verificarSaida(alvo))
             return true;
+        if (QPointer<QWidget> campo = std::exchange(m_permanecer, nullptr)) {
+            campo->setFocus(Qt::OtherFocusReason);
+            selecionar(campo);
+            return true;
+        }
         // A check that placed the focus itself has the last word.
         if (QApplication::focusWidget() == antes)
             focarProximo(alvo);
@@ -452,7 +501,9 @@ bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
 
     if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && semModificador) {
         QWidget *antes = QApplication::focusWidget();
-        if (!verificarSaida(alvo))
+        const bool ok = verificarSaida(alvo);
+        m_permanecer = nullptr;
+        if (!ok)
             return true;
         return QApplication::focusWidget() != antes;
     }
@@ -534,6 +585,7 @@ bool TfrmPadraoColetor::verificarSaida(QWidget *w)
         if (aoFalhar == TAoFalhar::Limpar)
             esvaziar(campo);
         campo->setFocus(Qt::OtherFocusReason);
+        selecionar(campo);
     }
     return false;
 }

@@ -61,6 +61,12 @@ public:
     // authorising user; fails with "Operação abortada!\rUsuário sem permissão.".
     int ValidarPermissao(int pCodigoFuncao);
 
+    // Gives the focus, once shown, to escolhido (the screen's focusWidget()
+    // read before showing it: the field its constructor or Limpar chose)
+    // when it can take it, else to its first field in tab order, so the
+    // first scan lands in a field.
+    void FocarCampoInicial(QWidget *escolhido);
+
     bool Habilitado() const { return vgHabilitado; }
     const QList<TAtalhos> &Atalhos() const { return vgAtalhos; }
     int CodigoFuncao() const { return vgCodigoFuncao; }
@@ -94,6 +100,10 @@ protected:
     void CarregarPermitirDigitacao();
     std::unique_ptr<TUsuario> SolicitarAutorizacao();
     QString PegarParametroTela(const QString &nome);
+    // Called by a field's check that succeeded on Enter: the focus stays in
+    // campo with its text selected, so the next scan replaces it (a query
+    // field scanned again and again). Ignored when the field is left by Tab.
+    void PermanecerNoCampo(QWidget *campo);
     // Drops non-digit keys of a field while typing is not allowed.
     void FiltrarDigitos(QWidget *campo);
     // Every key pressed inside the screen comes here first, before the digit
@@ -147,6 +157,7 @@ private:
     QList<QPointer<QWidget>> m_camposDigitos;
     // The field left by a mouse click whose check has not run yet.
     QPointer<QWidget> m_saidaPendente;
+    QPointer<QWidget> m_permanecer;
     bool m_verificando = false;
     // A click refused by a check: its release is dropped too.
     bool m_descartarSoltura = false;

@@ -35,7 +35,7 @@ TResposta TMensagensTela::mostrar(const QString &titulo, const QString &texto, T
     }
     QPushButton *sim = caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
     QPushButton *nao = caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
-    caixa.setDefaultButton(nao);
+    caixa.setDefaultButton(botoes == TBotoes::SimNaoPadraoSim ? sim : nao);
     caixa.setEscapeButton(nao);
     caixa.exec();
     return caixa.clickedButton() == sim ? TResposta::Sim : TResposta::Nao;
