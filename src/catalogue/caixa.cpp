@@ -3,6 +3,9 @@
 #include "dmprincipal.h"
 #include "erros.h"
 #include "helpers.h"
+#include "historico.h"
+#include "logger.h"
+#include "transacao.h"
 
 namespace {
 TdmPrincipal &sessao()
@@ -144,37 +147,69 @@ void TCaixa::InserirCaixa(int pCodigoTipo, qint64 pCodigo)
 {
     auto &q = dmCaixa().qryInserirCaixa;
     q.param(QStringLiteral("pCdCaixa"), pCodigo).param(QStringLiteral("pCdCaixaTipo"), pCodigoTipo);
-    q.executar();
+    // Made available, two volumes could share the box.
+    if (q.executar() == 0)
+        throw EColetor(MsgEmUso);
+    RegistrarLogClasse("TCaixa", QStringLiteral("Caixa %1 cadastrada, tipo %2").arg(pCodigo).arg(pCodigoTipo));
 }
 
-void TCaixa::ExcluirCaixa(qint64 pCodigo)
+bool TCaixa::Existe(qint64 pCodigo)
 {
-    auto &q = dmCaixa().qryExcluirCaixa;
+    auto &q = dmCaixa().qryExiste;
     q.param(QStringLiteral("pCdCaixa"), pCodigo);
+    return q.escalar(0).toLongLong() > 0;
+}
+
+void TCaixa::GravarHistorico(THistorico &pHistorico, qint64 pCodigo, const QString &pObservacao)
+{
+    pHistorico.setCodigoRegistro(pCodigo);
+    pHistorico.setObservacao(pObservacao);
+    pHistorico.Salvar();
+}
+
+void TCaixa::ExcluirCaixa(THistorico &pHistorico, qint64 pCodigo)
+{
     try {
-        q.executar();
+        EmTransacaoPropria([&] {
+            auto &q = dmCaixa().qryExcluirCaixa;
+            q.param(QStringLiteral("pCdCaixa"), pCodigo);
+            if (q.executar() == 0)
+                throw EColetor(Existe(pCodigo) ? MsgHistoricoUso : MsgNaoEncontrada);
+            GravarHistorico(pHistorico, pCodigo, QStringLiteral("Exclusão da Caixa"));
+        });
     } catch (const EBancoDados &) {
         // Whatever the database says, the row is held by its history of use.
-        throw EColetor(QStringLiteral("Operação não permitida!\rEsta Caixa possui histórico de uso e não pode ser excluída."));
+        throw EColetor(MsgHistoricoUso);
     }
+    RegistrarLogClasse("TCaixa", QStringLiteral("Caixa %1 excluída").arg(pCodigo));
 }
 
-void TCaixa::RetirarCaixa(int pCodigoMotivo, qint64 pCodigo)
+void TCaixa::RetirarCaixa(THistorico &pHistorico, int pCodigoMotivo, qint64 pCodigo)
 {
-    auto &q = dmCaixa().qryRetirarCaixa;
-    q.param(QStringLiteral("pCdCaixaMotivoRetirada"), pCodigoMotivo).param(QStringLiteral("pCdCaixa"), pCodigo);
-    q.executar();
+    EmTransacaoPropria([&] {
+        auto &q = dmCaixa().qryRetirarCaixa;
+        q.param(QStringLiteral("pCdCaixaMotivoRetirada"), pCodigoMotivo).param(QStringLiteral("pCdCaixa"), pCodigo);
+        if (q.executar() == 0)
+            throw EColetor(MsgNaoEncontrada);
+        GravarHistorico(pHistorico, pCodigo, QStringLiteral("Retirada da Caixa, motivo %1").arg(pCodigoMotivo));
+    });
+    RegistrarLogClasse("TCaixa", QStringLiteral("Caixa %1 retirada, motivo %2").arg(pCodigo).arg(pCodigoMotivo));
 }
 
-void TCaixa::RegistrarRetorno(qint64 pCodigo)
+void TCaixa::RegistrarRetorno(THistorico &pHistorico, qint64 pCodigo)
 {
-    auto &q = dmCaixa().qryRegistrarRetorno;
-    q.param(QStringLiteral("pCdCaixa"), pCodigo);
     try {
-        q.executar();
+        EmTransacaoPropria([&] {
+            auto &q = dmCaixa().qryRegistrarRetorno;
+            q.param(QStringLiteral("pCdCaixa"), pCodigo);
+            if (q.executar() == 0)
+                throw EColetor(Existe(pCodigo) ? MsgEmUso : MsgNaoEncontrada);
+            GravarHistorico(pHistorico, pCodigo, QStringLiteral("Retorno da Caixa"));
+        });
     } catch (const EBancoDados &e) {
         throw EColetor(QStringLiteral("Erro: ") + e.mensagem());
     }
+    RegistrarLogClasse("TCaixa", QStringLiteral("Caixa %1 retornada").arg(pCodigo));
 }
 
 void TCaixa::RegistrarEmLoja(qint64 pCodigo)

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class THistorico;
+
 #include <memory>
 
 class TdmCaixaTipo : public TdmBase
@@ -59,26 +61,26 @@ public:
     using TdmBase::TdmBase;
 
     // One statement: registering a known code makes the box available again
-    // under the chosen type.
+    // under the chosen type, unless a volume holds it (status 2 or 5): then
+    // no row changes.
     TComando qryInserirCaixa{this, QStringLiteral(
         "insert into tbCaixa (cdCaixa, cdCaixaTipo, cdCaixaStatus, cdCaixaMotivoRetirada) "
         "values (:pCdCaixa, :pCdCaixaTipo, 1, NULL) "
         "on conflict (cdCaixa) do update set cdCaixaTipo = excluded.cdCaixaTipo, cdCaixaStatus = 1, "
-        "cdCaixaMotivoRetirada = NULL")};
-
+        "cdCaixaMotivoRetirada = NULL where tbCaixa.cdCaixaStatus not in (2, 5)")};
+    // Only a box never handed out to a volume or a store may go.
     TComando qryExcluirCaixa{this, QStringLiteral(
-        "delete from tbCaixa where cdCaixa = :pCdCaixa")};
-
+        "delete from tbCaixa where cdCaixa = :pCdCaixa and cdCaixaStatus not in (2, 3, 5)")};
     TComando qryRetirarCaixa{this, QStringLiteral(
         "update tbCaixa set cdCaixaStatus = 4, cdCaixaMotivoRetirada = :pCdCaixaMotivoRetirada "
         "where cdCaixa = :pCdCaixa")};
-
     TComando qryRegistrarRetorno{this, QStringLiteral(
-        "update tbCaixa set cdCaixaStatus = 1, cdCaixaMotivoRetirada = NULL where cdCaixa = :pCdCaixa")};
-
+        "update tbCaixa set cdCaixaStatus = 1, cdCaixaMotivoRetirada = NULL "
+        "where cdCaixa = :pCdCaixa and cdCaixaStatus not in (2, 5)")};
     TComando qryRegistrarEmLoja{this, QStringLiteral(
         "update tbCaixa set cdCaixaStatus = 3, cdCaixaMotivoRetirada = NULL where cdCaixa = :pCdCaixa")};
-
+    TComando qryExiste{this, QStringLiteral(
+        "select count(*) from tbCaixa where cdCaixa = :pCdCaixa")};
     // A box without a type reads -1.
     TComando qryPegar{this, QStringLiteral(
         "select c.cdCaixa, c.cdCaixaStatus, s.nmCaixaStatus, "
@@ -236,6 +238,11 @@ private:
 class TCaixa
 {
 public:
+    static inline const QString MsgNaoEncontrada = QStringLiteral("Código da Caixa não encontrado!");
+    static inline const QString MsgEmUso = QStringLiteral("Operação não permitida!\rEsta Caixa está em uso.");
+    static inline const QString MsgHistoricoUso =
+        QStringLiteral("Operação não permitida!\rEsta Caixa possui histórico de uso e não pode ser excluída.");
+
     TCaixa();
     ~TCaixa();
 
@@ -259,15 +266,20 @@ public:
     void setMotivoRetirada(std::unique_ptr<TCaixaMotivoRetirada> v);
 
     // Inserts the box, or makes an existing one available again: the given
-    // type, status 1, no withdrawal reason.
+    // type, status 1, no withdrawal reason. A box bound to a volume (status
+    // 2 or 5) fails with MsgEmUso and stays as it is.
     static void InserirCaixa(int pCodigoTipo, qint64 pCodigo);
-    // A box in use elsewhere cannot go: "Operação não permitida!\rEsta Caixa
-    // possui histórico de uso e não pode ser excluída." for any database error.
-    static void ExcluirCaixa(qint64 pCodigo);
-    // Status 4 with the reason.
-    static void RetirarCaixa(int pCodigoMotivo, qint64 pCodigo);
-    // Status 1, no reason; a database error fails with "Erro: " + its text.
-    static void RegistrarRetorno(qint64 pCodigo);
+    // A box in status 2, 3 or 5, or referenced elsewhere, cannot go
+    // (MsgHistoricoUso); an unknown code fails with MsgNaoEncontrada. Writes
+    // the history row in the same transaction.
+    static void ExcluirCaixa(THistorico &pHistorico, qint64 pCodigo);
+    // Status 4 with the reason, and the history row; MsgNaoEncontrada for an
+    // unknown code.
+    static void RetirarCaixa(THistorico &pHistorico, int pCodigoMotivo, qint64 pCodigo);
+    // Status 1, no reason, and the history row; MsgEmUso for a box bound to
+    // a volume, MsgNaoEncontrada for an unknown code; a database error fails
+    // with "Erro: " + its text.
+    static void RegistrarRetorno(THistorico &pHistorico, qint64 pCodigo);
     // Status 3, no reason.
     static void RegistrarEmLoja(qint64 pCodigo);
     // Fails with "Código da Caixa não encontrado!".
@@ -279,6 +291,8 @@ public:
 
 private:
     static TDataPacket Ler(qint64 pCodigo);
+    static bool Existe(qint64 pCodigo);
+    static void GravarHistorico(THistorico &pHistorico, qint64 pCodigo, const QString &pObservacao);
     static std::unique_ptr<TCaixa> DeLinha(const TDataPacket &p, int linha);
 
     qint64 FCodigo = 0;

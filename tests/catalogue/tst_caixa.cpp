@@ -2,6 +2,7 @@
 #include "caixa.h"
 #include "catalogoteste.h"
 #include "erroteste.h"
+#include "historico.h"
 
 #include <QTest>
 
@@ -10,6 +11,21 @@ using CatalogoTeste::inteiro;
 namespace {
 const QString MsgExcluir =
     QStringLiteral("Operação não permitida!\rEsta Caixa possui histórico de uso e não pode ser excluída.");
+
+const QString MsgEmUso = QStringLiteral("Operação não permitida!\rEsta Caixa está em uso.");
+const QString MsgNaoEncontrada = QStringLiteral("Código da Caixa não encontrado!");
+
+// The box registration screen's record.
+THistorico historico()
+{
+    THistorico h;
+    h.setCodigoUsuario(1);
+    h.setCodigoFuncao(25);
+    h.setEstacao(QStringLiteral("COLETOR-01"));
+    h.setModulo(QStringLiteral("Coletor"));
+    h.setVersao(QStringLiteral("1.0.0.1"));
+    return h;
+}
 
 // Types 1 "Grande" (tracked, active), 2 "Pequena" (tracked, active),
 // 3 "Papelão" (not tracked), 4 "Térmica" (tracked, inactive); reasons
@@ -74,6 +90,8 @@ private slots:
     void inserirNova();
     void inserirExistenteFicaDisponivel_data();
     void inserirExistenteFicaDisponivel();
+    void caixaEmUsoRecusada_data();
+    void caixaEmUsoRecusada();
     void codigo64Bits_data();
     void codigo64Bits();
     void inserirTipoInexistenteFalha();
@@ -115,7 +133,6 @@ void tst_caixa::inserirExistenteFicaDisponivel_data()
     QTest::addColumn<int>("statusAntes");
     QTest::addColumn<int>("motivoAntes");
     QTest::addRow("disponível") << 1 << 0;
-    QTest::addRow("em uso") << 2 << 0;
     QTest::addRow("em loja") << 3 << 0;
     QTest::addRow("retirada") << 4 << 2;
 }
@@ -132,6 +149,35 @@ void tst_caixa::inserirExistenteFicaDisponivel()
     QCOMPARE(tipo(banco, 700), 1);
     QCOMPARE(status(banco, 700), 1);
     QVERIFY(semMotivo(banco, 700));
+}
+
+void tst_caixa::caixaEmUsoRecusada_data()
+{
+    QTest::addColumn<int>("statusAntes");
+    QTest::addColumn<bool>("retorno");
+    QTest::addRow("em uso, cadastro") << 2 << false;
+    QTest::addRow("em trânsito, cadastro") << 5 << false;
+    QTest::addRow("em uso, retorno") << 2 << true;
+    QTest::addRow("em trânsito, retorno") << 5 << true;
+}
+
+// A box bound to a volume never becomes available behind its back.
+void tst_caixa::caixaEmUsoRecusada()
+{
+    QFETCH(int, statusAntes);
+    QFETCH(bool, retorno);
+    TBancoTeste banco;
+    montar(banco);
+    criarCaixa(banco, 710, 2, statusAntes);
+    THistorico h = historico();
+    const QString erro = retorno ? MensagemDeErro([&] { TCaixa::RegistrarRetorno(h, 710); })
+                                 : MensagemDeErro([] { TCaixa::InserirCaixa(1, 710); });
+    QCOMPARE(erro, MsgEmUso);
+    QCOMPARE(status(banco, 710), statusAntes);
+    QCOMPARE(tipo(banco, 710), 2);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico")), 0);
+    if (retorno)
+        QCOMPARE(MensagemDeErro([&] { TCaixa::RegistrarRetorno(h, 711); }), MsgNaoEncontrada);
 }
 
 void tst_caixa::codigo64Bits_data()
@@ -151,11 +197,12 @@ void tst_caixa::codigo64Bits()
     const auto caixa = TCaixa::PegarCaixa(codigo);
     QCOMPARE(caixa->Codigo(), codigo);
     QCOMPARE(caixa->Status().Codigo(), TCaixaStatus::Disponivel);
-    TCaixa::RetirarCaixa(1, codigo);
+    THistorico h = historico();
+    TCaixa::RetirarCaixa(h, 1, codigo);
     QCOMPARE(status(banco, codigo), 4);
-    TCaixa::RegistrarRetorno(codigo);
+    TCaixa::RegistrarRetorno(h, codigo);
     QCOMPARE(status(banco, codigo), 1);
-    TCaixa::ExcluirCaixa(codigo);
+    TCaixa::ExcluirCaixa(h, codigo);
     QCOMPARE(existe(banco, codigo), 0);
 }
 
@@ -173,11 +220,15 @@ void tst_caixa::excluir()
     montar(banco);
     criarCaixa(banco, 10, 1);
     criarCaixa(banco, 11, 1);
-    TCaixa::ExcluirCaixa(10);
+    THistorico h = historico();
+    TCaixa::ExcluirCaixa(h, 10);
     QCOMPARE(existe(banco, 10), 0);
     QCOMPARE(existe(banco, 11), 1);
-    // A code that does not exist is no error.
-    TCaixa::ExcluirCaixa(12);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico where cdRegistro = 10 and cdFuncao = 25 "
+                                           "and Observacao = 'Exclusão da Caixa'")), 1);
+    // A code that does not exist is no success.
+    QCOMPARE(MensagemDeErro([&] { TCaixa::ExcluirCaixa(h, 12); }), MsgNaoEncontrada);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico")), 1);
 }
 
 void tst_caixa::excluirUsadaRecusa()
@@ -187,10 +238,12 @@ void tst_caixa::excluirUsadaRecusa()
     criarCaixa(banco, 10, 1);
     criarCaixa(banco, 11, 1);
     usarCaixa(banco, 10);
-    QCOMPARE(MensagemDeErro([] { TCaixa::ExcluirCaixa(10); }), MsgExcluir);
+    THistorico h = historico();
+    QCOMPARE(MensagemDeErro([&] { TCaixa::ExcluirCaixa(h, 10); }), MsgExcluir);
     QCOMPARE(existe(banco, 10), 1);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico")), 0);
     // The session goes on working after the refusal.
-    TCaixa::ExcluirCaixa(11);
+    TCaixa::ExcluirCaixa(h, 11);
     QCOMPARE(existe(banco, 11), 0);
 }
 
@@ -199,7 +252,11 @@ void tst_caixa::retirar()
     TBancoTeste banco;
     montar(banco);
     criarCaixa(banco, 20, 1, 3);
-    TCaixa::RetirarCaixa(2, 20);
+    THistorico h = historico();
+    QCOMPARE(MensagemDeErro([&] { TCaixa::RetirarCaixa(h, 2, 21); }), MsgNaoEncontrada);
+    TCaixa::RetirarCaixa(h, 2, 20);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico where cdRegistro = 20")), 1);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico")), 1);
     QCOMPARE(status(banco, 20), 4);
     QCOMPARE(inteiro(banco, QStringLiteral("select cdCaixaMotivoRetirada from tbCaixa where cdCaixa = 20")), 2);
     const auto caixa = TCaixa::PegarCaixa(20);
@@ -214,7 +271,6 @@ void tst_caixa::registrarRetorno_data()
     QTest::addColumn<int>("statusAntes");
     QTest::addColumn<int>("motivoAntes");
     QTest::addRow("em loja") << 3 << 0;
-    QTest::addRow("em uso") << 2 << 0;
     QTest::addRow("retirada") << 4 << 1;
 }
 
@@ -225,7 +281,10 @@ void tst_caixa::registrarRetorno()
     TBancoTeste banco;
     montar(banco);
     criarCaixa(banco, 30, 2, statusAntes, motivoAntes);
-    TCaixa::RegistrarRetorno(30);
+    THistorico h = historico();
+    TCaixa::RegistrarRetorno(h, 30);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico where cdRegistro = 30 "
+                                           "and Observacao = 'Retorno da Caixa'")), 1);
     QCOMPARE(status(banco, 30), 1);
     QVERIFY(semMotivo(banco, 30));
     QCOMPARE(tipo(banco, 30), 2);
@@ -239,7 +298,8 @@ void tst_caixa::registrarRetornoComErroDoBanco()
     criarCaixa(banco, 23, 1, 3);
     // Two available boxes may not end in the same digit: box 23 cannot return.
     banco.executar(QStringLiteral("CREATE UNIQUE INDEX uxTesteFinal ON tbCaixa (cdCaixaStatus, (cdCaixa % 10))"));
-    const QString erro = MensagemDeErro([] { TCaixa::RegistrarRetorno(23); });
+    THistorico h = historico();
+    const QString erro = MensagemDeErro([&] { TCaixa::RegistrarRetorno(h, 23); });
     QVERIFY2(erro.startsWith(QStringLiteral("Erro: ")) && erro.size() > 6, qPrintable(erro));
     QCOMPARE(status(banco, 23), 3);
 }

@@ -196,6 +196,10 @@ private slots:
     void intervaloVazio();
     void intervaloSoDigitos();
     void gerarCodigosFalhaNoMeio();
+    void escaneioPorStatus_data();
+    void escaneioPorStatus();
+    void intervaloNomeiaAusentes_data();
+    void intervaloNomeiaAusentes();
     void excluirUmaCaixa();
     void excluirCaixaUsada();
     void excluirIntervaloContinua();
@@ -577,6 +581,136 @@ void tst_telascaixa::gerarCodigosFalhaNoMeio()
     QVERIFY(tela->pgcCaixas->isEnabled());
 }
 
+// One scan of box 70 in each status (0: no such box) on each page of the
+// registration screen and in the return screen: the status after (-1: gone,
+// 0: still none), the tick or the cross, the message and the history row.
+void tst_telascaixa::escaneioPorStatus_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<int>("statusAntes");
+    QTest::addColumn<int>("statusDepois");
+    QTest::addColumn<QString>("mensagem");  // empty: the tick
+
+    const QString emUso = QStringLiteral("Operação não permitida!\rEsta Caixa está em uso.");
+    const QString naoEncontrada = QStringLiteral("Código da Caixa não encontrado!");
+    const QString liberada = QStringLiteral("Caixa já encontra-se Liberada para uso!!!");
+    const struct
+    {
+        const char *operacao;
+        int depois[6];  // for status 0 (none) to 5
+        QString mensagem[6];
+    } linhas[] = {
+        {"cadastrar", {1, 1, 2, 1, 1, 5}, {{}, {}, emUso, {}, {}, emUso}},
+        {"excluir", {0, -1, 2, 3, -1, 5}, {naoEncontrada, {}, MsgExcluir, MsgExcluir, {}, MsgExcluir}},
+        {"retirar", {0, 4, 4, 4, 4, 4}, {naoEncontrada, {}, {}, {}, {}, {}}},
+        {"retorno", {0, 1, 2, 1, 1, 5}, {naoEncontrada, liberada, emUso, {}, {}, emUso}},
+    };
+    for (const auto &l : linhas) {
+        for (int antes = 0; antes <= 5; ++antes)
+            QTest::addRow("%s, status %d", l.operacao, antes)
+                << QString::fromUtf8(l.operacao) << antes << l.depois[antes] << l.mensagem[antes];
+    }
+}
+
+void tst_telascaixa::escaneioPorStatus()
+{
+    QFETCH(QString, operacao);
+    QFETCH(int, statusAntes);
+    QFETCH(int, statusDepois);
+    QFETCH(QString, mensagem);
+    TAmbiente a;
+    montar(a.banco);
+    if (statusAntes > 0)
+        criarCaixa(a.banco, 70, 2, statusAntes, statusAntes == 4 ? 1 : 0);
+
+    bool tick = false;
+    QString mostrada;
+    if (operacao == QLatin1String("retorno")) {
+        TDono tela(new TfrmCaixaRetornoColetor);
+        QVERIFY(MostrarAtiva(*tela.get()));
+        escanear(tela->edtCodigo, QStringLiteral("70"));
+        tick = !tela->imgRetorno->isHidden();
+        mostrada = a.mensagens.ultimoTexto();
+        QCOMPARE(tela->cdsCaixas->recordCount(), tick ? 1 : 0);
+    } else {
+        TDono tela(new TfrmCaixaCadastrarColetor);
+        QVERIFY(MostrarAtiva(*tela.get()));
+        const int pagina = operacao == QLatin1String("cadastrar") ? 0 : operacao == QLatin1String("excluir") ? 1 : 2;
+        tela->pgcCaixas->setCurrentIndex(pagina);
+        QLineEdit *campo = QList<QLineEdit *>{tela->edtCodigoCadastrar, tela->edtCodigoExcluir,
+                                              tela->edtCodigoRetirar}[pagina];
+        TImagemStatus *imagem = QList<TImagemStatus *>{tela->imgCadastrar, tela->imgExcluir, tela->imgRetirar}[pagina];
+        escanear(campo, QStringLiteral("70"));
+        QCOMPARE(imagem->Estado(), mensagem.isEmpty() ? TEstado::Ok : TEstado::Erro);
+        tick = imagem->Estado() == TEstado::Ok;
+        // The delete page reports in its label, the others in the error box.
+        if (pagina == 1) {
+            QVERIFY(a.mensagens.mostradas.isEmpty());
+            mostrada = tela->lblExcluirMensagem->text();
+            mensagem = noRotulo(mensagem);
+        } else {
+            mostrada = a.mensagens.ultimoTexto();
+        }
+        QCOMPARE(QApplication::focusWidget(), campo);
+    }
+    QCOMPARE(tick, mensagem.isEmpty());
+    QCOMPARE(mostrada, mensagem);
+    const qlonglong existe = inteiro(a.banco, QStringLiteral("select count(*) from tbCaixa where cdCaixa = 70"));
+    if (statusDepois > 0) {
+        QCOMPARE(existe, 1);
+        QCOMPARE(status(a.banco, 70), statusDepois);
+    } else {
+        QCOMPARE(existe, 0);
+    }
+    // One history row per box deleted, withdrawn or returned; none for a
+    // refusal or a registration.
+    const int historicos = tick && operacao != QLatin1String("cadastrar") ? 1 : 0;
+    QCOMPARE(inteiro(a.banco, QStringLiteral("select count(*) from tbHistorico where cdRegistro = 70 and cdUsuario = 1 "
+                                             "and cdFuncao = :f"),
+                     {operacao == QLatin1String("retorno") ? 26 : 25}),
+             historicos);
+    QCOMPARE(inteiro(a.banco, QStringLiteral("select count(*) from tbHistorico")), historicos);
+}
+
+void tst_telascaixa::intervaloNomeiaAusentes_data()
+{
+    QTest::addColumn<bool>("excluir");
+    QTest::newRow("excluir") << true;
+    QTest::newRow("retirar") << false;
+}
+
+// Codes of a range that do not exist are not a success: the end message
+// counts and names them, and the others are still done.
+void tst_telascaixa::intervaloNomeiaAusentes()
+{
+    QFETCH(bool, excluir);
+    TAmbiente a;
+    montar(a.banco);
+    criarCaixa(a.banco, 81, 2);
+    criarCaixa(a.banco, 83, 2);
+    TDono tela(new TfrmCaixaCadastrarColetor);
+    QVERIFY(MostrarAtiva(*tela.get()));
+    tela->pgcCaixas->setCurrentIndex(excluir ? 1 : 2);
+    a.dialogos.roteiros.enqueue(intervalo(QStringLiteral("80"), QStringLiteral("84")));
+    a.mensagens.respostas.enqueue(TResposta::Sim);
+    (excluir ? tela->btnExcluirCodigos : tela->btnRetirarCodigos)->click();
+    const QString aviso = QStringLiteral("Códigos não encontrados: 3\r80, 82, 84");
+    if (excluir) {
+        QCOMPARE(a.mensagens.mostradas.size(), 2);
+        QCOMPARE(tela->lblExcluirMensagem->text(), noRotulo(aviso));
+        QCOMPARE(tela->imgExcluir->Estado(), TEstado::Erro);
+        QCOMPARE(caixas(a.banco), QList<qlonglong>{});
+    } else {
+        QCOMPARE(a.mensagens.mostradas.size(), 3);
+        QCOMPARE(a.mensagens.mostradas[1].texto, QStringLiteral("Códigos Retirados com Sucesso!"));
+        QCOMPARE(a.mensagens.mostradas[2].texto, aviso);
+        QCOMPARE(tela->imgRetirar->Estado(), TEstado::Erro);
+        QCOMPARE(status(a.banco, 81), 4);
+        QCOMPARE(status(a.banco, 83), 4);
+    }
+    QCOMPARE(inteiro(a.banco, QStringLiteral("select count(*) from tbHistorico")), 2);
+}
+
 void tst_telascaixa::excluirUmaCaixa()
 {
     TAmbiente a;
@@ -661,8 +795,10 @@ void tst_telascaixa::excluirProgressoComMilhares()
     QCOMPARE(a.mensagens.mostradas[0].texto, pergunta(QStringLiteral("EXCLUSÃO"), QString(), 1001, 1, 1001));
     QCOMPARE(tela->lblProgressoExcluir->text(), QStringLiteral("Excluindo caixa nº 1.001 de 1.001"));
     QCOMPARE(caixas(a.banco), QList<qlonglong>{1002});
-    QVERIFY(tela->lblExcluirMensagem->text().isEmpty());
-    QCOMPARE(tela->imgExcluir->Estado(), TEstado::Nenhum);
+    // Codes 1 to 1000 never existed: counted, the first ones named.
+    QCOMPARE(tela->lblExcluirMensagem->text(),
+             noRotulo(QStringLiteral("Códigos não encontrados: 1.000\r1, 2, 3, 4, 5, 6, 7, 8, 9, 10, ...")));
+    QCOMPARE(tela->imgExcluir->Estado(), TEstado::Erro);
 }
 
 void tst_telascaixa::retirarUmaCaixa()
@@ -763,7 +899,7 @@ void tst_telascaixa::retornoDeLoja()
     montar(a.banco);
     criarCaixa(a.banco, 40, 2, 3);
     criarCaixa(a.banco, 41, 2, 4, 1);
-    criarCaixa(a.banco, 3000000000LL, 2, 2);
+    criarCaixa(a.banco, 3000000000LL, 2, 3);
     TDono tela(new TfrmCaixaRetornoColetor);
     QVERIFY(MostrarAtiva(*tela.get()));
 

@@ -4,6 +4,7 @@
 #include "erros.h"
 #include "frmcaixacadastrarcodigos.h"
 #include "helpers.h"
+#include "historico.h"
 #include "memtable.h"
 #include "mensagens.h"
 
@@ -407,7 +408,8 @@ void TfrmCaixaCadastrarColetor::SairCodigoExcluir(bool manterFoco)
     if (codigo.isEmpty())
         return;
     try {
-        TCaixa::ExcluirCaixa(codigo.toLongLong());
+        IniciarHistorico();
+        TCaixa::ExcluirCaixa(*vgHistorico, codigo.toLongLong());
         imgExcluir->setEstado(TImagemStatus::TEstado::Ok);
         lblExcluirMensagem->clear();
     } catch (const EColetor &e) {
@@ -424,7 +426,8 @@ void TfrmCaixaCadastrarColetor::SairCodigoRetirar(bool manterFoco)
     if (codigo.isEmpty())
         return;
     try {
-        TCaixa::RetirarCaixa(MotivoAtual(), codigo.toLongLong());
+        IniciarHistorico();
+        TCaixa::RetirarCaixa(*vgHistorico, MotivoAtual(), codigo.toLongLong());
         imgRetirar->setEstado(TImagemStatus::TEstado::Ok);
     } catch (const EColetor &e) {
         imgRetirar->setEstado(TImagemStatus::TEstado::Erro);
@@ -435,6 +438,31 @@ void TfrmCaixaCadastrarColetor::SairCodigoRetirar(bool manterFoco)
 
 // ---------------------------------------------------------------------------
 // Ranges
+
+void TfrmCaixaCadastrarColetor::ContarAusente(QList<qint64> &ausentes, qint64 codigo,
+                                              const std::function<void()> &operacao)
+{
+    try {
+        operacao();
+    } catch (const EColetor &e) {
+        if (e.mensagem() != TCaixa::MsgNaoEncontrada)
+            throw;
+        ausentes.append(codigo);
+    }
+}
+
+QString TfrmCaixaCadastrarColetor::TextoAusentes(const QList<qint64> &ausentes)
+{
+    // A long list would not fit the terminal: the first codes and the count.
+    constexpr int Mostrados = 10;
+    QStringList codigos;
+    for (qint64 c : ausentes.mid(0, Mostrados))
+        codigos.append(QString::number(c));
+    if (ausentes.size() > Mostrados)
+        codigos.append(QStringLiteral("..."));
+    return QStringLiteral("Códigos não encontrados: ") + MilharesCaixa(ausentes.size()) + QStringLiteral("\r")
+           + codigos.join(QStringLiteral(", "));
+}
 
 qint64 TfrmCaixaCadastrarColetor::ProcessarIntervalo(qint64 inicial, qint64 final, const QString &verbo,
                                                      QLabel *progresso, const TOperacao &operacao,
@@ -533,16 +561,27 @@ void TfrmCaixaCadastrarColetor::btnExcluirCodigosClick()
             if (TMensagens::atual().mostrar(QStringLiteral("Confirmação"), pergunta, TIcone::Aviso, TBotoes::SimNao)
                 != TResposta::Sim)
                 return;
-            // A box that cannot go is counted and the others still go.
+            // A box that cannot go is counted and the others still go; codes
+            // that do not exist are named at the end.
+            IniciarHistorico();
+            QList<qint64> ausentes;
             const qint64 falhas =
                 ProcessarIntervalo(inicial, final, QStringLiteral("Excluindo"), lblProgressoExcluir,
-                                   [](qint64 codigo) { TCaixa::ExcluirCaixa(codigo); }, true);
+                                   [this, &ausentes](qint64 codigo) {
+                                       ContarAusente(ausentes, codigo,
+                                                     [&] { TCaixa::ExcluirCaixa(*vgHistorico, codigo); });
+                                   }, true);
             TMensagens::atual().mostrar(QStringLiteral("Sucesso"), QStringLiteral("Códigos Excluídos com Sucesso!"),
                                         TIcone::Informacao, TBotoes::Ok);
-            if (falhas > 0) {
+            QStringList avisos;
+            if (falhas > 0)
+                avisos.append(QStringLiteral(
+                    "Atenção!\rAlguns códigos não puderam ser excluídos por possuírem histórico de uso."));
+            if (!ausentes.isEmpty())
+                avisos.append(TextoAusentes(ausentes));
+            if (!avisos.isEmpty()) {
                 imgExcluir->setEstado(TImagemStatus::TEstado::Erro);
-                lblExcluirMensagem->setText(paraRotulo(QStringLiteral(
-                    "Atenção!\rAlguns códigos não puderam ser excluídos por possuírem histórico de uso.")));
+                lblExcluirMensagem->setText(paraRotulo(avisos.join(QLatin1Char('\r'))));
             }
             Recarregar();
         }();
@@ -570,9 +609,16 @@ void TfrmCaixaCadastrarColetor::btnRetirarCodigosClick()
             if (TMensagens::atual().mostrar(QStringLiteral("Confirmação"), pergunta, TIcone::Aviso, TBotoes::SimNao)
                 != TResposta::Sim)
                 return;
+            // A code that does not exist is named at the end; any other
+            // failure stops the range.
+            IniciarHistorico();
+            QList<qint64> ausentes;
             try {
                 ProcessarIntervalo(inicial, final, QStringLiteral("Retirando"), lblProgressoRetirar,
-                                   [motivo](qint64 codigo) { TCaixa::RetirarCaixa(motivo, codigo); }, false);
+                                   [this, motivo, &ausentes](qint64 codigo) {
+                                       ContarAusente(ausentes, codigo,
+                                                     [&] { TCaixa::RetirarCaixa(*vgHistorico, motivo, codigo); });
+                                   }, false);
             } catch (const EColetor &) {
                 imgRetirar->setEstado(TImagemStatus::TEstado::Erro);
                 Recarregar();
@@ -580,6 +626,10 @@ void TfrmCaixaCadastrarColetor::btnRetirarCodigosClick()
             }
             TMensagens::atual().mostrar(QStringLiteral("Sucesso"), QStringLiteral("Códigos Retirados com Sucesso!"),
                                         TIcone::Informacao, TBotoes::Ok);
+            if (!ausentes.isEmpty()) {
+                imgRetirar->setEstado(TImagemStatus::TEstado::Erro);
+                MostrarErro(TextoAusentes(ausentes));
+            }
             Recarregar();
         }();
     } catch (const EColetor &e) {

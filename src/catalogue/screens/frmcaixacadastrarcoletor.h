@@ -106,6 +106,11 @@ private:
     void SairCodigoCadastrar(bool manterFoco);
     void SairCodigoExcluir(bool manterFoco);
     void SairCodigoRetirar(bool manterFoco);
+    // Runs the operation of one code of a range; a code that does not
+    // exist is added to ausentes instead of failing.
+    static void ContarAusente(QList<qint64> &ausentes, qint64 codigo, const std::function<void()> &operacao);
+    // "Códigos não encontrados: n" and the first codes.
+    static QString TextoAusentes(const QList<qint64> &ausentes);
     // The field's text reduced to its digits (written back); empty when
     // nothing is left or the text was already processed by a step.
     QString CodigoDoCampo(QLineEdit *campo, bool forcar);

@@ -5,6 +5,7 @@
 #include "frmcaixacadastrarcoletor.h"
 #include "gridmodel.h"
 #include "helpers.h"
+#include "historico.h"
 #include "memtable.h"
 #include "mensagens.h"
 
@@ -140,7 +141,8 @@ void TfrmCaixaRetornoColetor::SairCodigo()
         throw EColetor(QStringLiteral("Caixa já beepada!!!"));
     if (caixa->Status().Codigo() == TCaixaStatus::Disponivel)
         throw EColetor(QStringLiteral("Caixa já encontra-se Liberada para uso!!!"));
-    TCaixa::RegistrarRetorno(caixa->Codigo());
+    IniciarHistorico();
+    TCaixa::RegistrarRetorno(*vgHistorico, caixa->Codigo());
     cdsCaixas->inserir({{QStringLiteral("cdCaixa"), caixa->Codigo()},
                         {QStringLiteral("nrLinha"), qlonglong(cdsCaixas->recordCount() + 1)}});
     imgRetorno->setVisible(true);

@@ -8,6 +8,7 @@
 #include "frmprodutopesquisarcoletor.h"
 #include "gridmodel.h"
 #include "helpers.h"
+#include "historico.h"
 #include "mascara.h"
 #include "memtable.h"
 #include "mensagens.h"
@@ -411,6 +412,11 @@ void TfrmProdutoCadastrarColetor::SalvarRegistro()
     vgProduto->setLiquido(chkLiquido->isChecked());
 
     vgProduto->Salvar(*vgHistorico);
+    RegistrarLogTela(QStringLiteral("Produto %1 salvo pelo usuário %2, endereço %3, controle %4")
+                         .arg(vgProduto->Codigo())
+                         .arg(vgHistorico->CodigoUsuario())
+                         .arg(vgProduto->CodigoEndereco())
+                         .arg(vgProduto->Controle().Codigo()));
 }
 
 // ---------------------------------------------------------------------------
