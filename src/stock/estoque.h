@@ -254,10 +254,11 @@ public:
          {QStringLiteral("Reserva"), TTipoCampo::Inteiro},
          {QStringLiteral("Disponivel"), TTipoCampo::Inteiro}}};
 
-    // Stored stock and its kind-4 reservations (by product code, EAN or
-    // address) and waiting-area stock (by product, or all of it for product
-    // "0" without address, shown at "99999999"), combined with union all and
-    // summed per address and lot.
+    // Stored stock and its reservations of kinds 1, 4 and 7, the ones a move
+    // may not take (by product code, EAN or address), and waiting-area stock
+    // with the reservations without address (by product, or all of it for
+    // product "0" without address, shown at "99999999"), combined with
+    // union all and summed per address and lot.
     // The rows of itens, per address and lot, with what the grid shows.
     static QString ConsultaAgrupada()
     {
@@ -310,15 +311,20 @@ public:
         "and ep.cdEndereco not in (select cdEndereco from enderecos) "
         "union all "
         "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
-        "from tbEstoqueReserva r where r.cdEstoqueTipo = 4 and r.cdEndereco in (select cdEndereco from enderecos) "
+        "from tbEstoqueReserva r where r.cdEstoqueTipo in (1, 4, 7) "
+        "and r.cdEndereco in (select cdEndereco from enderecos) "
         "union all "
         "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
-        "from tbEstoqueReserva r where r.cdEstoqueTipo = 4 and r.cdLote in (select cdLote from lotes) "
+        "from tbEstoqueReserva r where r.cdEstoqueTipo in (1, 4, 7) and r.cdLote in (select cdLote from lotes) "
         "and r.cdEndereco is not null and r.cdEndereco not in (select cdEndereco from enderecos) "
         "union all "
         "select w.cdEndereco, ee.cdLote, ee.qtLote, 0, ee.dtEntrada "
         "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999' "
         "where ee.cdLote in (select cdLote from lotes) "
+        "union all "
+        "select w.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "from tbEstoqueReserva r inner join tbEndereco w on w.nmEndereco = '99999999' "
+        "where r.cdEndereco is null and r.cdEstoqueTipo in (1, 4, 7) and r.cdLote in (select cdLote from lotes) "
         ") ") + ConsultaAgrupada(), CamposConsulta()};
 
     // Product "0" without an address: the whole waiting area. A statement of
@@ -326,7 +332,12 @@ public:
     TComando QryEstoqueConsultaEspera{this, QStringLiteral(
         "with itens as ("
         "select w.cdEndereco, ee.cdLote, ee.qtLote, 0 as qtReservada, ee.dtEntrada "
-        "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999') ") + ConsultaAgrupada(),
+        "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999' "
+        "union all "
+        "select w.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "from tbEstoqueReserva r inner join tbEndereco w on w.nmEndereco = '99999999' "
+        "where r.cdEstoqueTipo in (1, 4, 7) and (r.cdEndereco is null or r.cdEndereco = w.cdEndereco)) ")
+        + ConsultaAgrupada(),
         CamposConsulta()};
 };
 

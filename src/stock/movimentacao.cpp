@@ -299,6 +299,17 @@ TMovEstoque::TMovEstoque(qint64 pCdProdOrigem, int pCdEndOrigem, int pCdEndDesti
 {
 }
 
+QString TMovEstoque::TextoEndereco(int pCdEndereco) const
+{
+    const auto endereco = TEndereco::PegarEndereco(pCdEndereco);
+    if (endereco->Endereco() == TEstoqueEspera::NomeEndereco)
+        return AreaEspera;
+    // Each address with its own type's mask: a pallet never reads as a
+    // picking address. The screen's mask is for a type without one.
+    const QString formatado = TEndereco::FormatarEndereco(endereco->Endereco(), QString());
+    return formatado == endereco->Endereco() && !FMasc.isEmpty() ? endereco->EnderecoFormatado(FMasc) : formatado;
+}
+
 void TMovEstoque::Registrar()
 {
     try {
@@ -311,20 +322,22 @@ void TMovEstoque::Registrar()
         mov.setCodigoEnderecoOrigem(FCdEndOrigem);
         switch (FTpMovOrigem) {
         case 1:
-            mov.setOrigem(QStringLiteral("Área de Espera"));
+            mov.setOrigem(AreaEspera);
             break;
         case 2:
             mov.setOrigem(QStringLiteral("Cross Docking"));
             break;
-        case 4:
-            mov.setOrigem(QStringLiteral("Endereço nº: ") + TEndereco::PegarEndereco(FCdEndOrigem)->EnderecoFormatado(FMasc));
+        case 4: {
+            const QString origem = TextoEndereco(FCdEndOrigem);
+            mov.setOrigem(origem == AreaEspera ? origem : QStringLiteral("Endereço nº: ") + origem);
             break;
+        }
         default:
             break;
         }
         mov.EstoqueDestino().setCodigo(FTpMovDestino);
         mov.setCodigoEnderecoDestino(FCdEndDestino);
-        mov.setDestino(TEndereco::PegarEndereco(FCdEndDestino)->EnderecoFormatado(FMasc));
+        mov.setDestino(FTpMovDestino == 1 ? AreaEspera : TextoEndereco(FCdEndDestino));
         mov.setQtdMovimentada(FQtMovimento);
         mov.Salvar();
     } catch (const EColetor &e) {

@@ -133,10 +133,15 @@ public:
     const QString &Masc() const { return FMasc; }
     int CdUsuario() const { return FCdUsuario; }
 
-    // Fails with "Erro: " followed by the movement's message.
+    // Fails with "Erro: " followed by the movement's message. Addresses are
+    // written with their own type's mask, the waiting area as AreaEspera.
     void Registrar();
 
+    static inline const QString AreaEspera = QStringLiteral("Área de Espera");
+
 private:
+    QString TextoEndereco(int pCdEndereco) const;
+
     qint64 FCdProdOrigem;
     int FCdEndOrigem;
     int FCdEndDestino;

@@ -60,7 +60,9 @@ private slots:
     void origemSemSaldoRecusadaSemNadaGravado();
     void falhaDesfazATransacaoDoChamador();
     void entradaESaidaComSegregado();
+    void movEstoqueFormataOsEnderecos_data();
     void movEstoqueFormataOsEnderecos();
+    void movEstoqueSemEstoqueFalha();
 };
 
 void tst_movimentacao::transferenciaAplicaERegistra_data()
@@ -222,16 +224,51 @@ void tst_movimentacao::entradaESaidaComSegregado()
     QCOMPARE(inteiro(banco, QStringLiteral("select qtFinalDestino from tbMovimentacao where cdMovimentacaoTipo = 3")), 3);
 }
 
+void tst_movimentacao::movEstoqueFormataOsEnderecos_data()
+{
+    QTest::addColumn<int>("tipoOrigem");
+    QTest::addColumn<int>("enderecoOrigem");
+    QTest::addColumn<int>("tipoDestino");
+    QTest::addColumn<int>("enderecoDestino");
+    QTest::addColumn<QString>("origem");
+    QTest::addColumn<QString>("destino");
+    // 101 is the pallet 01010201, 102 the picking 01010101, 9999 the waiting area.
+    QTest::newRow("pallet para picking") << 4 << 101 << 4 << 102 << "Endereço nº: 01.01.02.01" << "A.01.01.01";
+    QTest::newRow("picking para pallet") << 4 << 102 << 4 << 101 << "Endereço nº: A.01.01.01" << "01.01.02.01";
+    QTest::newRow("área de espera para pallet") << 1 << 0 << 4 << 101 << "Área de Espera" << "01.01.02.01";
+    QTest::newRow("pallet para área de espera") << 4 << 101 << 1 << 9999 << "Endereço nº: 01.01.02.01"
+                                                << "Área de Espera";
+    QTest::newRow("cross docking para picking") << 2 << 0 << 4 << 102 << "Cross Docking" << "A.01.01.01";
+}
+
+// Each address reads with its own type's mask, whatever mask the screen gave.
 void tst_movimentacao::movEstoqueFormataOsEnderecos()
 {
+    QFETCH(int, tipoOrigem);
+    QFETCH(int, enderecoOrigem);
+    QFETCH(int, tipoDestino);
+    QFETCH(int, enderecoDestino);
+    QFETCH(QString, origem);
+    QFETCH(QString, destino);
     TBancoTeste banco;
     montar(banco);
     estoqueProducao(banco, 101, 1, 6);
-    TMovEstoque(1000, 101, 102, 1, 2, 4, 4, QStringLiteral("L.00.00.00;0;_"), 7).Registrar();
+    estoqueProducao(banco, 102, 1, 6);
+    estoqueEspera(banco, 1, 6);
+    estoqueCrossDocking(banco, 1, 6);
+    TMovEstoque(1000, enderecoOrigem, enderecoDestino, 1, 2, tipoOrigem, tipoDestino, QStringLiteral("L.00.00.00;0;_"), 7)
+        .Registrar();
     const TDataPacket p = TdmPrincipal::GetDataSet(QStringLiteral("select Origem, Destino, cdMovimentacaoTipo from tbMovimentacao"));
-    QCOMPARE(p.texto(0, u"Origem"), QStringLiteral("Endereço nº: A.01.02.01"));
-    QCOMPARE(p.texto(0, u"Destino"), QStringLiteral("A.01.01.01"));
+    QCOMPARE(p.quantidade(), 1);
+    QCOMPARE(p.texto(0, u"Origem"), origem);
+    QCOMPARE(p.texto(0, u"Destino"), destino);
     QCOMPARE(p.inteiro(0, u"cdMovimentacaoTipo"), 2);
+}
+
+void tst_movimentacao::movEstoqueSemEstoqueFalha()
+{
+    TBancoTeste banco;
+    montar(banco);
     QCOMPARE(MensagemDeErro([] { TMovEstoque(1000, 0, 101, 1, 50, 1, 4, QString(), 7).Registrar(); }),
              QStringLiteral("Erro: Estoque insuficiente em Área de Espera para movimentar 50 unidade(s) do lote 1."));
 }

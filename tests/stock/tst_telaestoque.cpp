@@ -17,13 +17,14 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace CatalogoTeste;
 
 namespace {
 // Picking 01010101 (of product 1001) and 01010102; pallets 01010201 and
-// 01010202. Product 1001 (EAN 0789100000001) has lots L1 and L2; product
+// 01010202, and 01010203, blocked. Product 1001 (EAN 0789100000001) has lots L1 and L2; product
 // 1002 has P1 and D'Ávila.
 void montar(TBancoTeste &banco)
 {
@@ -32,6 +33,7 @@ void montar(TBancoTeste &banco)
     criarEndereco(banco, 2, QStringLiteral("01010102"), 1);
     criarEndereco(banco, 13, QStringLiteral("01010201"), 2);
     criarEndereco(banco, 14, QStringLiteral("01010202"), 2);
+    criarEndereco(banco, 15, QStringLiteral("01010203"), 2, 1, 1);
     criarProduto(banco, 1001, QStringLiteral("Dipirona"), 1, 1);
     criarProduto(banco, 1002, QStringLiteral("Paracetamol"), 1, 2);
     criarEAN(banco, 1, 1001, QStringLiteral("0789100000001"), 1, true);
@@ -113,6 +115,9 @@ private slots:
     void conferenciaProdutoInvalido();
     void conferenciaDadosInvalidos();
     void trocarEnderecoPerdeAContagem();
+    void reservaPorTipo_data();
+    void reservaPorTipo();
+    void conferenciaSelecionadaMantemACor();
     void corConferencia_data();
     void corConferencia();
 
@@ -191,6 +196,9 @@ void tst_telaestoque::consultaPorEndereco_data()
                              QStringLiteral("Dipirona|L2|2|1|30/06/2027|A.01.01.01|Pallet|1001")};
     QTest::addRow("pallet") << "01010201" << "Pallet" << pallet;
     QTest::addRow("pallet, forma de exibição") << "a.01.02.01" << "Pallet" << pallet;
+    // Found without the quote, and loaded with the stored name.
+    QTest::addRow("pallet, com aspas") << "'01010201" << "Pallet" << pallet;
+    QTest::addRow("bloqueado") << "01010203" << "Pallet - Bloqueado" << QStringList{};
     QTest::addRow("picking") << "01010101" << "Picking"
                              << QStringList{QStringLiteral("Dipirona|L1|10|0|10/01/2027|A.01.01.01|Picking|1001")};
     QTest::addRow("vazio") << "01010202" << "Pallet" << QStringList{};
@@ -210,7 +218,15 @@ void tst_telaestoque::consultaPorEndereco()
     // By address: the product and its picking are shown, not the address.
     QCOMPARE(m_tela->DsEstoque->colunaDoCampo(u"Endereco"), -1);
     QVERIFY(m_tela->LblPicking->isHidden());
-    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtProduto);
+    // The next address scanned replaces this one: the focus stays, with the
+    // text selected, and never reaches the grid.
+    QCOMPARE(QApplication::focusWidget(), m_tela->EdtEndereco);
+    QCOMPARE(m_tela->EdtEndereco->selectedText(), m_tela->EdtEndereco->text());
+    QCOMPARE(m_tela->DbEstoque->focusPolicy(), Qt::ClickFocus);
+    digitar(m_tela->EdtEndereco, QStringLiteral("01010101"));
+    QCOMPARE(m_tela->EdtEndereco->text(), QStringLiteral("01010101"));
+    QCOMPARE(m_tela->LblPesquisa->text(), QStringLiteral("Picking"));
+    QCOMPARE(QApplication::focusWidget(), m_tela->EdtEndereco);
 }
 
 void tst_telaestoque::consultaPorProduto_data()
@@ -234,6 +250,13 @@ void tst_telaestoque::consultaPorProduto()
     QCOMPARE(m_tela->DsEstoque->colunaDoCampo(u"Picking"), -1);
     QVERIFY(m_tela->LblPicking->isVisible());
     QCOMPARE(m_tela->LblPicking->text(), QStringLiteral("A.01.01.01"));
+    // Ready for the next product: the scan replaces this one.
+    QCOMPARE(QApplication::focusWidget(), m_tela->EdtProduto);
+    QCOMPARE(m_tela->EdtProduto->selectedText(), produto);
+    QTest::keyClicks(m_tela->EdtProduto, QStringLiteral("1002"));
+    QTest::keyClick(m_tela->EdtProduto, Qt::Key_Return);
+    QCOMPARE(m_tela->LblPesquisa->text(), QStringLiteral("Paracetamol"));
+    QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(m_mensagens->ultimoTexto()));
 }
 
 void tst_telaestoque::consultaEsperaIgnoraProduto()
@@ -241,7 +264,7 @@ void tst_telaestoque::consultaEsperaIgnoraProduto()
     const QStringList espera{QStringLiteral("99.99.99.99|Paracetamol|D'Ávila|5"),
                              QStringLiteral("99.99.99.99|Paracetamol|P1|7")};
     digitar(m_tela->EdtEndereco, QStringLiteral("99999999"));
-    QCOMPARE(m_tela->LblPesquisa->text(), QStringLiteral("Pallet"));
+    QCOMPARE(m_tela->LblPesquisa->text(), QStringLiteral("Área de Espera"));
     m_tela->CdsEstoque->setIndexFieldNames(QStringLiteral("NmLote"));
     QCOMPARE(m_tela->CdsEstoque->recordCount(), 2);
 
@@ -278,6 +301,11 @@ void tst_telaestoque::digitarUmCampoLimpaOOutro()
     QVERIFY(m_tela->EdtProduto->text().isEmpty());
     QVERIFY(m_tela->LblPicking->text().isEmpty());
     QCOMPARE(m_tela->CdsEstoque->recordCount(), 0);
+    // Both fields emptied: nothing of the last search is left.
+    QCOMPARE(m_tela->LblPesquisa->text(), QStringLiteral("..."));
+    QTest::keyClick(m_tela->EdtEndereco, Qt::Key_Backspace);
+    QVERIFY(m_tela->EdtEndereco->text().isEmpty());
+    QVERIFY(m_tela->LblPesquisa->text().isEmpty());
 }
 
 void tst_telaestoque::enderecoInexistente()
@@ -388,6 +416,63 @@ void tst_telaestoque::trocarEnderecoPerdeAContagem()
     m_tela->EdtEndConferencia->clear();
     digitar(m_tela->EdtEndConferencia, QStringLiteral("01010101"));
     QCOMPARE(m_tela->CdsEstoqConf->value(0, u"QtConferida").toInt(), 0);
+}
+
+void tst_telaestoque::reservaPorTipo_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("conta");
+    // What a move may not take: waiting area, stored, reserved for picking.
+    for (int tipo = 1; tipo <= 7; ++tipo)
+        QTest::addRow("tipo %d", tipo) << tipo << (tipo == 1 || tipo == 4 || tipo == 7);
+}
+
+// "Reserva" counts the reservations the movement screen subtracts, at an
+// address and, without address, in the waiting area.
+void tst_telaestoque::reservaPorTipo()
+{
+    QFETCH(int, tipo);
+    QFETCH(bool, conta);
+    reserva(*m_banco, tipo, 13, 2, 3);   // L2 on the pallet, besides its kind-4 unit
+    reserva(*m_banco, tipo, 0, 3, 2);    // P1 in the waiting area
+    digitar(m_tela->EdtEndereco, QStringLiteral("01010201"));
+    QCOMPARE(linhas(m_tela->DsEstoque, {"NmLote", "QtReservada"}),
+             (QStringList{QStringLiteral("P1|0"), QStringLiteral("L2|%1").arg(conta ? 4 : 1)}));
+    digitar(m_tela->EdtProduto, QStringLiteral("1002"));
+    QCOMPARE(linhas(m_tela->DsEstoque, {"Endereco", "NmLote", "QtLote", "QtReservada"}),
+             (QStringList{QStringLiteral("01.01.02.01|P1|1|0"), QStringLiteral("99.99.99.99|P1|7|%1").arg(conta ? 2 : 0),
+                          QStringLiteral("99.99.99.99|D'Ávila|5|0")}));
+    digitar(m_tela->EdtEndereco, QStringLiteral("99999999"));
+    m_tela->CdsEstoque->setIndexFieldNames(QStringLiteral("NmLote"));
+    QCOMPARE(m_tela->CdsEstoque->recordCount(), 2);
+    QCOMPARE(m_tela->CdsEstoque->value(1, u"QtReservada").toInt(), conta ? 2 : 0);
+    QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(m_mensagens->ultimoTexto()));
+}
+
+// The selected row keeps its count colour (Ok shows something) and is told
+// by its bold text.
+void tst_telaestoque::conferenciaSelecionadaMantemACor()
+{
+    m_tela->MostrarConferencia();
+    digitar(m_tela->EdtEndConferencia, QStringLiteral("01010201"));
+    const int l2 = linhaDoLote(m_tela->CdsEstoqConf, QStringLiteral("L2"));
+    QVERIFY(l2 >= 0);
+    for (int unidade = 1; unidade <= 2; ++unidade) {
+        digitar(m_tela->EdtCdProdConf, QStringLiteral("1001"));
+        QTRY_COMPARE(QApplication::focusWidget(), m_tela->Button1);
+        QTest::keyClick(m_tela->Button1, Qt::Key_Return);
+    }
+    QCOMPARE(fundo(m_tela->DsEstoqConf, l2), QColor(Qt::green));
+    QTableView *grade = m_tela->DbgEstConf;
+    grade->selectRow(l2);
+    QVERIFY(grade->selectionModel()->isRowSelected(l2, {}));
+    const int ultima = m_tela->DsEstoqConf->columnCount() - 1;
+    // Every column, the count last, is on the terminal's screen.
+    QVERIFY(grade->columnViewportPosition(ultima) + grade->columnWidth(ultima) <= grade->viewport()->width());
+    const QImage imagem = grade->viewport()->grab().toImage();
+    const QPoint ponto(grade->columnViewportPosition(ultima) + grade->columnWidth(ultima) - 3,
+                       grade->rowViewportPosition(l2) + 2);
+    QCOMPARE(QColor(imagem.pixel(ponto)), QColor(Qt::green));
 }
 
 void tst_telaestoque::corConferencia_data()

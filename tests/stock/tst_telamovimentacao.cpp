@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -114,7 +115,7 @@ class TMensagensRoteiro : public TMensagensTeste
 public:
     TResposta mostrar(const QString &titulo, const QString &texto, TIcone icone, TBotoes botoes) override
     {
-        if (botoes == TBotoes::SimNao && aoPerguntar)
+        if (botoes != TBotoes::Ok && aoPerguntar)
             aoPerguntar();
         return TMensagensTeste::mostrar(titulo, texto, icone, botoes);
     }
@@ -130,6 +131,8 @@ struct TCena
 {
     explicit TCena(const QString &buscarEspera = QStringLiteral("1"))
     {
+        // Before L0 expires (01/12/2026): no lot of the set-up has expired.
+        plataforma.relogio = QDateTime(QDate(2026, 11, 15), QTime(10, 0));
         montar(banco, buscarEspera);
         janela.usuario = UsuarioTeste(7, QStringLiteral("D'Ávila"), {65});
     }
@@ -188,6 +191,11 @@ private slots:
     void armazenagemDestinoRecusado_data();
     void armazenagemDestinoRecusado();
     void armazenagemGuardaLoteDaEspera();
+    void armazenagemPorCodigoOuEAN_data();
+    void armazenagemPorCodigoOuEAN();
+    void loteVencidoPorDestino_data();
+    void loteVencidoPorDestino();
+    void loteVencidoNoPalletInteiro();
     void armazenagemQuantidade_data();
     void armazenagemQuantidade();
     void palletInteiroEmPalletOcupadoRecusado();
@@ -531,6 +539,119 @@ void tst_telamovimentacao::armazenagemGuardaLoteDaEspera()
              QStringLiteral("Área de Espera"));
     QVERIFY(t->edtCodProduto->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), t->edtCodProduto);
+}
+
+void tst_telamovimentacao::armazenagemPorCodigoOuEAN_data()
+{
+    QTest::addColumn<QString>("escaneado");
+    QTest::addColumn<bool>("doisLotes");
+    QTest::addRow("código") << "1000" << false;
+    QTest::addRow("EAN") << "7891058010010" << false;
+    QTest::addRow("EAN com zero à esquerda") << "07891058010010" << false;
+    QTest::addRow("EAN, dois lotes") << "7891058010010" << true;
+}
+
+// The product found, not the number scanned, gives the waiting lots and the
+// picking total; with one lot, the next digits are the quantity.
+void tst_telamovimentacao::armazenagemPorCodigoOuEAN()
+{
+    QFETCH(QString, escaneado);
+    QFETCH(bool, doisLotes);
+    TCena c;
+    if (doisLotes)
+        estoqueEspera(c.banco, 2, 4);
+    auto *t = c.abrir(TFrmMovimentacaoColetor::mdArmazenagem);
+    digitar(t->edtCodProduto, escaneado);
+    QVERIFY2(c.mensagens.mostradas.isEmpty(), qPrintable(c.mensagens.ultimoTexto()));
+    QCOMPARE(t->lblProduto->text(), QStringLiteral("Dipirona 500mg"));
+    QCOMPARE(t->lblZerado->text(), QStringLiteral("10"));
+    QStringList lotes;
+    for (int i = 0; i < t->cbbLote->count(); ++i)
+        lotes.append(t->cbbLote->itemData(i).toString());
+    QCOMPARE(lotes, doisLotes ? (QStringList{QStringLiteral("L0"), QStringLiteral("L2")}) : QStringList{QStringLiteral("L0")});
+    QCOMPARE(t->lblEstoque->text(), QStringLiteral("15"));
+    if (doisLotes) {
+        QCOMPARE(QApplication::focusWidget(), t->cbbLote);
+        return;
+    }
+    QCOMPARE(QApplication::focusWidget(), t->edtQtdMovimentada);
+    // Typed straight on: the quantity, then the destination.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(t->edtQtdMovimentada->text(), QStringLiteral("5"));
+    QCOMPARE(QApplication::focusWidget(), t->edtLocalizacao);
+    c.mensagens.respostas.enqueue(TResposta::Sim);
+    digitar(t->edtLocalizacao, QStringLiteral("01010203"));
+    QCOMPARE(c.textos().last(), Sucesso);
+    QCOMPARE(producao(c.banco, 103, 6), 5);
+    // A reflex Enter on the question moves: "Sim" is its default.
+    QCOMPARE(c.mensagens.mostradas[0].botoes, TBotoes::SimNaoPadraoSim);
+}
+
+void tst_telamovimentacao::loteVencidoPorDestino_data()
+{
+    QTest::addColumn<QDate>("hoje");
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QString>("resultado");  // "recusado", "aviso" or "normal"
+    // L0 expires on 01/12/2026.
+    QTest::addRow("vencido, picking") << QDate(2026, 12, 13) << "01010101" << "recusado";
+    QTest::addRow("vence hoje, picking") << QDate(2026, 12, 1) << "01010101" << "recusado";
+    QTest::addRow("vencido, pallet") << QDate(2026, 12, 13) << "01010203" << "aviso";
+    QTest::addRow("vence amanhã, picking") << QDate(2026, 11, 30) << "01010101" << "normal";
+    QTest::addRow("vence amanhã, pallet") << QDate(2026, 11, 30) << "01010203" << "normal";
+}
+
+// An expired lot never reaches a picking address, where it would be picked;
+// elsewhere the question says so and the operator hears it.
+void tst_telamovimentacao::loteVencidoPorDestino()
+{
+    QFETCH(QDate, hoje);
+    QFETCH(QString, destino);
+    QFETCH(QString, resultado);
+    TCena c;
+    c.plataforma.relogio = QDateTime(hoje, QTime(9, 0));
+    auto *t = c.abrir(TFrmMovimentacaoColetor::mdArmazenagem);
+    digitar(t->edtCodProduto, QStringLiteral("1000"));
+    digitar(t->edtQtdMovimentada, QStringLiteral("5"));
+    if (resultado != QLatin1String("recusado"))
+        c.mensagens.respostas.enqueue(TResposta::Sim);
+    digitar(t->edtLocalizacao, destino);
+
+    const int cdDestino = destino == QLatin1String("01010101") ? 201 : 103;
+    if (resultado == QLatin1String("recusado")) {
+        QCOMPARE(c.textos(), QStringList{QStringLiteral("Lote vencido!\rNão é permitido movimentar um lote vencido "
+                                                        "para um endereço de picking.")});
+        QCOMPARE(c.plataforma.bipes + c.plataforma.sons.size(), 1);
+        QCOMPARE(espera(c.banco, 6), 20);
+        QCOMPARE(producao(c.banco, cdDestino, 6), 0);
+        QCOMPARE(contar(c.banco, QStringLiteral("tbMovimentacao")), 0);
+        // Another destination is scanned next.
+        QCOMPARE(QApplication::focusWidget(), t->edtLocalizacao);
+        QVERIFY(t->edtLocalizacao->text().isEmpty());
+        QCOMPARE(t->edtQtdMovimentada->text(), QStringLiteral("5"));
+        return;
+    }
+    QCOMPARE(c.mensagens.mostradas.size(), 2);
+    const QString pergunta = c.mensagens.mostradas[0].texto;
+    QCOMPARE(pergunta.endsWith(QStringLiteral("\r\rLOTE VENCIDO")), resultado == QLatin1String("aviso"));
+    QCOMPARE(c.plataforma.bipes + c.plataforma.sons.size(), resultado == QLatin1String("aviso") ? 1 : 0);
+    QCOMPARE(c.textos().last(), Sucesso);
+    QCOMPARE(producao(c.banco, cdDestino, 6), 5);
+}
+
+// A whole-address move carries every lot: its earliest expiry decides.
+void tst_telamovimentacao::loteVencidoNoPalletInteiro()
+{
+    TCena c;
+    c.plataforma.relogio = QDateTime(QDate(2027, 1, 20), QTime(9, 0));  // L1 (10/01/2027) has expired
+    auto *t = c.abrir(TFrmMovimentacaoColetor::mdPalletInteiro);
+    digitar(t->edtPIOrigem, QStringLiteral("01010201"));
+    c.mensagens.respostas.enqueue(TResposta::Sim);
+    digitar(t->edtPIDestino, QStringLiteral("01010203"));
+    QVERIFY2(c.mensagens.mostradas.size() >= 1, "sem pergunta");
+    QVERIFY2(c.mensagens.mostradas[0].texto.endsWith(QStringLiteral("\r\rLOTE VENCIDO")),
+             qPrintable(c.mensagens.mostradas[0].texto));
+    QCOMPARE(c.mensagens.mostradas[0].botoes, TBotoes::SimNaoPadraoSim);
 }
 
 void tst_telamovimentacao::armazenagemQuantidade_data()

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -130,6 +131,8 @@ private slots:
     void segregarDaEspera();
     void retirarParaEspera();
     void retirarParaPickingProprio();
+    void retirarLoteVencido_data();
+    void retirarLoteVencido();
     void destinoRecusado_data();
     void destinoRecusado();
     void motivoSemEstoqueRecusado();
@@ -172,6 +175,8 @@ void tst_telasegregado::init()
     m_janela->usuario = UsuarioTeste(1, QStringLiteral("Ana Operadora"), {TFrmSegregadoColetor::FuncaoSegregado});
     m_mensagens = std::make_unique<TMensagensTeste>();
     m_plataforma = std::make_unique<TPlataformaTeste>();
+    // No lot of the set-up has expired yet.
+    m_plataforma->relogio = QDateTime(QDate(2026, 11, 15), QTime(10, 0));
     TPlataforma::instalar(m_plataforma.get());
     m_banco = std::make_unique<TBancoTeste>();
     montar(*m_banco);
@@ -360,7 +365,7 @@ void tst_telasegregado::segregarDeEndereco()
     QCOMPARE(m_mensagens->mostradas.size(), 1);
     const TMensagemMostrada pergunta = m_mensagens->mostradas.at(0);
     QCOMPARE(pergunta.titulo, QStringLiteral("Confirmação"));
-    QCOMPARE(pergunta.botoes, TBotoes::SimNao);
+    QCOMPARE(pergunta.botoes, TBotoes::SimNaoPadraoSim);
     QCOMPARE(pergunta.texto, QStringLiteral("Confirmar movimentação?\r\rProduto: Dipirona\rLote: L1 Vencto: 10/01/2027\r"
                                             "End. Origem: 01010201\rEnd. Destino: SEGREGADO\rQuantidade: 4"));
     QCOMPARE(producao(*m_banco, 13, 1), 6);
@@ -431,6 +436,49 @@ void tst_telasegregado::retirarParaPickingProprio()
     QCOMPARE(producao(*m_banco, 1, 1), 2);
     QCOMPARE(segregado(*m_banco, 2, 1), 3);
     QCOMPARE(movimentos(*m_banco), QStringList{QStringLiteral("1001|L1|2|88888888|01010101|Ana Operadora")});
+}
+
+void tst_telasegregado::retirarLoteVencido_data()
+{
+    QTest::addColumn<QDate>("hoje");
+    QTest::addColumn<QString>("destino");
+    QTest::addColumn<QString>("resultado");  // "recusado", "aviso" or "normal"
+    // L1 expires on 10/01/2027.
+    QTest::addRow("vencido, picking") << QDate(2027, 1, 20) << "A.01.01.01" << "recusado";
+    QTest::addRow("vence hoje, picking") << QDate(2027, 1, 10) << "01010101" << "recusado";
+    QTest::addRow("vencido, área de espera") << QDate(2027, 1, 20) << "99999999" << "aviso";
+    QTest::addRow("vencido, pallet") << QDate(2027, 1, 20) << "01010201" << "aviso";
+    QTest::addRow("válido, picking") << QDate(2027, 1, 9) << "01010101" << "normal";
+}
+
+// An expired lot released from segregated stock never reaches a picking
+// address, where it would be picked; elsewhere the question says so.
+void tst_telasegregado::retirarLoteVencido()
+{
+    QFETCH(QDate, hoje);
+    QFETCH(QString, destino);
+    QFETCH(QString, resultado);
+    m_plataforma->relogio = QDateTime(hoje, QTime(9, 0));
+    if (resultado != QLatin1String("recusado"))
+        m_mensagens->respostas.enqueue(TResposta::Sim);
+    retirar(QStringLiteral("1001"), QStringLiteral("Vencido"), QStringLiteral("L1"), 2, destino);
+    const int sons = m_plataforma->bipes + m_plataforma->sons.size();
+    if (resultado == QLatin1String("recusado")) {
+        QCOMPARE(erros(), QStringLiteral("Lote vencido!\rNão é permitido movimentar um lote vencido para um "
+                                         "endereço de picking."));
+        QCOMPARE(sons, 1);
+        QVERIFY(m_tela->EdtEndDestino->text().isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtEndDestino);
+        QCOMPARE(movimentos(*m_banco), QStringList{});
+        QCOMPARE(segregado(*m_banco, 2, 1), 5);
+        return;
+    }
+    QVERIFY2(m_mensagens->mostradas.size() == 1, qPrintable(erros()));
+    QCOMPARE(m_mensagens->mostradas[0].texto.endsWith(QStringLiteral("\r\rLOTE VENCIDO")),
+             resultado == QLatin1String("aviso"));
+    QCOMPARE(sons, resultado == QLatin1String("aviso") ? 1 : 0);
+    QCOMPARE(segregado(*m_banco, 2, 1), 3);
+    QCOMPARE(movimentos(*m_banco).size(), 1);
 }
 
 void tst_telasegregado::destinoRecusado_data()

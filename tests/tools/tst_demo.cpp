@@ -1,9 +1,13 @@
 #include "bancoteste.h"
 #include "demo.h"
+#include "dmprincipal.h"
 #include "erros.h"
 #include "gerador.h"
 #include "plataformateste.h"
 
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -96,6 +100,7 @@ private slots:
     void initTestCase() { COLETOR_EXIGIR_BANCO(); }
 
     void demoCarregaUmaVezSo();
+    void arquivoSqliteSoDoDono();
     void demoTemOQueOReadmePromete();
     void demoTemEstoqueDeCadaTipo();
     void demoTemCaixasParaCadaTela();
@@ -110,12 +115,48 @@ void tst_demo::demoCarregaUmaVezSo()
     TBancoTeste banco;
     QCOMPARE(CarregarDemo(banco.sessao()),
              (QStringList{QStringLiteral("demo/0001_nucleo.sql"), QStringLiteral("demo/0002_armazem.sql"),
-                          QStringLiteral("demo/0003_caixas.sql")}));
+                          QStringLiteral("demo/0003_caixas.sql"), QStringLiteral("demo/0005_movimentos.sql")}));
     const auto antes = contagens(banco);
     QVERIFY(antes.value(QStringLiteral("tbProduto")) >= 30);
     QVERIFY(CarregarDemo(banco.sessao()).isEmpty());
     QCOMPARE(contagens(banco), antes);
     verificarIntegridade(banco);
+}
+
+// The database holds the scrambled passwords: nobody but its owner reads
+// it, nor its write-ahead log and shared-memory files.
+void tst_demo::arquivoSqliteSoDoDono()
+{
+    if (TBancoTeste::postgresql())
+        QSKIP("um arquivo SQLite só existe no SQLite");
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("armazem.db"));
+    CriarArquivoSqlite(caminho);
+    TConfigConexao config;
+    config.motor = TMotor::SQLite;
+    config.servidor = caminho;
+    TdmPrincipal sessao;
+    sessao.conectar(config);
+    TdmPrincipal *anterior = dmPrincipal;
+    dmPrincipal = &sessao;
+    const auto restaurar = qScopeGuard([&] { dmPrincipal = anterior; });
+    TdmPrincipal::ExecuteSql(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    TdmPrincipal::ExecuteSql(QStringLiteral("INSERT INTO t (x) VALUES (:x)"), {1});
+
+    const auto alheios = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &sufixo : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString arquivo = caminho + sufixo;
+        QVERIFY2(QFile::exists(arquivo), qPrintable(arquivo));
+        const QFileDevice::Permissions p = QFile::permissions(arquivo);
+        QVERIFY2(p.testFlag(QFileDevice::ReadOwner) && p.testFlag(QFileDevice::WriteOwner), qPrintable(arquivo));
+        QVERIFY2(!(p & alheios), qPrintable(arquivo));
+    }
+    // An existing file is left as it is.
+    QFile::setPermissions(caminho, QFile::permissions(caminho) | QFileDevice::ReadGroup);
+    CriarArquivoSqlite(caminho);
+    QVERIFY(QFile::permissions(caminho).testFlag(QFileDevice::ReadGroup));
+    QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("SELECT count(*) FROM t"), 0).toInt(), 1);
 }
 
 void tst_demo::demoTemOQueOReadmePromete()
@@ -144,6 +185,14 @@ void tst_demo::demoTemOQueOReadmePromete()
                            "where nmEAN = '7891058510015' and cdProduto = 1001 and Principal = 0"),
              12);
     QCOMPARE(contar(banco, "select qtEAN from tbProdutoEAN where nmEAN = '7891058010010' and Principal = 1"), 1);
+    // Blocked addresses: only 01010303, a pallet, still holds stock.
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueProducao p join tbEndereco e on e.cdEndereco = p.cdEndereco "
+                           "where e.Status = 1"),
+             contar(banco, "select count(*) from tbEstoqueProducao p join tbEndereco e on e.cdEndereco = p.cdEndereco "
+                           "where e.nmEndereco = '01010303'"));
+    QVERIFY(contar(banco, "select count(*) from tbEstoqueProducao p join tbEndereco e on e.cdEndereco = p.cdEndereco "
+                          "where e.nmEndereco = '01010303'")
+            > 0);
     // Blocked addresses.
     for (const char *nome : {"01010112", "01010303", "02010203"})
         QCOMPARE(contar(banco, QStringLiteral("select Status from tbEndereco where nmEndereco = '%1'")
@@ -171,6 +220,12 @@ void tst_demo::demoTemOQueOReadmePromete()
                            "where dtVencimento > '2026-12-13' and dtVencimento <= '2027-02-11'"),
              7);
     QCOMPARE(contar(banco, "select count(*) from tbLote where dtVencimento < '2026-12-13'"), 1);
+    // Movement rows read as the movement screen writes them: a destination
+    // address without prefix, with its own type's mask.
+    QCOMPARE(contar(banco, "select count(*) from tbMovimentacao where cdMovimentacaoTipo = 2 "
+                           "and Destino like 'Endereço%'"),
+             0);
+    QCOMPARE(contar(banco, "select count(*) from tbMovimentacao where Destino in ('01.01.02.01', 'A.01.01.01')"), 2);
     // Every product but three has a picking address.
     QCOMPARE(contar(banco, "select count(*) from tbProduto where cdEndereco is null"), 3);
     // The former layout: not transferred yet, its addresses exist today, its lots too.

@@ -1,8 +1,11 @@
 #include "demo.h"
 
 #include "dmprincipal.h"
+#include "erros.h"
 #include "helpers.h"
 #include "migrador.h"
+
+#include <QFile>
 
 static void iniciarRecursosDemo()
 {
@@ -30,4 +33,16 @@ QStringList CarregarDemo(TdmPrincipal &sessao)
     QStringList aplicadas = migrador.migrar();
     aplicadas += migrador.aplicarPasta(QStringLiteral(":/demo"), QStringLiteral("demo/"), embaralharSenhas);
     return aplicadas;
+}
+
+void CriarArquivoSqlite(const QString &caminho)
+{
+    if (QFile::exists(caminho))
+        return;
+    // It holds the users' scrambled passwords: nobody else reads it.
+    const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, soDono))
+        throw EColetor(QStringLiteral("Não foi possível criar %1: %2").arg(caminho, arquivo.errorString()));
+    arquivo.setPermissions(soDono);
 }

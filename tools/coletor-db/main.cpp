@@ -31,16 +31,6 @@ QString pastaPrograma(const QCommandLineParser &args)
     return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
 }
 
-// A new SQLite file is created empty; an existing one is left as it is.
-void criarArquivoSqlite(const TConfigConexao &config)
-{
-    if (config.motor != TMotor::SQLite || QFile::exists(config.servidor))
-        return;
-    QFile arquivo(config.servidor);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw EColetor(QStringLiteral("Não foi possível criar %1: %2").arg(config.servidor, arquivo.errorString()));
-}
-
 void conexao(const QString &pasta, const QStringList &pos)
 {
     TConfigConexao c;
@@ -138,7 +128,8 @@ int executar(const QCommandLineParser &args)
         conexao(pasta, {QStringLiteral("conexao"), QStringLiteral("sqlite")});
     }
     const TConfigConexao config = ArquivoConexao::ler(pasta);
-    criarArquivoSqlite(config);
+    if (config.motor == TMotor::SQLite)
+        CriarArquivoSqlite(config.servidor);
     TdmPrincipal sessao;
     sessao.conectar(config);
     const QStringList feitas = comando == QLatin1String("demo") ? CarregarDemo(sessao) : TMigrador(sessao).migrar();

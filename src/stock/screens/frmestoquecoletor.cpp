@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -39,7 +40,38 @@ QTableView *CriarGrade(QWidget *pai, const QString &nome)
     grade->verticalHeader()->setDefaultSectionSize(18);
     grade->verticalHeader()->setVisible(false);
     grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Out of the Enter/Tab chain: the next scan must reach a field.
+    grade->setFocusPolicy(Qt::ClickFocus);
     return grade;
+}
+
+// The conference grid: the count's colour stays on the selected row, which
+// is told by its bold text.
+class TDelegadoConferencia : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        if (opcao->state & QStyle::State_Selected) {
+            opcao->state &= ~QStyle::State_Selected;
+            opcao->font.setBold(true);
+        }
+    }
+};
+
+// What the address label says: the type, the waiting area by its name, and
+// a blocked address marked.
+QString DescricaoEndereco(const TEndereco &endereco)
+{
+    QString texto = endereco.Endereco() == TEstoqueEspera::NomeEndereco ? QStringLiteral("Área de Espera")
+                                                                          : endereco.Tipo().Nome();
+    if (endereco.Status())
+        texto += QStringLiteral(" - Bloqueado");
+    return texto;
 }
 
 QLabel *Rotulo(const QString &texto, QWidget *pai)
@@ -152,14 +184,16 @@ void TFrmEstoqueColetor::CriarConferencia()
     PrepararTabela(CdsEstoqConf);
     DbgEstConf = CriarGrade(TbConferencia, QStringLiteral("DbgEstConf"));
     DsEstoqConf = new TGridModel(CdsEstoqConf, this);
-    DsEstoqConf->setColunas({{QStringLiteral("NmProduto"), QStringLiteral("Produto"), 120},
-                             {QStringLiteral("NmLote"), QStringLiteral("Lote"), 70},
-                             {QStringLiteral("QtLote"), QStringLiteral("Quant"), 45, Qt::AlignRight},
-                             {QStringLiteral("QtReservada"), QStringLiteral("Reserva"), 45},
-                             {QStringLiteral("dtVencimento"), QStringLiteral("Vencimento"), 70},
-                             {QStringLiteral("QtConferida"), QStringLiteral("Conferência"), 65}});
+    // Sized for the terminal: every column, the count last, within 273 pixels.
+    DsEstoqConf->setColunas({{QStringLiteral("NmProduto"), QStringLiteral("Produto"), 64},
+                             {QStringLiteral("NmLote"), QStringLiteral("Lote"), 40},
+                             {QStringLiteral("QtLote"), QStringLiteral("Quant"), 32, Qt::AlignRight},
+                             {QStringLiteral("QtReservada"), QStringLiteral("Res."), 28},
+                             {QStringLiteral("dtVencimento"), QStringLiteral("Vencto"), 44},
+                             {QStringLiteral("QtConferida"), QStringLiteral("Conf."), 32}});
     DsEstoqConf->setCorLinha(&TFrmEstoqueColetor::CorConferencia);
     DsEstoqConf->vincular(DbgEstConf);
+    DbgEstConf->setItemDelegate(new TDelegadoConferencia(DbgEstConf));
 
     auto *grade = new QGridLayout(TbConferencia);
     grade->setContentsMargins(2, 2, 2, 2);
@@ -202,19 +236,21 @@ void TFrmEstoqueColetor::PrepararTabela(TMemTable *tabela)
 
 void TFrmEstoqueColetor::ColunasConsulta(bool porProduto)
 {
+    // The first five (what to pick and how much) fit 273 pixels; the rest
+    // are a scroll away.
     QList<TColunaGrid> colunas;
     if (porProduto)
-        colunas.append({QStringLiteral("Endereco"), QStringLiteral("Endereço"), 80});
+        colunas.append({QStringLiteral("Endereco"), QStringLiteral("Endereço"), 68});
     else
-        colunas.append({QStringLiteral("NmProduto"), QStringLiteral("Produto"), 140});
-    colunas.append({QStringLiteral("NmLote"), QStringLiteral("Lote"), 70});
-    colunas.append({QStringLiteral("QtLote"), QStringLiteral("Quant"), 45});
-    colunas.append({QStringLiteral("QtReservada"), QStringLiteral("Reserva"), 45});
-    colunas.append({QStringLiteral("dtVencimento"), QStringLiteral("Vencimento"), 70});
+        colunas.append({QStringLiteral("NmProduto"), QStringLiteral("Produto"), 68});
+    colunas.append({QStringLiteral("NmLote"), QStringLiteral("Lote"), 44});
+    colunas.append({QStringLiteral("QtLote"), QStringLiteral("Quant"), 36});
+    colunas.append({QStringLiteral("QtReservada"), QStringLiteral("Reserva"), 40});
+    colunas.append({QStringLiteral("dtVencimento"), QStringLiteral("Vencimento"), 62});
     if (!porProduto)
-        colunas.append({QStringLiteral("Picking"), QStringLiteral("Picking"), 75});
-    colunas.append({QStringLiteral("NmEnderecoTipo"), QStringLiteral("Tipo"), 55});
-    colunas.append({QStringLiteral("CdProduto"), QStringLiteral("Cód"), 45});
+        colunas.append({QStringLiteral("Picking"), QStringLiteral("Picking"), 62});
+    colunas.append({QStringLiteral("NmEnderecoTipo"), QStringLiteral("Tipo"), 50});
+    colunas.append({QStringLiteral("CdProduto"), QStringLiteral("Cód"), 40});
     DsEstoque->setColunas(colunas);
     DsEstoque->aplicarLarguras(DbEstoque);
 }
@@ -274,18 +310,18 @@ void TFrmEstoqueColetor::LiberarObjetos()
 // ---------------------------------------------------------------------------
 // Loading
 
-void TFrmEstoqueColetor::Carregar(bool conferencia)
+void TFrmEstoqueColetor::Carregar(bool conferencia, const QString &enderecoEncontrado)
 {
-    QString endereco;
+    // The address as stored: what was typed may carry a quote the lookup
+    // dropped.
+    QString endereco = enderecoEncontrado;
     QString produto;
     if (conferencia) {
         if (EdtEndConferencia->text().trimmed().isEmpty())
             return;
-        endereco = EnderecoDigitado(EdtEndConferencia);
     } else {
         if (EdtEndereco->text().trimmed().isEmpty() && EdtProduto->text().trimmed().isEmpty())
             return;
-        endereco = EnderecoDigitado(EdtEndereco);
         produto = RemoveSpaces(EdtProduto->text());
     }
 
@@ -324,8 +360,9 @@ void TFrmEstoqueColetor::EdtEnderecoExit()
     if (EdtEndereco->text().trimmed().isEmpty())
         return;
     const auto endereco = TEndereco::PegarEndereco(0, EnderecoDigitado(EdtEndereco));
-    LblPesquisa->setText(endereco->Tipo().Nome());
-    Carregar(false);
+    LblPesquisa->setText(DescricaoEndereco(*endereco));
+    Carregar(false, endereco->Endereco());
+    PermanecerNoCampo(EdtEndereco);
 }
 
 void TFrmEstoqueColetor::EdtProdutoExit()
@@ -334,14 +371,22 @@ void TFrmEstoqueColetor::EdtProdutoExit()
         return;
     const auto produto = TProduto::PegarProduto(EdtProduto->text());
     LblPesquisa->setText(produto->Nome());
-    Carregar(false);
+    Carregar(false, QString());
+    PermanecerNoCampo(EdtProduto);
 }
 
 // A search is by address or by product: typing in one edit drops the other.
 void TFrmEstoqueColetor::EdtConsultaKeyUp(QLineEdit *edit, QLineEdit *outro)
 {
-    if (edit->text().isEmpty())
+    if (edit->text().isEmpty()) {
+        // Both empty: nothing is shown of the last search.
+        if (outro->text().isEmpty()) {
+            LblPesquisa->clear();
+            LblPicking->clear();
+            CdsEstoque->limpar();
+        }
         return;
+    }
     outro->clear();
     LblPesquisa->setText(Reticencias);
     LblPicking->clear();
@@ -356,13 +401,13 @@ void TFrmEstoqueColetor::EdtEndConferenciaExit()
     if (EdtEndConferencia->text().trimmed().isEmpty())
         return;
     const auto endereco = TEndereco::PegarEndereco(0, EnderecoDigitado(EdtEndConferencia));
-    LblPesEnd->setText(endereco->Tipo().Nome());
+    LblPesEnd->setText(DescricaoEndereco(*endereco));
     // On a picking address the operator chooses the lot; elsewhere the
     // first lot of the product is used.
     const bool picking = endereco->Tipo().Nome() == QLatin1String("Picking");
     CbLoteConf->setEnabled(picking);
     CbLoteConf->setFocusPolicy(picking ? Qt::StrongFocus : Qt::NoFocus);
-    Carregar(true);
+    Carregar(true, endereco->Endereco());
 }
 
 void TFrmEstoqueColetor::EdtEndConferenciaKeyUp()

@@ -69,7 +69,7 @@ private:
     void PrepararTabela(TMemTable *tabela);
     // Loads the query table (or the conference table) for the typed address
     // or product; nothing while the fields are empty.
-    void Carregar(bool conferencia);
+    void Carregar(bool conferencia, const QString &enderecoEncontrado);
     void ColunasConsulta(bool porProduto);
     void FocarPaginaAtiva();
 

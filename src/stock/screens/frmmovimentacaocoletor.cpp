@@ -14,6 +14,7 @@
 #include "plataforma.h"
 #include "produto.h"
 #include "usuario.h"
+#include "validade.h"
 #include "utiltela.h"
 
 #include <QApplication>
@@ -1229,11 +1230,13 @@ void TFrmMovimentacaoColetor::SairCodProduto()
     edtCodProduto->setText(QString::number(codigo));
     const TDataPacket produto =
         PesquisarProduto(QString::number(codigo), QStringLiteral("%"), QStringLiteral("Produto não cadastrado!"));
+    // The product found: an EAN scanned is not a product code.
+    const qint64 cdProduto = CodigoProduto();
     lblProduto->setText(produto.texto(0, u"Produto"));
     const QString picking = produto.texto(0, u"Localizacao");
     lblEndereco->setText(picking.isEmpty() ? QStringLiteral("SEM ENDEREÇO")
                                            : QStringLiteral("Endereço: ") + ApplyMask(picking, vMascaraPicking));
-    const QVariant total = TMovimentacaoLote::TotalPicking(codigo, picking);
+    const QVariant total = TMovimentacaoLote::TotalPicking(cdProduto, picking);
     if (EhNulo(total) || total.toLongLong() == 0)
         lblZerado->setText(QStringLiteral("ZERADO"));
     else if (total.toLongLong() < 0)
@@ -1241,7 +1244,7 @@ void TFrmMovimentacaoColetor::SairCodProduto()
     else
         lblZerado->setText(QString::number(total.toLongLong()));
 
-    const TDataPacket lotes = TMovimentacaoLote::LotesEspera(codigo);
+    const TDataPacket lotes = TMovimentacaoLote::LotesEspera(cdProduto);
     if (lotes.vazio())
         throw EColetor(QStringLiteral("Produto sem estoque disponível na área de espera!"));
     cdsLotes->carregar(lotes);
@@ -1257,6 +1260,9 @@ void TFrmMovimentacaoColetor::SairCodProduto()
     }
     cbbLote->setCurrentIndex(0);
     cbbLoteChange();
+    // Nothing to choose: the typed digits belong to the quantity.
+    if (cbbLote->count() == 1)
+        edtQtdMovimentada->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmMovimentacaoColetor::cbbLoteChange()
@@ -1609,8 +1615,64 @@ bool TFrmMovimentacaoColetor::ValidarMovimentacao(int modo)
     default:
         break;
     }
+
+    // Expired goods: never to a picking address, where they would be
+    // picked; elsewhere the question says so, and the operator hears it.
+    try {
+        m_loteVencido = TValidade::ValidarDestino(VencimentoMovido(modo), SemPontos(vlDestino));
+        if (m_loteVencido)
+            vlMensagem += QStringLiteral("\r\r") + TValidade::AvisoVencido;
+    } catch (const EColetor &e) {
+        PlayErrorSound();
+        // Another destination is scanned; what was checked before stays.
+        throw EFocar(CampoDestino(modo), e.mensagem(), true);
+    }
     RegistrarLogTela(QStringLiteral("Validações concluídas."));
     return true;
+}
+
+QLineEdit *TFrmMovimentacaoColetor::CampoDestino(int modo) const
+{
+    switch (modo) {
+    case mdPalletFlowrack:
+        return edtPFConfirmarFlowrack;
+    case mdPalletPallet:
+        return EdtDestinoMov;
+    case mdFlowrackPallet:
+        return edtFPPallet;
+    case mdPalletInteiro:
+        return edtPIDestino;
+    case mdFlowrackFlowrack:
+        return edtFFDestino;
+    case mdArmazenagem:
+        return edtLocalizacao;
+    case mdCrossDocking:
+        return EdtDestinoCross;
+    default:
+        return nullptr;
+    }
+}
+
+QDate TFrmMovimentacaoColetor::VencimentoMovido(int modo) const
+{
+    switch (modo) {
+    case mdPalletFlowrack:
+    case mdPalletPallet:
+    case mdFlowrackPallet:
+        return cdsOrigem->isEmpty() ? QDate() : cdsOrigem->asDate(u"DtVencimento");
+    case mdPalletInteiro:
+    case mdFlowrackFlowrack:
+        // Everything at the origin goes: its earliest lot decides.
+        return TValidade::MenorVencimento(SemPontos(vlOrigem));
+    case mdArmazenagem:
+        return cdsLotes->isEmpty() ? QDate() : cdsLotes->asDate(u"DtVencimento");
+    case mdCrossDocking:
+        return cdsCross->locate(QStringLiteral("NmLote"), CbLoteRetCross->currentData().toString())
+                   ? cdsCross->asDate(u"DtVencimento")
+                   : QDate();
+    default:
+        return {};
+    }
 }
 
 void TFrmMovimentacaoColetor::ExecutarMovimentacao(int modo)
@@ -1619,8 +1681,10 @@ void TFrmMovimentacaoColetor::ExecutarMovimentacao(int modo)
         return;
     const QString item = ItemTipo(modo);
     RegistrarLogTela(QStringLiteral("Iniciando Movimentação. Tipo de Movimentação: ") + item);
+    if (m_loteVencido)
+        PlayErrorSound();
 
-    if (TMensagens::atual().mostrar(QStringLiteral("Confirmação"), vlMensagem, TIcone::Pergunta, TBotoes::SimNao)
+    if (TMensagens::atual().mostrar(QStringLiteral("Confirmação"), vlMensagem, TIcone::Pergunta, TBotoes::SimNaoPadraoSim)
         != TResposta::Sim) {
         QWidget *foco = nullptr;
         if (cbbTipoMovimentacao->isEnabled()) {

@@ -3,6 +3,7 @@
 #include "datapacket.h"
 #include "frmpadraocoletor.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -171,6 +172,8 @@ public:
     std::unique_ptr<TProduto> ObjProduto;
     QString vMascaraPallet;
     QString vMascaraPicking;
+    // The last validation found an expired lot going elsewhere than a picking.
+    bool m_loteVencido = false;
     QString vlMensagem;
     QString vlOrigem;
     QString vlDestino;
@@ -245,6 +248,10 @@ private:
     void SairDestinoCross();
 
     // Validation (false: stop without an error) and execution.
+    // The expiry of what the mode moves (the earliest, for a whole address).
+    QDate VencimentoMovido(int modo) const;
+    // The field where the mode's destination is scanned.
+    QLineEdit *CampoDestino(int modo) const;
     bool ValidarMovimentacao(int modo);
     void ExecutarMovimentacao(int modo);
     void RegistrarMovimento(int modo);

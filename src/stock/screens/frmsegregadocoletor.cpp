@@ -10,6 +10,7 @@
 #include "produto.h"
 #include "segregadomotivo.h"
 #include "usuario.h"
+#include "validade.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -495,7 +496,24 @@ void TFrmSegregadoColetor::Confirmar()
         texto += QStringLiteral("\rEnd. Destino: ") + destino;
     texto += QStringLiteral("\rQuantidade: ") + Quantidade(quantidade);
 
-    if (TMensagens::atual().mostrar(QStringLiteral("Confirmação"), texto, TIcone::Pergunta, TBotoes::SimNao)
+    // A released lot that has expired never goes to a picking address;
+    // elsewhere the question says so and the operator hears it.
+    if (modo != Inserir) {
+        bool vencido = false;
+        try {
+            vencido = TValidade::ValidarDestino(lotes->asDate(u"DtVencimento"), destino);
+        } catch (const EColetor &e) {
+            PlayErrorSound();
+            EdtEndDestino->clear();
+            Falhar(EdtEndDestino, e.mensagem());
+        }
+        if (vencido) {
+            texto += QStringLiteral("\r\r") + TValidade::AvisoVencido;
+            PlayErrorSound();
+        }
+    }
+
+    if (TMensagens::atual().mostrar(QStringLiteral("Confirmação"), texto, TIcone::Pergunta, TBotoes::SimNaoPadraoSim)
         != TResposta::Sim) {
         ResetarTela();
         Falhar(modo == Inserir ? EdtEndOrigem : EdtCdProduto, QStringLiteral("Movimentação cancelada!"));
