@@ -4,8 +4,11 @@
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 "$raiz/scripts/dependencias.sh"
-"$raiz/scripts/compilar.sh"
+# Only what runs here; the test programs are built by testar.sh.
+"$raiz/scripts/compilar.sh" coletor coletor-db
 bin="$raiz/build/bin"
 "$bin/coletor-db" --pasta "$bin" demo
-# The updater passes -zq; without it the program refuses to start.
+# The updater passes -zq; without it the program refuses to start. It starts
+# in its own folder, where it finds its sounds.
+cd "$bin"
 exec "$bin/coletor" -zq "$@"

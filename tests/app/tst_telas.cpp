@@ -17,6 +17,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -29,7 +33,100 @@ private slots:
     void cleanup() { LimparTelasMenu(); }
 
     void entradasDoMenuAbremAsTelas();
+    void telaAbreComCampoFocadoECabe_data();
+    void telaAbreComCampoFocadoECabe();
 };
+
+namespace {
+// The main window on the demo, its screen area exactly the terminal's
+// 273 by 260, the user logged in.
+std::unique_ptr<TfrmPrincipal> janelaDoTerminal(int usuario)
+{
+    auto janela = std::make_unique<TfrmPrincipal>(QStringList{QStringLiteral("coletor"), QStringLiteral("-zq")});
+    janela->DefinirFabricaLogin([usuario](int) { return TUsuario::PegarUsuario(usuario); });
+    janela->setWindowState(Qt::WindowNoState);
+    if (!MostrarAtiva(*janela) || !QTest::qWaitFor([&] { return janela->UsuarioLogado() != nullptr; }, 5000))
+        return nullptr;
+    janela->resize(273, 260 + janela->menuBar()->height() + janela->statusBar()->height());
+    QCoreApplication::processEvents();
+    return janela;
+}
+
+// Visible widgets of the screen whose rectangle leaves the screen area.
+QStringList foraDaArea(QWidget *area, QWidget *tela)
+{
+    QStringList fora;
+    const QRect limite = area->rect();
+    for (QWidget *w : tela->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(tela) || w->isWindow())
+            continue;
+        const QRect r(w->mapTo(area, QPoint(0, 0)), w->size());
+        if (!limite.contains(r))
+            fora.append(QStringLiteral("%1 (%2) em %3,%4 %5x%6")
+                            .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
+                            .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+    }
+    return fora;
+}
+} // namespace
+
+void tst_telas::telaAbreComCampoFocadoECabe_data()
+{
+    QTest::addColumn<QString>("entrada");
+    QTest::addColumn<QString>("campo");  // empty: a screen without fields
+    QTest::newRow("caixa") << "Cadastrar1" << "edtCodigoCadastrar";
+    QTest::newRow("retorno de caixa") << "RegistrarRetorno1" << "edtCodigo";
+    QTest::newRow("mapeamento") << "MnEndMapeamento" << "";
+    QTest::newRow("EANs") << "EANs1" << "edtCodigo";
+    QTest::newRow("lotes") << "Lotes1" << "edtCodigo";
+    QTest::newRow("produto") << "Produto2" << "edtCodigo";
+    QTest::newRow("consulta de estoque") << "MnEstoqConsulta" << "EdtEndereco";
+    QTest::newRow("conferência de estoque") << "MnEstoqConf" << "EdtEndConferencia";
+    QTest::newRow("movimentação") << "MnMovimentacaoEstoque" << "cbbTipoMovimentacao";
+    QTest::newRow("segregado") << "MnMovSegregado" << "cbbTipoMovimentacao";
+    QTest::newRow("cross docking") << "MnMovCrossDocking" << "EdtCdProdRetCross";
+    QTest::newRow("pallet inteiro") << "MnMudPalletPallet" << "edtPIOrigem";
+    QTest::newRow("flowrack") << "MnMudFlowrackFlowrack" << "edtFFOrigem";
+}
+
+// Opened from the menu, a screen is ready for the first scan, and nothing
+// of it lies outside the terminal's 273 by 260.
+void tst_telas::telaAbreComCampoFocadoECabe()
+{
+    QFETCH(QString, entrada);
+    QFETCH(QString, campo);
+    TPlataformaTeste plataforma;
+    TMensagensTeste mensagens;
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    RegistrarTelas();
+    // The administrator may open every screen.
+    auto janela = janelaDoTerminal(3);
+    QVERIFY(janela);
+    QCOMPARE(janela->AreaTelas()->size(), QSize(273, 260));
+
+    TfrmPadraoColetor *tela = janela->AbrirTela(entrada);
+    QVERIFY2(tela, qPrintable(mensagens.ultimoTexto()));
+    QVERIFY2(mensagens.mostradas.isEmpty(), qPrintable(mensagens.ultimoTexto()));
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    if (campo.isEmpty())
+        QVERIFY(foco == tela || tela->isAncestorOf(foco));
+    else
+        QCOMPARE(foco->objectName(), campo);
+
+    const QStringList fora = foraDaArea(janela->AreaTelas(), tela);
+    QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QStringLiteral("; "))));
+
+    // What is typed next lands in that field, as a scanner types it.
+    if (auto *edit = qobject_cast<QLineEdit *>(foco)) {
+        QTest::keyClicks(edit, QStringLiteral("0"));
+        QCOMPARE(edit->text(), QStringLiteral("0"));
+        edit->clear();
+    }
+    mensagens.respostas.enqueue(TResposta::Sim);
+    janela->close();
+}
 
 void tst_telas::entradasDoMenuAbremAsTelas()
 {

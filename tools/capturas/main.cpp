@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,8 +89,14 @@ int main(int argc, char *argv[])
         janela.setWindowState(Qt::WindowNoState);
         janela.show();
         assentar();
-        janela.resize(273, 320);
+        // The terminal's client area, 273 by 260, below the menu and above
+        // the status bar: no taller, so the pictures show what fits.
+        janela.resize(273, 260 + janela.menuBar()->height() + janela.statusBar()->height());
         assentar();
+        if (janela.AreaTelas()->size() != QSize(273, 260))
+            throw EColetor(QStringLiteral("Área das telas de %1 por %2, não 273 por 260")
+                               .arg(janela.AreaTelas()->width())
+                               .arg(janela.AreaTelas()->height()));
 
         QMenu *menu = janela.Entrada(QStringLiteral("Menu1")) ? janela.Entrada(QStringLiteral("Menu1"))->menu() : nullptr;
         if (!menu)
@@ -115,7 +124,7 @@ int main(int argc, char *argv[])
             {"EANs1", "produto-ean", "edtCodigo", "1001"},
             {"Lotes1", "produto-lote", "edtCodigo", "1001"},
             {"MnEndMapeamento", "mapeamento", nullptr, nullptr},
-            {"MnEstoqConsulta", "estoque-consulta", nullptr, nullptr},
+            {"MnEstoqConsulta", "estoque-consulta", "EdtProduto", "7891058010010"},
             {"MnMovimentacaoEstoque", "movimentacao", nullptr, nullptr},
             {"MnMovSegregado", "segregado", nullptr, nullptr},
         };
