@@ -240,12 +240,12 @@ void TFrmEstoqueColetor::ColunasConsulta(bool porProduto)
     // are a scroll away.
     QList<TColunaGrid> colunas;
     if (porProduto)
-        colunas.append({QStringLiteral("Endereco"), QStringLiteral("Endereço"), 68});
+        colunas.append({QStringLiteral("Endereco"), QStringLiteral("Endereço"), 80});
     else
-        colunas.append({QStringLiteral("NmProduto"), QStringLiteral("Produto"), 68});
+        colunas.append({QStringLiteral("NmProduto"), QStringLiteral("Produto"), 80});
     colunas.append({QStringLiteral("NmLote"), QStringLiteral("Lote"), 44});
     colunas.append({QStringLiteral("QtLote"), QStringLiteral("Quant"), 36});
-    colunas.append({QStringLiteral("QtReservada"), QStringLiteral("Reserva"), 40});
+    colunas.append({QStringLiteral("QtReservada"), QStringLiteral("Reserva"), 44});
     colunas.append({QStringLiteral("dtVencimento"), QStringLiteral("Vencimento"), 62});
     if (!porProduto)
         colunas.append({QStringLiteral("Picking"), QStringLiteral("Picking"), 62});
