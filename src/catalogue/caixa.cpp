@@ -160,23 +160,25 @@ bool TCaixa::Existe(qint64 pCodigo)
     return q.escalar(0).toLongLong() > 0;
 }
 
-void TCaixa::GravarHistorico(THistorico &pHistorico, qint64 pCodigo, const QString &pObservacao)
+void TCaixa::Alterar(TComando &pComando, THistorico &pHistorico, qint64 pCodigo, const QString &pObservacao,
+                    const QString &pRecusa)
 {
-    pHistorico.setCodigoRegistro(pCodigo);
-    pHistorico.setObservacao(pObservacao);
-    pHistorico.Salvar();
+    EmTransacaoPropria([&] {
+        // No row changed: the box does not exist, or its status forbids it.
+        if (pComando.executar() == 0)
+            throw EColetor(Existe(pCodigo) ? pRecusa : MsgNaoEncontrada);
+        pHistorico.setCodigoRegistro(pCodigo);
+        pHistorico.setObservacao(pObservacao);
+        pHistorico.Salvar();
+    });
 }
 
 void TCaixa::ExcluirCaixa(THistorico &pHistorico, qint64 pCodigo)
 {
+    auto &q = dmCaixa().qryExcluirCaixa;
+    q.param(QStringLiteral("pCdCaixa"), pCodigo);
     try {
-        EmTransacaoPropria([&] {
-            auto &q = dmCaixa().qryExcluirCaixa;
-            q.param(QStringLiteral("pCdCaixa"), pCodigo);
-            if (q.executar() == 0)
-                throw EColetor(Existe(pCodigo) ? MsgHistoricoUso : MsgNaoEncontrada);
-            GravarHistorico(pHistorico, pCodigo, QStringLiteral("Exclusão da Caixa"));
-        });
+        Alterar(q, pHistorico, pCodigo, QStringLiteral("Exclusão da Caixa"), MsgHistoricoUso);
     } catch (const EBancoDados &) {
         // Whatever the database says, the row is held by its history of use.
         throw EColetor(MsgHistoricoUso);
@@ -186,26 +188,19 @@ void TCaixa::ExcluirCaixa(THistorico &pHistorico, qint64 pCodigo)
 
 void TCaixa::RetirarCaixa(THistorico &pHistorico, int pCodigoMotivo, qint64 pCodigo)
 {
-    EmTransacaoPropria([&] {
-        auto &q = dmCaixa().qryRetirarCaixa;
-        q.param(QStringLiteral("pCdCaixaMotivoRetirada"), pCodigoMotivo).param(QStringLiteral("pCdCaixa"), pCodigo);
-        if (q.executar() == 0)
-            throw EColetor(MsgNaoEncontrada);
-        GravarHistorico(pHistorico, pCodigo, QStringLiteral("Retirada da Caixa, motivo %1").arg(pCodigoMotivo));
-    });
+    auto &q = dmCaixa().qryRetirarCaixa;
+    q.param(QStringLiteral("pCdCaixaMotivoRetirada"), pCodigoMotivo).param(QStringLiteral("pCdCaixa"), pCodigo);
+    Alterar(q, pHistorico, pCodigo, QStringLiteral("Retirada da Caixa, motivo %1").arg(pCodigoMotivo),
+            MsgNaoEncontrada);
     RegistrarLogClasse("TCaixa", QStringLiteral("Caixa %1 retirada, motivo %2").arg(pCodigo).arg(pCodigoMotivo));
 }
 
 void TCaixa::RegistrarRetorno(THistorico &pHistorico, qint64 pCodigo)
 {
+    auto &q = dmCaixa().qryRegistrarRetorno;
+    q.param(QStringLiteral("pCdCaixa"), pCodigo);
     try {
-        EmTransacaoPropria([&] {
-            auto &q = dmCaixa().qryRegistrarRetorno;
-            q.param(QStringLiteral("pCdCaixa"), pCodigo);
-            if (q.executar() == 0)
-                throw EColetor(Existe(pCodigo) ? MsgEmUso : MsgNaoEncontrada);
-            GravarHistorico(pHistorico, pCodigo, QStringLiteral("Retorno da Caixa"));
-        });
+        Alterar(q, pHistorico, pCodigo, QStringLiteral("Retorno da Caixa"), MsgEmUso);
     } catch (const EBancoDados &e) {
         throw EColetor(QStringLiteral("Erro: ") + e.mensagem());
     }

@@ -292,7 +292,9 @@ public:
 private:
     static TDataPacket Ler(qint64 pCodigo);
     static bool Existe(qint64 pCodigo);
-    static void GravarHistorico(THistorico &pHistorico, qint64 pCodigo, const QString &pObservacao);
+    // Runs the bound statement and the history row in one transaction.
+    static void Alterar(TComando &pComando, THistorico &pHistorico, qint64 pCodigo, const QString &pObservacao,
+                        const QString &pRecusa);
     static std::unique_ptr<TCaixa> DeLinha(const TDataPacket &p, int linha);
 
     qint64 FCodigo = 0;
