@@ -188,9 +188,9 @@ void TFrmEstoqueColetor::CriarConferencia()
     DsEstoqConf->setColunas({{QStringLiteral("NmProduto"), QStringLiteral("Produto"), 64},
                              {QStringLiteral("NmLote"), QStringLiteral("Lote"), 40},
                              {QStringLiteral("QtLote"), QStringLiteral("Quant"), 32, Qt::AlignRight},
-                             {QStringLiteral("QtReservada"), QStringLiteral("Res."), 28},
-                             {QStringLiteral("dtVencimento"), QStringLiteral("Vencto"), 44},
-                             {QStringLiteral("QtConferida"), QStringLiteral("Conf."), 32}});
+                             {QStringLiteral("QtReservada"), QStringLiteral("Reserva"), 28},
+                             {QStringLiteral("dtVencimento"), QStringLiteral("Vencimento"), 44},
+                             {QStringLiteral("QtConferida"), QStringLiteral("Conferência"), 32}});
     DsEstoqConf->setCorLinha(&TFrmEstoqueColetor::CorConferencia);
     DsEstoqConf->vincular(DbgEstConf);
     DbgEstConf->setItemDelegate(new TDelegadoConferencia(DbgEstConf));
