@@ -120,4 +120,5 @@ private:
 
     QString vgTipoLembrado;
     bool vgProcessando = false;
+    bool m_interromper = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+class QLineEdit;
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -122,6 +124,7 @@ protected:
     QList<TAtalhos> vgAtalhos;
 
 private:
+    static void LimparControlesAoDigitar(QLineEdit *campo);
     struct TSaida
     {
         QPointer<QWidget> campo;
