@@ -173,6 +173,8 @@ void TCaixa::RegistrarRetorno(qint64 pCodigo)
     try {
         q.executar();
     } catch (const EBancoDados &e) {
+        if (e.exato())
+            throw;
         throw EColetor(QStringLiteral("Erro: ") + e.mensagem());
     }
 }
