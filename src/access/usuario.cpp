@@ -48,15 +48,12 @@ TDataPacket TUsuario::Pesquisar(const QString &pCodigo, const QString &pNome)
 
 std::unique_ptr<TUsuario> TUsuario::PegarUsuario(int pCodigo)
 {
-    const TDataPacket p = Pesquisar(QString::number(pCodigo), QString());
-    // "like" on the code text: take the row of exactly this code.
-    int linha = -1;
-    for (int i = 0; i < p.quantidade() && linha < 0; ++i) {
-        if (p.inteiro(i, u"cdUsuario") == pCodigo)
-            linha = i;
-    }
-    if (linha < 0)
+    auto &q = dmUsuario().qryPegar;
+    q.param(QStringLiteral("pCdUsuario"), pCodigo);
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
         throw EColetor(QStringLiteral("Usuário não encontrado!"));
+    const int linha = 0;
 
     auto perfil = std::make_unique<TUsuarioPerfil>();
     perfil->setCodigo(static_cast<int>(p.inteiro(linha, u"cdPerfil")));

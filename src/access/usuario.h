@@ -12,8 +12,9 @@ class TdmUsuario : public TdmBase
 public:
     using TdmBase::TdmBase;
 
+    // The search dialog's rows: never the stored passwords.
     TComando qryPesquisar{this, QStringLiteral(
-        "select u.cdUsuario, u.nmUsuario, u.Senha, u.cdPerfil, p.nmPerfil, u.cdUsuarioStatus, s.nmUsuarioStatus "
+        "select u.cdUsuario, u.nmUsuario, u.cdPerfil, p.nmPerfil, u.cdUsuarioStatus, s.nmUsuarioStatus "
         "from tbUsuario u "
         "inner join tbUsuarioPerfil p on p.cdPerfil = u.cdPerfil "
         "inner join tbUsuarioStatus s on s.cdUsuarioStatus = u.cdUsuarioStatus "
@@ -21,11 +22,25 @@ public:
         "order by u.nmUsuario, u.cdUsuario"),
         {{QStringLiteral("cdUsuario"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
          {QStringLiteral("nmUsuario"), TTipoCampo::Texto, 255, QStringLiteral("Usuário")},
-         {QStringLiteral("Senha"), TTipoCampo::Texto, 255},
          {QStringLiteral("cdPerfil"), TTipoCampo::Inteiro},
          {QStringLiteral("nmPerfil"), TTipoCampo::Texto, 255, QStringLiteral("Perfil")},
          {QStringLiteral("cdUsuarioStatus"), TTipoCampo::Inteiro},
          {QStringLiteral("nmUsuarioStatus"), TTipoCampo::Texto, 255, QStringLiteral("Status")}}};
+
+    // One user by code, with the stored password the login checks.
+    TComando qryPegar{this, QStringLiteral(
+        "select u.cdUsuario, u.nmUsuario, u.Senha, u.cdPerfil, p.nmPerfil, u.cdUsuarioStatus, s.nmUsuarioStatus "
+        "from tbUsuario u "
+        "inner join tbUsuarioPerfil p on p.cdPerfil = u.cdPerfil "
+        "inner join tbUsuarioStatus s on s.cdUsuarioStatus = u.cdUsuarioStatus "
+        "where u.cdUsuario = :pCdUsuario"),
+        {{QStringLiteral("cdUsuario"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmUsuario"), TTipoCampo::Texto, 255},
+         {QStringLiteral("Senha"), TTipoCampo::Texto, 255},
+         {QStringLiteral("cdPerfil"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmPerfil"), TTipoCampo::Texto, 255},
+         {QStringLiteral("cdUsuarioStatus"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmUsuarioStatus"), TTipoCampo::Texto, 255}}};
 
     // Granted by the profile or to the user personally; union drops duplicates.
     TComando qryListarFuncoes{this, QStringLiteral(

@@ -202,6 +202,8 @@ void TCaixa::RegistrarRetorno(THistorico &pHistorico, qint64 pCodigo)
     try {
         Alterar(q, pHistorico, pCodigo, QStringLiteral("Retorno da Caixa"), MsgEmUso);
     } catch (const EBancoDados &e) {
+        if (e.exato())
+            throw;
         throw EColetor(QStringLiteral("Erro: ") + e.mensagem());
     }
     RegistrarLogClasse("TCaixa", QStringLiteral("Caixa %1 retornada").arg(pCodigo));

@@ -115,6 +115,8 @@ void TLote::Validar()
     FLote = RemoveSpaces(FLote);
     if (FLote.isEmpty())
         throw EColetor(QStringLiteral("Informe o Número do Lote!"));
+    if (TemCaracterControle(FLote))
+        throw EColetor(QStringLiteral("Número do Lote inválido!\rO lote informado tem caracteres não permitidos."));
     if (!(FDataVencimento > FDataFabricacao))
         throw EColetor(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
     if (FDataFabricacao > TPlataforma::atual().agora().date())

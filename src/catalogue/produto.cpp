@@ -6,6 +6,8 @@
 #include "historico.h"
 #include "transacao.h"
 
+#include <limits>
+
 namespace {
 TdmProduto &dmProduto()
 {
@@ -153,6 +155,11 @@ void TProduto::LerLinha(const TDataPacket &p, int linha)
         FEAN = p.texto(linha, u"nmEAN");
     FQtdEAN = tem(u"qtEAN") ? static_cast<int>(p.inteiro(linha, u"qtEAN")) : 1;
     FSNGPC = p.inteiro(linha, u"ControlSNGPC") == 1;
+    FLido = {p.inteiro(linha, u"Embalagem"), p.inteiro(linha, u"Altura"), p.inteiro(linha, u"Largura"),
+             p.inteiro(linha, u"Comprimento"), p.inteiro(linha, u"Peso"), p.inteiro(linha, u"Liquido"),
+             p.inteiro(linha, u"EstoqueMinimo"), p.inteiro(linha, u"EstoqueMaximo"),
+             p.inteiro(linha, u"ValidadeMinimaEntrada"), p.inteiro(linha, u"ValidadeMinimaSaida"),
+             p.inteiro(linha, u"cdEndereco"), p.inteiro(linha, u"cdProdutoControle")};
 }
 
 std::unique_ptr<TProduto> TProduto::PegarProduto(const QString &pCodigo)
@@ -254,6 +261,18 @@ void TProduto::Validar()
         throw EColetor(QStringLiteral("Largura do Produto inválida!"));
     if (FComprimento < 1)
         throw EColetor(QStringLiteral("Comprimento do Produto inválido!"));
+    // The volume is stored in a 32-bit column.
+    const auto acima = [](int valor) { return valor > MaxDimensao; };
+    const QString maximo = QStringLiteral("\r\nO valor máximo é %1 cm.").arg(MaxDimensao);
+    if (acima(FAltura))
+        throw EColetor(QStringLiteral("Altura do Produto inválida!") + maximo);
+    if (acima(FLargura))
+        throw EColetor(QStringLiteral("Largura do Produto inválida!") + maximo);
+    if (acima(FComprimento))
+        throw EColetor(QStringLiteral("Comprimento do Produto inválido!") + maximo);
+    if (qint64(FAltura) * FLargura * FComprimento > std::numeric_limits<qint32>::max())
+        throw EColetor(QStringLiteral("Volume do Produto inválido!\r\nAltura x Largura x Comprimento passa de %1 cm3.")
+                           .arg(std::numeric_limits<qint32>::max()));
     if (FPeso < 1)
         throw EColetor(QStringLiteral("Peso do Produto inválido!"));
     if (FEstoqueMinimo < 0)
@@ -294,7 +313,7 @@ void TProduto::Validar()
 void TProduto::Salvar(THistorico &pHistorico)
 {
     Validar();
-    FVolume = FAltura * FLargura * FComprimento;
+    FVolume = qint64(FAltura) * FLargura * FComprimento;
     try {
         EmTransacaoPropria([&] {
             auto &q = dmProduto().qrySalvar;
@@ -312,7 +331,16 @@ void TProduto::Salvar(THistorico &pHistorico)
                 .param(QStringLiteral("pCdEndereco"), FCodigoEndereco > 0 ? QVariant(FCodigoEndereco) : QVariant())
                 .param(QStringLiteral("pCdProdutoControle"), FControle->Codigo())
                 .param(QStringLiteral("pCdProduto"), FCodigo);
-            q.executar();
+            static const char *const lidos[] = {"oEmbalagem", "oAltura", "oLargura", "oComprimento", "oPeso",
+                                                "oLiquido", "oEstoqueMinimo", "oEstoqueMaximo",
+                                                "oValidadeMinimaEntrada", "oValidadeMinimaSaida", "oCdEndereco",
+                                                "oCdProdutoControle"};
+            if (FLido.size() != int(std::size(lidos)))
+                throw EColetor(QStringLiteral("Produto não encontrado!"));
+            for (int i = 0; i < FLido.size(); ++i)
+                q.param(QLatin1String(lidos[i]), FLido[i]);
+            if (q.executar() != 1)
+                throw EColetor(MsgAlteradoPorOutro);
             pHistorico.setCodigoRegistro(FCodigo);
             pHistorico.setObservacao(QStringLiteral("Alteração do Cadastro do Produto"));
             pHistorico.Salvar();
@@ -328,6 +356,8 @@ void TProduto::Salvar(THistorico &pHistorico)
         setCodigoEndereco(FCodigoEnderecoAntigo);
         throw EColetor(mensagemEnderecoOcupado(codigo, nome));
     }
-    // The object now shows the stored address.
+    // The object now shows the stored row.
     setCodigoEnderecoAntigo(FCodigoEndereco);
+    FLido = {FEmbalagem, FAltura, FLargura, FComprimento, FPeso, FLiquido ? 1 : 0, FEstoqueMinimo, FEstoqueMaximo,
+             FValidadeMinimaEntrada, FValidadeMinimaSaida, FCodigoEndereco, FControle->Codigo()};
 }

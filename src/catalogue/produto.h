@@ -155,7 +155,14 @@ public:
         "EstoqueMinimo = :pEstoqueMinimo, EstoqueMaximo = :pEstoqueMaximo, "
         "ValidadeMinimaEntrada = :pValidadeMinimaEntrada, ValidadeMinimaSaida = :pValidadeMinimaSaida, "
         "cdEndereco = :pCdEndereco, cdProdutoControle = :pCdProdutoControle "
-        "where cdProduto = :pCdProduto")};
+        "where cdProduto = :pCdProduto "
+        // Only while the row is still as it was read: a change made by
+        // another terminal in between is never overwritten.
+        "and Embalagem = :oEmbalagem and Altura = :oAltura and Largura = :oLargura "
+        "and Comprimento = :oComprimento and Peso = :oPeso and Liquido = :oLiquido "
+        "and EstoqueMinimo = :oEstoqueMinimo and EstoqueMaximo = :oEstoqueMaximo "
+        "and ValidadeMinimaEntrada = :oValidadeMinimaEntrada and ValidadeMinimaSaida = :oValidadeMinimaSaida "
+        "and COALESCE(cdEndereco, 0) = :oCdEndereco and COALESCE(cdProdutoControle, 0) = :oCdProdutoControle")};
 
 private:
     static QList<TCampoDef> camposProduto();
@@ -193,8 +200,8 @@ public:
     void setLargura(int v) { FLargura = v; }
     int Comprimento() const { return FComprimento; }
     void setComprimento(int v) { FComprimento = v; }
-    int Volume() const { return FVolume; }
-    void setVolume(int v) { FVolume = v; }
+    qint64 Volume() const { return FVolume; }
+    void setVolume(qint64 v) { FVolume = v; }
     int Peso() const { return FPeso; }
     void setPeso(int v) { FPeso = v; }
     bool Liquido() const { return FLiquido; }
@@ -251,8 +258,16 @@ public:
     static TDataPacket ListarEnderecos(qint64 pCodigo);
 
     void Validar();
-    // Validates and saves the logistic data with its history row.
+    // Validates and saves the logistic data with its history row. Refused
+    // with MsgAlteradoPorOutro when another terminal changed the product
+    // since it was read.
     void Salvar(THistorico &pHistorico);
+
+    // Largest height, width or length (cm) the screen and the columns take.
+    static constexpr int MaxDimensao = 99999;
+    static inline const QString MsgAlteradoPorOutro = QStringLiteral(
+        "O produto foi alterado por outro usuário enquanto era editado.\r\n"
+        "Os dados atuais foram carregados; confira e salve novamente.");
 
 private:
     void LerLinha(const TDataPacket &p, int linha);
@@ -265,7 +280,7 @@ private:
     int FAltura = 0;
     int FLargura = 0;
     int FComprimento = 0;
-    int FVolume = 0;
+    qint64 FVolume = 0;
     int FPeso = 0;
     bool FLiquido = false;
     int FEstoqueMinimo = 0;
@@ -285,4 +300,6 @@ private:
     QString FEAN;
     int FQtdEAN = 1;
     bool FSNGPC = false;
+    // The saved columns as read, for the guarded save.
+    QList<qint64> FLido;
 };

@@ -37,6 +37,11 @@ void TProdutoEAN::ValidarEAN()
     FEAN = RemoveSpaces(FEAN);
     if (FEAN.isEmpty())
         throw EColetor(QStringLiteral("Informe o EAN do produto!"));
+    // The column holds 50 characters on both engines.
+    if (FEAN.size() > TamanhoEAN)
+        throw EColetor(QStringLiteral("Código EAN inválido!\rO EAN pode ter no máximo %1 caracteres.").arg(TamanhoEAN));
+    if (TemCaracterControle(FEAN))
+        throw EColetor(QStringLiteral("Código EAN inválido!\rO EAN informado tem caracteres não permitidos."));
     if (FQuantidade <= 0)
         throw EColetor(QStringLiteral("Quantidade vinculada ao EAN inválida!"));
 

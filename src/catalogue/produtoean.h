@@ -62,6 +62,9 @@ public:
 class TProdutoEAN
 {
 public:
+    // Characters the EAN column holds.
+    static constexpr int TamanhoEAN = 50;
+
     int Codigo() const { return FCodigo; }
     void setCodigo(int v) { FCodigo = v; }
     qint64 CodigoProduto() const { return FCodigoProduto; }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 
 namespace ArquivoConexao {
@@ -60,30 +61,54 @@ QString lerValorProvider(const QString &caminho)
 
 namespace {
 
-// Position of a key in the Provider value; the keys must all be there, in
-// the file's fixed order, or the cuts below would read the wrong values.
-qsizetype posicao(const QString &valor, const QString &chave)
+const QStringList &chavesConhecidas()
 {
-    const qsizetype p = valor.indexOf(chave);
-    if (p < 0)
-        throw EColetor(QStringLiteral("Arquivo de conexão sem a chave \"%1\".").arg(chave));
-    return p;
+    static const QStringList chaves{QStringLiteral("Password"), QStringLiteral("Persist Security Info"),
+                                    QStringLiteral("User ID"), QStringLiteral("Initial Catalog"),
+                                    QStringLiteral("Data Source")};
+    return chaves;
 }
 
-// The value after "<chave>=" up to the end, then the text before ";<chave>".
-QString cortar(QString &valor, const QString &chave)
+// The known "key=value" pairs after the provider. A value may hold ";": a
+// piece that does not start with a known key belongs to the value before
+// it (a password such as "a;b" or "x;y=z").
+QHash<QString, QString> pares(const QString &valor)
 {
-    const qsizetype p = posicao(valor, chave);
-    const QString resultado = valor.mid(p + chave.size() + 1);
-    valor = valor.left(qMax<qsizetype>(0, p - 1));
+    QHash<QString, QString> resultado;
+    QString atual;
+    const QStringList pedacos = valor.split(QLatin1Char(';'));
+    for (qsizetype i = 1; i < pedacos.size(); ++i) {
+        const QString &pedaco = pedacos[i];
+        const qsizetype igual = pedaco.indexOf(QLatin1Char('='));
+        const QString nome = igual > 0 ? pedaco.left(igual).trimmed() : QString();
+        QString chave;
+        for (const QString &c : chavesConhecidas()) {
+            if (nome.compare(c, Qt::CaseInsensitive) == 0 && !resultado.contains(c))
+                chave = c;
+        }
+        if (!chave.isEmpty()) {
+            atual = chave;
+            resultado.insert(chave, pedaco.mid(igual + 1));
+        } else if (!atual.isEmpty()) {
+            resultado[atual] += QLatin1Char(';') + pedaco;
+        }
+    }
     return resultado;
+}
+
+QString exigir(const QHash<QString, QString> &valores, const QString &chave)
+{
+    const auto it = valores.constFind(chave);
+    if (it == valores.constEnd())
+        throw EColetor(QStringLiteral("Arquivo de conexão sem a chave \"%1\".").arg(chave));
+    return *it;
 }
 
 } // namespace
 
 TConfigConexao interpretar(const QString &valorProvider, const QString &pastaBase)
 {
-    QString v = valorProvider;
+    const QString v = valorProvider;
     if (v.trimmed().isEmpty())
         throw EColetor(QStringLiteral("Arquivo de conexão sem a linha Provider na seção [oledb]."));
 
@@ -94,27 +119,22 @@ TConfigConexao interpretar(const QString &valorProvider, const QString &pastaBas
         config.motor = TMotor::SQLite;
     else if (nomeMotor.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0)
         config.motor = TMotor::PostgreSQL;
+    else if (provedor.contains(QLatin1Char('=')))
+        // Not an engine name but a pair, maybe the password: never echoed.
+        throw EColetor(QStringLiteral("Arquivo de conexão sem o nome do provedor no início da linha Provider; "
+                                      "este programa fala SQLite e PostgreSQL."));
     else
         throw EColetor(QStringLiteral("Provedor \"%1\" não suportado; este programa fala SQLite e PostgreSQL.")
                            .arg(provedor));
 
-    const qsizetype pSenha = posicao(v, QStringLiteral("Password"));
-    const qsizetype pPersist = posicao(v, QStringLiteral("Persist"));
-    const qsizetype pUsuario = posicao(v, QStringLiteral("User ID"));
-    const qsizetype pBanco = posicao(v, QStringLiteral("Initial Catalog"));
-    const qsizetype pServidor = posicao(v, QStringLiteral("Data Source"));
-    if (!(pSenha < pPersist && pPersist < pUsuario && pUsuario < pBanco && pBanco < pServidor))
-        throw EColetor(QStringLiteral("Arquivo de conexão com as chaves fora da ordem esperada "
-                                      "(Password, Persist Security Info, User ID, Initial Catalog, Data Source)."));
-
-    QString servidor = cortar(v, QStringLiteral("Data Source"));
+    const QHash<QString, QString> valores = pares(v);
+    config.senha = exigir(valores, QStringLiteral("Password"));
+    exigir(valores, QStringLiteral("Persist Security Info"));
+    config.usuario = exigir(valores, QStringLiteral("User ID"));
+    config.banco = exigir(valores, QStringLiteral("Initial Catalog"));
+    QString servidor = exigir(valores, QStringLiteral("Data Source"));
     if (servidor == QLatin1String("(local)"))
         servidor = QStringLiteral("Localhost");
-    config.banco = cortar(v, QStringLiteral("Initial Catalog"));
-    config.usuario = v.mid(posicao(v, QStringLiteral("User ID")) + 8);
-    v = v.left(qMax<qsizetype>(0, posicao(v, QStringLiteral("Persist")) - 1));
-    // The password runs to ";Persist", so it may contain ";".
-    config.senha = v.mid(posicao(v, QStringLiteral("Password")) + 9);
 
     if (servidor.isEmpty())
         throw EColetor(QStringLiteral("Arquivo de conexão sem valor em \"Data Source\"."));
@@ -156,13 +176,32 @@ QString montarValorProvider(const TConfigConexao &config)
 
 void gravar(const QString &caminho, const TConfigConexao &config)
 {
+    // A value holding ";<key>=" would be read back cut: refuse it now
+    // rather than write a file that connects with another password.
+    const QString provider = montarValorProvider(config);
+    bool legivel = !provider.contains(QLatin1Char('\n')) && !provider.contains(QLatin1Char('\r'));
+    if (legivel) {
+        try {
+            const TConfigConexao lido = interpretar(provider, QFileInfo(caminho).absolutePath());
+            legivel = lido.senha == config.senha && lido.usuario == config.usuario && lido.banco == config.banco
+                && lido.porta == config.porta
+                && (config.motor == TMotor::SQLite || lido.servidor == config.servidor);
+        } catch (const EColetor &) {
+            legivel = false;
+        }
+    }
+    if (!legivel)
+        throw EColetor(QStringLiteral("Não é possível gravar o arquivo de conexão: a senha, o usuário, o banco ou o "
+                                      "servidor contém uma quebra de linha ou um trecho \";Chave=\" com o nome de "
+                                      "outra chave (Password, Persist Security Info, User ID, Initial Catalog, "
+                                      "Data Source), que seria lido de volta cortado."));
     QFile arquivo(caminho);
     const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate, soDono))
         throw EColetor(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
     arquivo.setPermissions(soDono);
     const QString texto = QStringLiteral("[oledb]\n; Everything after this line is an OLE DB initstring\nProvider=")
-        + montarValorProvider(config) + QLatin1Char('\n');
+        + provider + QLatin1Char('\n');
     if (arquivo.write(texto.toUtf8()) < 0)
         throw EColetor(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
 }

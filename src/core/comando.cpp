@@ -9,6 +9,9 @@ TComando::TComando(TdmBase *dono, QString sql, QList<TCampoDef> campos)
     // Prepared in positional form so that both drivers see the same text; a
     // name used twice is bound at both places.
     m_ocorrencias = MarcadoresSql(m_sql, &m_sqlPosicional);
+    const QString inicio = m_sql.trimmed().left(6).toLower();
+    m_leitura = inicio.startsWith(QLatin1String("select")) || inicio.startsWith(QLatin1String("with"));
+    dono->m_comandos.append(this);
 }
 
 TComando::~TComando() = default;
@@ -45,14 +48,25 @@ void TComando::vincular(QSqlQuery &query)
 
 TDataPacket TComando::abrir()
 {
-    QSqlQuery &query = preparada();
-    vincular(query);
-    m_sessao.executar(query, m_sql);
-    return m_sessao.lerPacote(query, m_campos, &m_layout);
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            m_sessao.garantirConexao();
+            QSqlQuery &query = preparada();
+            vincular(query);
+            m_sessao.executar(query, m_sql);
+            return m_sessao.lerPacote(query, m_campos, &m_layout);
+        } catch (const EBancoDados &e) {
+            // Inside a transaction the whole operation failed; a write may
+            // have been applied: neither is repeated here.
+            if (!e.conexaoPerdida() || tentativa > 1 || !m_leitura || m_sessao.emEscopo())
+                throw;
+        }
+    }
 }
 
 int TComando::executar()
 {
+    m_sessao.garantirConexao();
     QSqlQuery &query = preparada();
     vincular(query);
     m_sessao.executar(query, m_sql);

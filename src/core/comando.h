@@ -33,7 +33,9 @@ public:
 
     TComando &param(const QString &nome, const QVariant &valor);
 
-    // Runs a select and returns all its rows.
+    // Runs a select and returns all its rows. A select outside any
+    // transaction that meets a lost connection runs once more on the
+    // reopened one.
     TDataPacket abrir();
     // Runs a change; returns the number of rows it touched.
     int executar();
@@ -42,6 +44,9 @@ public:
 
     const QString &sql() const { return m_sql; }
     const QList<TCampoDef> &campos() const { return m_campos; }
+
+    // Forgets the prepared statement (the connection is being reopened).
+    void liberar() { m_query.reset(); }
 
 private:
     QSqlQuery &preparada();
@@ -54,6 +59,7 @@ private:
     QStringList m_ocorrencias;
     QHash<QString, QVariant> m_valores;
     std::unique_ptr<QSqlQuery> m_query;
+    bool m_leitura = false;
     TLayoutResultado m_layout;
 };
 
@@ -69,8 +75,17 @@ public:
 
     TdmPrincipal &sessao() const { return m_sessao; }
 
+    // Every statement of the set forgets its prepared form.
+    void liberarComandos()
+    {
+        for (TComando *c : m_comandos)
+            c->liberar();
+    }
+
 private:
+    friend class TComando;
     TdmPrincipal &m_sessao;
+    QList<TComando *> m_comandos;
 };
 
 // The names of the ":name" markers of a statement, one per occurrence, in

@@ -1,11 +1,13 @@
 #include "dmprincipal.h"
 
 #include "erros.h"
+#include "logger.h"
 #include "plataforma.h"
 #include "sqlitelike.h"
 
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QUuid>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,10 +16,31 @@ thread_local TdmPrincipal *dmPrincipal = nullptr;
 
 namespace {
 
+// The server's text, else the driver's, else a fixed one: never empty.
 QString textoErro(const QSqlError &erro)
 {
-    const QString banco = erro.databaseText().trimmed();
-    return banco.isEmpty() ? erro.text().trimmed() : banco;
+    QString texto = erro.databaseText().trimmed();
+    if (texto.isEmpty())
+        texto = erro.driverText().trimmed();
+    if (texto.isEmpty())
+        texto = erro.text().trimmed();
+    return texto.isEmpty() ? MsgErroSemDescricao : texto;
+}
+
+void registrarErro(const QString &texto)
+{
+    TLoggerSingleton::ObterInstancia().RegistrarLog(texto, TLogLevel::llError);
+}
+
+void registrarInfo(const QString &texto)
+{
+    TLoggerSingleton::ObterInstancia().RegistrarLog(texto, TLogLevel::llInfo);
+}
+
+bool ehLeitura(const QString &sql)
+{
+    const QString inicio = sql.trimmed().left(6).toLower();
+    return inicio.startsWith(QLatin1String("select")) || inicio.startsWith(QLatin1String("with"));
 }
 
 QString identificadorPg(const QString &nome)
@@ -39,8 +62,10 @@ QVariant normalizarBruto(const QVariant &v)
 
 TdmPrincipal &SessaoAtual()
 {
-    if (!dmPrincipal || !dmPrincipal->conectado())
+    if (!dmPrincipal)
         throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
+    if (!dmPrincipal->conectado())
+        dmPrincipal->garantirConexao();
     return *dmPrincipal;
 }
 
@@ -101,6 +126,16 @@ void TdmPrincipal::conectar(const TConfigConexao &config)
         db.setDatabaseName(config.servidor);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     }
+    m_configurado = true;
+    abrir();
+}
+
+void TdmPrincipal::abrir()
+{
+    const TConfigConexao &config = m_config;
+    const bool pg = config.motor == TMotor::PostgreSQL;
+    QSqlDatabase db = banco();
+    m_tabelaOperacao = -1;
     if (!db.open())
         throw EColetor(QStringLiteral("Não foi possível conectar (%1): %2")
                            .arg(config.descricao(), textoErro(db.lastError())));
@@ -127,6 +162,130 @@ void TdmPrincipal::conectar(const TConfigConexao &config)
     }
 }
 
+void TdmPrincipal::reconectar()
+{
+    if (!m_configurado)
+        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
+    // The server's side of any transaction is gone with the connection.
+    m_ativa = false;
+    QSqlDatabase db = banco();
+    db.close();
+    // Prepared statements belong to the closed connection.
+    for (auto &[tipo, modulo] : m_modulos)
+        modulo->liberarComandos();
+    try {
+        abrir();
+    } catch (const EColetor &e) {
+        registrarErro(QStringLiteral("[TdmPrincipal] Reconexão falhou: ") + e.mensagem());
+        throw EBancoDados(MsgConexaoPerdida, QStringLiteral("08006"), true);
+    }
+    registrarInfo(QStringLiteral("[TdmPrincipal] Conexão com o banco de dados reaberta."));
+}
+
+void TdmPrincipal::garantirConexao()
+{
+    if (conectado())
+        return;
+    // Statements of an open scope must fail with its first error instead.
+    if (m_escopos > 0 && !m_motivoPerda.isEmpty())
+        throw EColetor(m_motivoPerda, true);
+    if (!m_configurado || m_escopos > 0)
+        throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
+    reconectar();
+}
+
+bool TdmPrincipal::erroDeConexao(const QSqlError &erro)
+{
+    const QString codigo = erro.nativeErrorCode();
+    if (codigo.startsWith(QLatin1String("08")) || codigo == QLatin1String("57P01")
+        || codigo == QLatin1String("57P02") || codigo == QLatin1String("57P03"))
+        return true;
+    if (!banco().isOpen())
+        return true;
+    // The SQLite driver tags ordinary statement failures as connection errors.
+    if (m_config.motor != TMotor::PostgreSQL || !codigo.isEmpty())
+        return false;
+    if (erro.type() == QSqlError::ConnectionError)
+        return true;
+    // libpq reports a dropped socket without a code: ask the server. Inside
+    // an aborted transaction it answers with a code, so it is still there.
+    QSqlQuery sonda(banco());
+    return !sonda.exec(QStringLiteral("SELECT 1")) && sonda.lastError().nativeErrorCode().isEmpty();
+}
+
+void TdmPrincipal::perderConexao()
+{
+    registrarErro(QStringLiteral("[TdmPrincipal] Conexão com o banco de dados perdida."));
+    m_ativa = false;
+    if (m_escopos > 0 && m_motivoPerda.isEmpty())
+        m_motivoPerda = MsgConexaoPerdida;
+    // Opened again at once when the server answers, so the operator's next
+    // scan works; otherwise the next use tries again.
+    if (m_escopos == 0) {
+        try {
+            reconectar();
+        } catch (const EColetor &) {
+        }
+    } else {
+        banco().close();
+    }
+    throw EBancoDados(MsgConexaoPerdida, QStringLiteral("08006"), true);
+}
+
+bool TdmPrincipal::registraOperacoes()
+{
+    if (m_tabelaOperacao < 0 || m_tabelaOperacao == 0) {
+        // Absent while the schema is being migrated: checked again then.
+        QSqlQuery q(banco());
+        const QString sql = m_config.motor == TMotor::PostgreSQL
+                                ? QStringLiteral("select to_regclass('tboperacao') is not null")
+                                : QStringLiteral("select count(*) from sqlite_master where type = 'table' "
+                                                 "and lower(name) = 'tboperacao'");
+        if (!q.exec(sql))
+            falhar(q.lastError(), sql);
+        m_tabelaOperacao = q.next() && q.value(0).toBool() ? 1 : 0;
+    }
+    return m_tabelaOperacao == 1;
+}
+
+void TdmPrincipal::gravarChaveOperacao()
+{
+    m_chaveOperacao.clear();
+    if (!registraOperacoes())
+        return;
+    const QString chave = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const qint64 agora = TPlataforma::atual().agora().toMSecsSinceEpoch();
+    QSqlQuery q(banco());
+    const QString sql = QStringLiteral("insert into tbOperacao (cdOperacao, dtCriacao) values (?, ?)");
+    if (!q.prepare(sql))
+        falhar(q.lastError(), sql);
+    q.bindValue(0, chave);
+    q.bindValue(1, agora);
+    if (!q.exec())
+        falhar(q.lastError(), sql);
+    // Keys are only needed for a few minutes; a week is plenty.
+    const QString limpar = QStringLiteral("delete from tbOperacao where dtCriacao < ?");
+    QSqlQuery l(banco());
+    if (!l.prepare(limpar))
+        falhar(l.lastError(), limpar);
+    l.bindValue(0, agora - qint64(7) * 24 * 3600 * 1000);
+    if (!l.exec())
+        falhar(l.lastError(), limpar);
+    m_chaveOperacao = chave;
+}
+
+bool TdmPrincipal::operacaoGravada()
+{
+    QSqlQuery q(banco());
+    const QString sql = QStringLiteral("select count(*) from tbOperacao where cdOperacao = ?");
+    if (!q.prepare(sql) )
+        throw EColetor(MsgConexaoPerdidaIncerta, true);
+    q.bindValue(0, m_chaveOperacao);
+    if (!q.exec() || !q.next())
+        throw EColetor(MsgConexaoPerdidaIncerta, true);
+    return q.value(0).toLongLong() > 0;
+}
+
 void TdmPrincipal::executarDireto(const QString &sql)
 {
     QSqlQuery q(banco());
@@ -136,6 +295,8 @@ void TdmPrincipal::executarDireto(const QString &sql)
 
 void TdmPrincipal::falhar(const QSqlError &erro, const QString &sql)
 {
+    if (erroDeConexao(erro))
+        perderConexao();
     const QString mensagem = textoErro(erro);
     // PostgreSQL aborts the whole transaction on any error; do the same on
     // SQLite so both engines behave alike.
@@ -232,6 +393,15 @@ TDataPacket TdmPrincipal::GetDataSet(const QString &sql, const QVariantList &par
                                      const QList<TCampoDef> &campos)
 {
     TdmPrincipal &s = SessaoAtual();
+    try {
+        QSqlQuery query = s.executarAvulsa(sql, parametros);
+        return s.lerPacote(query, campos);
+    } catch (const EBancoDados &e) {
+        // A lookup outside a transaction runs once more on the new connection.
+        if (!e.conexaoPerdida() || s.emEscopo() || !ehLeitura(sql))
+            throw;
+    }
+    s.garantirConexao();
     QSqlQuery query = s.executarAvulsa(sql, parametros);
     return s.lerPacote(query, campos);
 }
@@ -271,8 +441,23 @@ void TdmPrincipal::iniciarTransacao()
         throw EColetor(QStringLiteral("Já existe uma transação aberta nesta conexão."));
     // IMMEDIATE takes the write lock at once, so two terminals never both
     // read and then fail to write.
-    executarDireto(m_config.motor == TMotor::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                    : QStringLiteral("BEGIN"));
+    const QString begin = m_config.motor == TMotor::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                          : QStringLiteral("BEGIN");
+    QSqlQuery q(banco());
+    if (!q.exec(begin)) {
+        const QSqlError erro = q.lastError();
+        if (!erroDeConexao(erro))
+            throw EBancoDados(textoErro(erro), erro.nativeErrorCode());
+        // Nothing was written yet: open the connection again and begin there.
+        q = QSqlQuery();
+        reconectar();
+        QSqlQuery outra(banco());
+        if (!outra.exec(begin)) {
+            if (erroDeConexao(outra.lastError()))
+                perderConexao();
+            throw EBancoDados(textoErro(outra.lastError()), outra.lastError().nativeErrorCode());
+        }
+    }
     m_ativa = true;
     m_motivoPerda.clear();
 }
@@ -283,10 +468,36 @@ void TdmPrincipal::confirmarTransacao()
         throw EColetor(m_motivoPerda.isEmpty() ? QStringLiteral("Nenhuma transação aberta nesta conexão.")
                                                : m_motivoPerda);
     }
+    // Before COMMIT: a failure here leaves nothing written.
+    gravarChaveOperacao();
+    if (testeAntesDoCommit)
+        testeAntesDoCommit();
     QSqlQuery q(banco());
-    if (!q.exec(QStringLiteral("COMMIT")))
+    const bool confirmado = q.exec(QStringLiteral("COMMIT"));
+    if (confirmado && !testeRespostaDoCommitPerdida) {
+        m_ativa = false;
+        return;
+    }
+    if (!confirmado && !erroDeConexao(q.lastError()))
         falhar(q.lastError(), QStringLiteral("COMMIT"));
+    // COMMIT was sent and no answer came: it may or may not have been
+    // applied. The key written inside the transaction tells.
     m_ativa = false;
+    q = QSqlQuery();
+    registrarErro(QStringLiteral("[TdmPrincipal] COMMIT sem resposta; verificando a operação ")
+                                      + m_chaveOperacao);
+    try {
+        reconectar();
+    } catch (const EColetor &) {
+        throw EColetor(MsgConexaoPerdidaIncerta, true);
+    }
+    if (m_chaveOperacao.isEmpty())
+        throw EColetor(MsgConexaoPerdidaIncerta, true);
+    if (operacaoGravada())
+        return;
+    if (m_escopos > 0 && m_motivoPerda.isEmpty())
+        m_motivoPerda = MsgConexaoPerdida;
+    throw EBancoDados(MsgConexaoPerdida, QStringLiteral("08006"), true);
 }
 
 void TdmPrincipal::desfazerTransacao(const QString &motivo)

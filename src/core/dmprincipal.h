@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -29,6 +30,24 @@ public:
     // Opens the connection; throws EColetor saying what failed.
     void conectar(const TConfigConexao &config);
     bool conectado() const;
+
+    // A lost connection: the server restarted, the network dropped. The
+    // session closes it and opens it again with the same settings; every
+    // statement set prepares its statements again on next use. Throws EBancoDados (conexaoPerdida) when the server does
+    // not answer yet. Never while a transaction scope is open.
+    void reconectar();
+    // Opens the connection again when it was lost and is closed now; throws
+    // as reconectar() when that fails.
+    void garantirConexao();
+    // True when the error means the connection to the server is gone.
+    bool erroDeConexao(const QSqlError &erro);
+    // Inside a transaction scope (owning or joining).
+    bool emEscopo() const { return m_escopos > 0; }
+
+    // Tests only: runs just before COMMIT is sent, and pretends that the
+    // answer to a successful COMMIT was lost.
+    std::function<void()> testeAntesDoCommit;
+    bool testeRespostaDoCommitPerdida = false;
     const TConfigConexao &config() const { return m_config; }
     TMotor motor() const { return m_config.motor; }
     QSqlDatabase banco() const;
@@ -84,7 +103,14 @@ public:
     void executarIsolado(const QString &sql, const QVariantList &parametros);
 
 private:
+    void abrir();
     void executarDireto(const QString &sql);
+    [[noreturn]] void perderConexao();
+    // The operation key: written in every owning transaction just before
+    // COMMIT, so that a commit without answer can be looked up afterwards.
+    bool registraOperacoes();
+    void gravarChaveOperacao();
+    bool operacaoGravada();
     QSqlQuery executarAvulsa(const QString &sql, const QVariantList &parametros);
     [[noreturn]] void falhar(const QSqlError &erro, const QString &sql);
 
@@ -94,6 +120,9 @@ private:
     bool m_ativa = false;
     int m_escopos = 0;
     QString m_motivoPerda;
+    bool m_configurado = false;
+    int m_tabelaOperacao = -1; // -1 not known yet for this connection
+    QString m_chaveOperacao;
 };
 
 // The program's session. Set by start-up (and by each test to its own); per

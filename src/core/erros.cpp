@@ -1,12 +1,13 @@
 #include "erros.h"
 
-EColetor::EColetor(const QString &mensagem)
-    : m_mensagem(mensagem), m_utf8(mensagem.toUtf8())
+EColetor::EColetor(const QString &mensagem, bool exato)
+    : m_mensagem(mensagem.trimmed().isEmpty() ? MsgErroSemDescricao : mensagem), m_utf8(m_mensagem.toUtf8()),
+      m_exato(exato)
 {
 }
 
-EBancoDados::EBancoDados(const QString &mensagem, const QString &codigoNativo)
-    : EColetor(mensagem), m_codigo(codigoNativo)
+EBancoDados::EBancoDados(const QString &mensagem, const QString &codigoNativo, bool conexaoPerdida)
+    : EColetor(mensagem, conexaoPerdida), m_codigo(codigoNativo), m_conexaoPerdida(conexaoPerdida)
 {
 }
 

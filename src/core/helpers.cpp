@@ -251,6 +251,26 @@ QString RemoveSpaces(const QString &texto)
     return resultado.trimmed();
 }
 
+bool TemCaracterControle(const QString &texto)
+{
+    for (QChar c : texto) {
+        if (c.category() == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+QString SemCaracterControle(const QString &texto)
+{
+    QString resultado;
+    resultado.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c.category() != QChar::Other_Control || c == QChar(0x1D))
+            resultado += c;
+    }
+    return resultado;
+}
+
 void PlayErrorSound()
 {
     TPlataforma &plataforma = TPlataforma::atual();

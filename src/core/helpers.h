@@ -40,6 +40,12 @@ QString DigitsOnly(const QString &texto);
 QString AlphanumericOnly(const QString &texto);
 // Removes every blank, then trims.
 QString RemoveSpaces(const QString &texto);
+// True when the text holds a control character (NUL, new-line, tab, GS...):
+// such text is never stored.
+bool TemCaracterControle(const QString &texto);
+// The text without control characters, except the group separator (GS,
+// 0x1D) that parts the fields of a GS1 barcode. For scanned fields.
+QString SemCaracterControle(const QString &texto);
 
 // erro.wav beside the executable, or the system beep when it is missing.
 void PlayErrorSound();

@@ -18,6 +18,24 @@ void paraErroPadrao(const QString &motivo, const QString &linha)
 {
     std::fprintf(stderr, "log: %s: %s\n", qPrintable(motivo), qPrintable(linha));
 }
+// The log may hold operators' names and what they moved: owner and group
+// only. A file that exists keeps the permissions it was given.
+bool abrirArquivo(QFile &arquivo, QIODevice::OpenMode modo)
+{
+    const bool novo = !arquivo.exists();
+    if (!arquivo.open(modo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup))
+        return false;
+    if (novo)
+        arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    return true;
+}
+
+void abrirArquivo(const QString &caminho, QIODevice::OpenMode modo)
+{
+    QFile arquivo(caminho);
+    if (!abrirArquivo(arquivo, modo))
+        paraErroPadrao(arquivo.errorString(), caminho);
+}
 } // namespace
 
 TLoggerSingleton &TLoggerSingleton::ObterInstancia()
@@ -45,9 +63,7 @@ TLoggerSingleton::TLoggerSingleton(const QString &pasta, const QDate &dia)
     }
     // The day is taken once: a run that passes midnight keeps its file.
     FLogFilePath = base.filePath(QStringLiteral("Log/Log%1.txt").arg(dia.toString(QStringLiteral("yyyyMMdd"))));
-    QFile arquivo(FLogFilePath);
-    if (!arquivo.exists() && !arquivo.open(QIODevice::WriteOnly))
-        paraErroPadrao(arquivo.errorString(), FLogFilePath);
+    abrirArquivo(FLogFilePath, QIODevice::WriteOnly | QIODevice::Append);
 }
 
 QString TLoggerSingleton::NomeNivel(TLogLevel nivel)
@@ -87,7 +103,7 @@ void TLoggerSingleton::RegistrarLog(const QString &psTexto, TLogLevel ALevel)
         return;
     const QString linha = FormatarLinha(TPlataforma::atual().agora(), static_cast<qint64>(gettid()), ALevel, psTexto);
     QFile arquivo(FLogFilePath);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)
+    if (!abrirArquivo(arquivo, QIODevice::WriteOnly | QIODevice::Append)
         || arquivo.write((linha + QLatin1Char('\n')).toUtf8()) < 0) {
         paraErroPadrao(arquivo.errorString(), linha);
     }

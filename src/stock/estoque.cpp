@@ -16,17 +16,18 @@ T &dm()
 }
 
 // The quantity a write left in its row; nothing when no row was touched.
-std::optional<int> quantidadeResultante(TComando &q)
+std::optional<qint64> quantidadeResultante(TComando &q)
 {
     const TDataPacket p = q.abrir();
     if (p.vazio())
         return std::nullopt;
-    return static_cast<int>(p.inteiro(0, u"qtLote"));
+    // Read whole: a value past 32 bits must not wrap into a passing one.
+    return p.inteiro(0, u"qtLote");
 }
 
 // The write rules of each table. Each returns what is left in the row.
 
-std::optional<int> salvarEspera(int lote, int quantidade)
+std::optional<qint64> salvarEspera(int lote, int quantidade)
 {
     auto &d = dm<TdmEstoqueEspera>();
     // A positive delta adds or creates; otherwise only an existing row changes.
@@ -38,7 +39,7 @@ std::optional<int> salvarEspera(int lote, int quantidade)
     return resto;
 }
 
-std::optional<int> salvarCrossDocking(int lote, int quantidade)
+std::optional<qint64> salvarCrossDocking(int lote, int quantidade)
 {
     auto &d = dm<TdmEstoqueCrossDocking>();
     d.qrySalvar.param(QStringLiteral("pCdLote"), lote).param(QStringLiteral("pQtLote"), quantidade);
@@ -48,7 +49,7 @@ std::optional<int> salvarCrossDocking(int lote, int quantidade)
     return resto;
 }
 
-std::optional<int> salvarSegregado(int lote, int motivo, int quantidade)
+std::optional<qint64> salvarSegregado(int lote, int motivo, int quantidade)
 {
     auto &d = dm<TdmEstoqueSegregado>();
     d.qrySalvar.param(QStringLiteral("pCdLote"), lote)
@@ -60,7 +61,7 @@ std::optional<int> salvarSegregado(int lote, int motivo, int quantidade)
     return resto;
 }
 
-std::optional<int> salvarProducao(int endereco, int lote, int quantidade)
+std::optional<qint64> salvarProducao(int endereco, int lote, int quantidade)
 {
     auto &d = dm<TdmEstoqueProducao>();
     d.qrySalvar.param(QStringLiteral("pCdEndereco"), endereco)
@@ -72,7 +73,7 @@ std::optional<int> salvarProducao(int endereco, int lote, int quantidade)
     return resto;
 }
 
-std::optional<int> salvarExpedicao(int lote, int quantidade)
+std::optional<qint64> salvarExpedicao(int lote, int quantidade)
 {
     auto &d = dm<TdmEstoqueExpedicao>();
     TComando &q = quantidade > 0 ? d.qrySalvar : d.qrySubtrair;
@@ -151,7 +152,7 @@ void TEstoqueSegregado::SalvarMovimentacao(int TpMovimentacao, int CdEndereco, c
         if (TpMovimentacao == Inserir) {
             // Take the units first: the write locks the row, so the check
             // below sees what every other terminal left there.
-            const std::optional<int> resto = espera ? salvarEspera(CdLote, -QtMov)
+            const std::optional<qint64> resto = espera ? salvarEspera(CdLote, -QtMov)
                                                     : salvarProducao(CdEndereco, CdLote, -QtMov);
             if (!resto)
                 throw EColetor(MensagemIndisponivel);
@@ -165,7 +166,7 @@ void TEstoqueSegregado::SalvarMovimentacao(int TpMovimentacao, int CdEndereco, c
             origem = nmEndereco;
             destino = NomeEndereco;
         } else {
-            const std::optional<int> resto = salvarSegregado(CdLote, CdMotivo, -QtMov);
+            const std::optional<qint64> resto = salvarSegregado(CdLote, CdMotivo, -QtMov);
             if (!resto || *resto < 0)
                 throw EColetor(MensagemIndisponivel);
             if (espera)

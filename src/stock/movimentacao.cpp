@@ -53,6 +53,15 @@ TdmMovimentacao::TdmMovimentacao(TdmPrincipal &sessao)
       qryLimparExpedicao(this, QStringLiteral("delete from tbEstoqueExpedicao where cdLote = :pCdLote and qtLote = 0")),
       qryLimparSegregado(this, QStringLiteral("delete from tbEstoqueSegregado where cdLote = :pCdLote and qtLote = 0")),
       qryCodigoAreaEspera(this, QStringLiteral("select cdEndereco from tbEndereco where nmEndereco = '99999999'")),
+      // What the movement screen counts as reserved at a place: kinds 1, 4
+      // and 7 at the address; at the waiting area also those without one.
+      qryReservadoEndereco(this, QStringLiteral(
+          "select COALESCE(sum(qtReservada), 0) from tbEstoqueReserva "
+          "where cdLote = :pCdLote and cdEndereco = :pCdEndereco and cdEstoqueTipo in (1, 4, 7)")),
+      qryReservadoEspera(this, QStringLiteral(
+          "select COALESCE(sum(qtReservada), 0) from tbEstoqueReserva where cdLote = :pCdLote "
+          "and ((cdEndereco is null and cdEstoqueTipo in (1, 7)) "
+          "or cdEndereco in (select w.cdEndereco from tbEndereco w where w.nmEndereco = '99999999'))")),
       qrySalvar(this,
                 QStringLiteral("insert into tbMovimentacao (cdUsuario, cdLote, cdMovimentacaoTipo, DataHora, Origem, "
                                "Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, flgIntegracao, "
@@ -92,7 +101,7 @@ void TMovimentacao::Retirar(TComando &retirar, TComando &limpar, const QString &
         limpar.param(QStringLiteral("pCdLote"), FCodigoLote).executar();
         return;
     }
-    const QString mensagem = QStringLiteral("Estoque insuficiente em %1 para movimentar %2 unidade(s) do lote %3.")
+    const QString mensagem = (MsgEstoqueInsuficiente + QStringLiteral(" em %1 para movimentar %2 unidade(s) do lote %3."))
                                  .arg(lugar)
                                  .arg(FQtdMovimentada)
                                  .arg(FCodigoLote);
@@ -230,6 +239,9 @@ void TMovimentacao::AplicarEstoque(int areaEspera)
 
 void TMovimentacao::Salvar()
 {
+    // A negative quantity would turn the guarded removal into an addition.
+    if (FQtdMovimentada <= 0)
+        throw EColetor(QStringLiteral("Quantidade inválida!\rA quantidade movimentada deve ser maior que zero."));
     auto trabalho = [this] {
         TdmMovimentacao &d = dm();
         const int areaEspera = d.CodigoAreaEspera();
@@ -339,8 +351,30 @@ void TMovEstoque::Registrar()
         mov.setCodigoEnderecoDestino(FCdEndDestino);
         mov.setDestino(FTpMovDestino == 1 ? AreaEspera : TextoEndereco(FCdEndDestino));
         mov.setQtdMovimentada(FQtMovimento);
-        mov.Salvar();
+        EmTransacaoPropria([&] {
+            mov.Salvar();
+            // The removal above holds the origin's row: what is left there
+            // now is what every other terminal left, less its reservations.
+            const qint64 livre = qint64(mov.QtdFinalOrigem()) - ReservadoNaOrigem();
+            if (livre < 0)
+                throw EColetor(MsgQuantidadeIndisponivel, true);
+        });
     } catch (const EColetor &e) {
+        if (e.exato())
+            throw;
+        // Another terminal took the units first from a guarded place.
+        if (e.mensagem().startsWith(MsgEstoqueInsuficiente))
+            throw EColetor(MsgQuantidadeIndisponivel, true);
         throw EColetor(QStringLiteral("Erro: ") + e.mensagem());
     }
+}
+
+qint64 TMovEstoque::ReservadoNaOrigem() const
+{
+    auto &d = Modulo<TdmMovimentacao>();
+    TComando &q = FTpMovOrigem == TEstoqueTipo::Espera ? d.qryReservadoEspera : d.qryReservadoEndereco;
+    q.param(QStringLiteral("pCdLote"), FCdLote);
+    if (FTpMovOrigem != TEstoqueTipo::Espera)
+        q.param(QStringLiteral("pCdEndereco"), FCdEndOrigem);
+    return q.escalar(0).toLongLong();
 }

@@ -25,6 +25,8 @@ public:
     TComando qryLimparExpedicao;
     TComando qryLimparSegregado;
     TComando qryCodigoAreaEspera;
+    TComando qryReservadoEndereco;
+    TComando qryReservadoEspera;
     // The code of "99999999", read once per connection (0 when missing).
     int CodigoAreaEspera();
     // Inserts the movement with the quantities left at both ends, read in
@@ -34,6 +36,9 @@ public:
 private:
     int m_codigoAreaEspera = 0;
 };
+
+// Start of the message of a guarded removal that found too little.
+inline const QString MsgEstoqueInsuficiente = QStringLiteral("Estoque insuficiente");
 
 class TMovimentacaoTipo
 {
@@ -135,12 +140,18 @@ public:
 
     // Fails with "Erro: " followed by the movement's message. Addresses are
     // written with their own type's mask, the waiting area as AreaEspera.
+    // Inside its transaction the origin must still hold the quantity net of
+    // its reservations; when another terminal took the units first it fails
+    // with MsgQuantidadeIndisponivel, as the screen's own check does.
     void Registrar();
 
     static inline const QString AreaEspera = QStringLiteral("Área de Espera");
+    static inline const QString MsgQuantidadeIndisponivel =
+        QStringLiteral("Quantidade inválida!\rA quantidade informada é maior do que a quantidade disponível");
 
 private:
     QString TextoEndereco(int pCdEndereco) const;
+    qint64 ReservadoNaOrigem() const;
 
     qint64 FCdProdOrigem;
     int FCdEndOrigem;

@@ -263,7 +263,17 @@ TdmMovimentacaoLote::TdmMovimentacaoLote(TdmPrincipal &sessao)
           "where ep.cdEndereco = :pCdOrigem and l.cdProduto = :pCdProduto and ep.qtLote > 0 "
           "order by l.dtVencimento desc, ep.dtEntrada desc, l.nmLote"),
           {{QStringLiteral("cdLote"), TTipoCampo::Inteiro}, {QStringLiteral("qtLote"), TTipoCampo::Inteiro}}),
-      qryAtualizarPicking(this, QStringLiteral("update tbProduto set cdEndereco = :pCdEndereco where cdProduto = :pCdProduto")),
+      // Only from the origin the move started from: a picking address
+      // changed meanwhile by another terminal is not overwritten.
+      qryAtualizarPicking(this, QStringLiteral("update tbProduto set cdEndereco = :pCdEndereco "
+                                               "where cdProduto = :pCdProduto and cdEndereco = :pCdOrigem")),
+      // The lots standing at an address held until commit: reservation
+      // writers hold the lot first, so a reservation cannot slip in.
+      qryBloquearLotesEndereco(this, QStringLiteral(
+          "update tbLote set nmLote = nmLote where cdLote in "
+          "(select p.cdLote from tbEstoqueProducao p where p.cdEndereco = :pCdEndereco)")),
+      qryReservasEndereco(this, QStringLiteral(
+          "select count(*) from tbEstoqueReserva where cdEndereco = :pCdEndereco and qtReservada <> 0")),
       qryMarcarOrigem(this, QStringLiteral(
           "update EstoqueOrigem set Status = 1 where LOCALIZACAO = :pOrigem and COALESCE(Status, 0) = 0 "
           "returning COD_PROD, LOTE, QUANTIDADE, DTFAB, DTVENCTO"),
@@ -486,6 +496,11 @@ void TMovimentacaoLote::MoverPalletInteiro(const QString &pOrigem, const QString
         // Checked again here: another terminal may have filled it meanwhile.
         if (EnderecoOcupado(pDestino))
             throw EColetor(MsgDestinoPalletOcupado);
+        // Reserved units would leave and their reservation stay behind.
+        d.qryBloquearLotesEndereco.param(QStringLiteral("pCdEndereco"), cdOrigem).executar();
+        d.qryReservasEndereco.param(QStringLiteral("pCdEndereco"), cdOrigem);
+        if (d.qryReservasEndereco.escalar(0).toLongLong() > 0)
+            throw EColetor(MsgPalletReservado);
 
         TDataPacket movidas;
         if (areaEspera(pDestino)) {
@@ -519,6 +534,9 @@ QString TMovimentacaoLote::RoteiroPalletInteiro(const QString &pOrigem, const QS
     r.passo(d.qryCodigoEndereco, {{"pEndereco", pDestino}}, QStringLiteral("destination address"));
     r.passo(d.qryBloquearEndereco, {{"pCdEndereco", Marcador(QStringLiteral("<both addresses, in code order>"))}});
     r.passo(d.qryEstoqueNoEndereco, {{"pEndereco", pDestino}}, QStringLiteral("the destination must be empty"));
+    r.passo(d.qryBloquearLotesEndereco, {{"pCdEndereco", Marcador(QStringLiteral("<origin code>"))}});
+    r.passo(d.qryReservasEndereco, {{"pCdEndereco", Marcador(QStringLiteral("<origin code>"))}},
+            QStringLiteral("refused when anything is reserved at the origin"));
     if (areaEspera(pDestino)) {
         r.passo(d.qryRetirarPallet, {{"pCdOrigem", Marcador(QStringLiteral("<origin code>"))}});
         r.passo(d.qryInserirEspera, {{"pCdLote", Marcador(QStringLiteral("<each row taken>"))},
@@ -567,8 +585,11 @@ void TMovimentacaoLote::MoverFlowrack(qint64 pCodProduto, const QString &pOrigem
             TEstoqueProducao::Salvar(cdOrigem, lote, -quantidade);
             registrarMovimentacaoEstoque(d, lote, quantidade, pOrigem, pDestino, pUsuario);
         }
-        d.qryAtualizarPicking.param(QStringLiteral("pCdEndereco"), cdDestino).param(QStringLiteral("pCdProduto"), pCodProduto);
-        d.qryAtualizarPicking.executar();
+        d.qryAtualizarPicking.param(QStringLiteral("pCdEndereco"), cdDestino)
+            .param(QStringLiteral("pCdProduto"), pCodProduto)
+            .param(QStringLiteral("pCdOrigem"), cdOrigem);
+        if (d.qryAtualizarPicking.executar() != 1)
+            throw EColetor(MsgOrigemNaoEhPicking);
     });
 }
 
@@ -594,8 +615,11 @@ QString TMovimentacaoLote::RoteiroFlowrack(qint64 pCodProduto, const QString &pO
              {"pEnderecoOrigem", pOrigem},
              {"pEnderecoDestino", pDestino},
              {"pUsuario", pUsuario}});
-    r.passo(d.qryAtualizarPicking, {{"pCdEndereco", Marcador(QStringLiteral("<destination code>"))}, {"pCdProduto", pCodProduto}},
-            QStringLiteral("the destination becomes the product's picking address"));
+    r.passo(d.qryAtualizarPicking,
+            {{"pCdEndereco", Marcador(QStringLiteral("<destination code>"))},
+             {"pCdProduto", pCodProduto},
+             {"pCdOrigem", Marcador(QStringLiteral("<origin code>"))}},
+            QStringLiteral("the destination becomes the product's picking address, only while the origin still is"));
     return r.texto();
 }
 

@@ -56,6 +56,8 @@ public:
     TComando qryBloquearLinhasProduto;
     TComando qryLinhasProduto;
     TComando qryAtualizarPicking;
+    TComando qryBloquearLotesEndereco;
+    TComando qryReservasEndereco;
     TComando qryMarcarOrigem;
     TComando qryCodigoLote;
     TComando qryBloquearCrossDocking;
@@ -124,7 +126,8 @@ public:
 
     // Moves every row at the origin pallet to the empty destination and
     // logs each moved row into MovimentacaoEstoque. Refused when the
-    // destination holds anything when the move runs.
+    // destination holds anything, or anything is reserved at the origin,
+    // when the move runs.
     static void MoverPalletInteiro(const QString &pOrigem, const QString &pDestino, const QString &pUsuario);
     static QString RoteiroPalletInteiro(const QString &pOrigem, const QString &pDestino, const QString &pUsuario);
 
@@ -153,6 +156,10 @@ public:
         QStringLiteral("Movimentação inválida!\rO Picking de destino não está vazio");
     static inline const QString MsgProdutoReservado =
         QStringLiteral("Produto possui reserva e por isso não pode ser movimentado.");
+    static inline const QString MsgPalletReservado =
+        QStringLiteral("Pallet possui reserva e por isso não pode ser movimentado.");
+    static inline const QString MsgOrigemNaoEhPicking = QStringLiteral(
+        "Endereço inválido!\rO flowrack de origem informado não pertence ao produto selecionado!");
     static inline const QString MsgPalletVazio = QStringLiteral("Não há produtos no Pallet informado!");
     static inline const QString MsgRetirarEspera =
         QStringLiteral("Para retirar da Área de Espera, selecione Tipoo Movimentação: Armazenagem.");

@@ -140,7 +140,8 @@ void tst_usuario::pesquisar()
     if (!p.vazio()) {
         QVERIFY(p.indiceCampo(u"nmPerfil") >= 0);
         QVERIFY(p.indiceCampo(u"nmUsuarioStatus") >= 0);
-        QVERIFY(p.texto(0, u"Senha") != QStringLiteral("1234"));
+        // The stored passwords never go to the terminal with a search.
+        QCOMPARE(p.indiceCampo(u"Senha"), -1);
     }
 }
 

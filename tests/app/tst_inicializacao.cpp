@@ -54,8 +54,8 @@ void tst_inicializacao::falhaDeConexaoMostraACaixaEDizNoLog_data()
     QTest::addRow("outro provedor")
         << "SQLOLEDB.1;Password=x;Persist Security Info=True;User ID=sa;Initial Catalog=Velk;Data Source=(local)"
         << "SQLite e PostgreSQL";
-    QTest::addRow("chaves fora de ordem")
-        << "SQLite;Data Source=x.db;Password=;Persist Security Info=True;User ID=;Initial Catalog=" << "ordem";
+    QTest::addRow("chave ausente")
+        << "SQLite;Data Source=x.db;Password=;User ID=;Initial Catalog=" << "Persist Security Info";
     QTest::addRow("arquivo sqlite ausente")
         << "SQLite;Password=;Persist Security Info=True;User ID=;Initial Catalog=;Data Source=sumiu.db" << "sumiu.db";
     QTest::addRow("servidor inalcançável")

@@ -567,7 +567,8 @@ void tst_produto::enderecoTomadoPorOutroTerminal()
     p->setEstoqueMaximo(40);
 
     // Meanwhile another terminal moves 11 from 1002 to 1001; this object
-    // still holds 11, so only the unique key can refuse it.
+    // still holds 11 and was read before that change: refused as stale,
+    // nothing of it written over the other terminal's change.
     {
         auto outra = banco.outraSessao();
         TUsarSessao usar(*outra);
@@ -576,9 +577,7 @@ void tst_produto::enderecoTomadoPorOutroTerminal()
     }
 
     THistorico h = historico();
-    QCOMPARE(MensagemDeErro([&] { p->Salvar(h); }),
-             QStringLiteral("O endereço informado já está vinculado a outro produto!\r\n\r\n"
-                            "Código: 1001\r\nProduto: Dipirona 500mg"));
+    QCOMPARE(MensagemDeErro([&] { p->Salvar(h); }), TProduto::MsgAlteradoPorOutro);
     QCOMPARE(inteiro(banco, QStringLiteral("select cdProduto from tbProduto where cdEndereco = 11")), 1001);
     QCOMPARE(inteiro(banco, QStringLiteral("select COALESCE(cdEndereco, 0) from tbProduto where cdProduto = 1002")), 0);
     QCOMPARE(inteiro(banco, QStringLiteral("select EstoqueMaximo from tbProduto where cdProduto = 1002")), 0);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QKeyEvent>
 #include <QTest>
 
 using CatalogoTeste::inteiro;
@@ -200,6 +202,8 @@ private slots:
     void escaneioPorStatus();
     void intervaloNomeiaAusentes_data();
     void intervaloNomeiaAusentes();
+    void intervaloGrandeDemais();
+    void escInterrompeIntervalo();
     void excluirUmaCaixa();
     void excluirCaixaUsada();
     void excluirIntervaloContinua();
@@ -553,6 +557,83 @@ void tst_telascaixa::intervaloSoDigitos()
     QCOMPARE(dialogo.result(), int(QDialog::Accepted));
     QCOMPARE(dialogo.CodigoInicial(), 12);
     QCOMPARE(dialogo.CodigoFinal(), 12);
+}
+
+void tst_telascaixa::intervaloGrandeDemais()
+{
+    TAmbiente a;
+    montar(a.banco);
+    TDono tela(new TfrmCaixaCadastrarColetor);
+    QVERIFY(MostrarAtiva(*tela.get()));
+    bool visivelAposErro = false;
+    QWidget *focoAposErro = nullptr;
+    QWidget *campoFinal = nullptr;
+    a.dialogos.roteiros.enqueue([&](QDialog &d) {
+        auto &f = static_cast<TfrmCaixaCadastrarCodigos &>(d);
+        if (!ativar(f))
+            return int(QDialog::Rejected);
+        campoFinal = f.edtCodigoFinal;
+        f.edtCodigoInicial->setFocus();
+        QTest::keyClicks(f.edtCodigoInicial, QStringLiteral("5"));
+        QTest::keyClick(f.edtCodigoInicial, Qt::Key_Return);
+        QTest::keyClicks(f.edtCodigoFinal, QStringLiteral("10005"));
+        QTest::keyClick(f.edtCodigoFinal, Qt::Key_Return);
+        visivelAposErro = f.isVisible();
+        focoAposErro = QApplication::focusWidget();
+        QTest::keyClick(f.edtCodigoFinal, Qt::Key_Escape);
+        return f.result();
+    });
+    tela->btnGerarCodigos->click();
+    QCOMPARE(a.mensagens.mostradas.size(), 1);
+    QCOMPARE(a.mensagens.mostradas[0].texto,
+             QStringLiteral("Intervalo de códigos grande demais!\rInforme no máximo 10.000 caixas por vez."));
+    QVERIFY(visivelAposErro);
+    QVERIFY(focoAposErro && focoAposErro == campoFinal);
+    QVERIFY(caixas(a.banco).isEmpty());
+}
+
+namespace {
+// Answers the confirmation and, as the operator would while the boxes are
+// being written, presses ESC on the screen.
+class TMensagensComEsc : public TMensagensTeste
+{
+public:
+    explicit TMensagensComEsc(QWidget *tela) : m_tela(tela) {}
+    TResposta mostrar(const QString &titulo, const QString &texto, TIcone icone, TBotoes botoes) override
+    {
+        const TResposta r = TMensagensTeste::mostrar(titulo, texto, icone, botoes);
+        if (titulo == QStringLiteral("Confirmação")) {
+            QPointer<QWidget> tela = m_tela;
+            QMetaObject::invokeMethod(
+                tela, [tela] { QTest::keyClick(tela, Qt::Key_Escape); }, Qt::QueuedConnection);
+        }
+        return r;
+    }
+
+private:
+    QPointer<QWidget> m_tela;
+};
+} // namespace
+
+void tst_telascaixa::escInterrompeIntervalo()
+{
+    TAmbiente a;
+    montar(a.banco);
+    TDono tela(new TfrmCaixaCadastrarColetor);
+    QVERIFY(MostrarAtiva(*tela.get()));
+    TMensagensComEsc mensagens(tela.get());
+    tela->cbbTipoCaixa->setCurrentIndex(tela->cbbTipoCaixa->findText(QStringLiteral("Caixa Pequena")));
+    a.dialogos.roteiros.enqueue(intervalo(QStringLiteral("1"), QStringLiteral("5")));
+    mensagens.respostas.enqueue(TResposta::Sim);
+    tela->btnGerarCodigos->click();
+
+    // Stopped after the box being written, the operator told how many.
+    QCOMPARE(mensagens.mostradas.size(), 2);
+    QCOMPARE(mensagens.mostradas[1].texto,
+             QStringLiteral("Operação interrompida pelo operador!\rCaixas processadas: 1 de 5"));
+    QCOMPARE(caixas(a.banco), QList<qlonglong>{1});
+    // The screen works again: a single box can be scanned.
+    QVERIFY(tela->pgcCaixas->isEnabled());
 }
 
 void tst_telascaixa::gerarCodigosFalhaNoMeio()

@@ -189,6 +189,10 @@ private slots:
     void produtoSalvarGravaHistorico();
     void produtoSalvarSemEndereco();
     void produtoNumeroInvalido();
+    void produtoDimensoes_data();
+    void produtoDimensoes();
+    void produtoAlteradoPorOutroTerminal_data();
+    void produtoAlteradoPorOutroTerminal();
     void produtoCancelar();
     void produtoPaginaEnderecos();
     void produtoPesquisaPorEndereco();
@@ -528,6 +532,108 @@ void tst_telasproduto::produtoNumeroInvalido()
     QCOMPARE(tela->pgcProduto->currentWidget(), tela->pgLogistico);
     QCOMPARE(QApplication::focusWidget(), tela->edtLargura);
     QCOMPARE(inteiroBanco(*m_banco, QStringLiteral("select Largura from tbProduto where cdProduto = 1001")), 20);
+}
+
+void tst_telasproduto::produtoDimensoes_data()
+{
+    QTest::addColumn<QString>("altura");
+    QTest::addColumn<QString>("largura");
+    QTest::addColumn<QString>("comprimento");
+    QTest::addColumn<QString>("mensagem");  // empty: saved
+    QTest::addColumn<qlonglong>("volume");
+    QTest::addRow("volume de 2 bilhões") << "2000" << "1000" << "1000" << QString() << qlonglong(2000000000);
+    QTest::addRow("maior dimensão") << "99999" << "1" << "1" << QString() << qlonglong(99999);
+    QTest::addRow("volume além de 32 bits")
+        << "2000" << "2000" << "1000"
+        << "Volume do Produto inválido!\r\nAltura x Largura x Comprimento passa de 2147483647 cm3." << qlonglong(0);
+    QTest::addRow("altura acima do limite") << "100000" << "1" << "1"
+                                            << "Altura do Produto inválida!\r\nO valor máximo é 99999 cm." << qlonglong(0);
+    QTest::addRow("comprimento acima do limite")
+        << "1" << "1" << "123456" << "Comprimento do Produto inválido!\r\nO valor máximo é 99999 cm." << qlonglong(0);
+}
+
+void tst_telasproduto::produtoDimensoes()
+{
+    QFETCH(QString, altura);
+    QFETCH(QString, largura);
+    QFETCH(QString, comprimento);
+    QFETCH(QString, mensagem);
+    QFETCH(qlonglong, volume);
+    TDono<TfrmProdutoCadastrarColetor> tela;
+    QVERIFY(MostrarAtiva(*tela));
+    escanear(tela->edtCodigo, QStringLiteral("1001"));
+    tela->pgcProduto->setCurrentWidget(tela->pgLogistico);
+    redigitar(tela->edtAltura, altura);
+    redigitar(tela->edtLargura, largura);
+    redigitar(tela->edtComprimento, comprimento);
+    QCOMPARE(tela->edtVolume->text(),
+             QString::number(altura.toLongLong() * largura.toLongLong() * comprimento.toLongLong()));
+
+    QCOMPARE(MensagemDeErro([&] { tela->Salvar(); }), mensagem);
+    const QString sql = QStringLiteral("select Volume from tbProduto where cdProduto = 1001");
+    if (mensagem.isEmpty()) {
+        // The stored volume is the one the screen showed.
+        QCOMPARE(inteiroBanco(*m_banco, sql), volume);
+    } else {
+        QVERIFY(tela->Habilitado());
+        QCOMPARE(inteiroBanco(*m_banco, sql), 6000);
+    }
+}
+
+void tst_telasproduto::produtoAlteradoPorOutroTerminal_data()
+{
+    QTest::addColumn<QString>("alteracao");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<qlonglong>("gravado");
+    QTest::addRow("estoque máximo") << "update tbProduto set EstoqueMaximo = 50 where cdProduto = 1001"
+                                    << "edtEstoqueMaximo" << "50" << "EstoqueMaximo" << qlonglong(50);
+    QTest::addRow("endereço de picking") << "update tbProduto set cdEndereco = 14 where cdProduto = 1001"
+                                         << "edtEndereco" << "A.01.01.04" << "cdEndereco" << qlonglong(14);
+    QTest::addRow("peso") << "update tbProduto set Peso = 77 where cdProduto = 1001" << "edtPeso" << "77"
+                          << "Peso" << qlonglong(77);
+}
+
+void tst_telasproduto::produtoAlteradoPorOutroTerminal()
+{
+    QFETCH(QString, alteracao);
+    QFETCH(QString, campo);
+    QFETCH(QString, valor);
+    QFETCH(QString, coluna);
+    QFETCH(qlonglong, gravado);
+    TDono<TfrmProdutoCadastrarColetor> tela;
+    QVERIFY(MostrarAtiva(*tela));
+    escanear(tela->edtCodigo, QStringLiteral("1001"));
+    tela->pgcProduto->setCurrentWidget(tela->pgLogistico);
+    redigitar(tela->edtAltura, QStringLiteral("2"));
+    // Another terminal saves the product meanwhile.
+    auto outra = m_banco->outraSessao();
+    {
+        TUsarSessao usar(*outra);
+        TdmPrincipal::ExecuteSql(alteracao);
+    }
+
+    QCOMPARE(MensagemDeErro([&] { tela->Salvar(); }),
+             QStringLiteral("O produto foi alterado por outro usuário enquanto era editado.\r\n"
+                            "Os dados atuais foram carregados; confira e salve novamente."));
+    // Nothing of this terminal's edit was written over the other's.
+    QCOMPARE(inteiroBanco(*m_banco, QStringLiteral("select Altura from tbProduto where cdProduto = 1001")), 10);
+    // The screen shows what is stored now, ready to edit again.
+    auto *edt = tela->findChild<QLineEdit *>(campo);
+    QVERIFY(edt);
+    QCOMPARE(edt->text(), valor);
+    QCOMPARE(tela->edtAltura->text(), QStringLiteral("10"));
+    QVERIFY(tela->Habilitado());
+
+    tela->pgcProduto->setCurrentWidget(tela->pgLogistico);
+    redigitar(tela->edtAltura, QStringLiteral("2"));
+    tela->Salvar();
+    QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Registro salvo com sucesso!"));
+    QCOMPARE(inteiroBanco(*m_banco, QStringLiteral("select Altura from tbProduto where cdProduto = 1001")), 2);
+    // The other terminal's change stays.
+    QCOMPARE(inteiroBanco(*m_banco, QStringLiteral("select %1 from tbProduto where cdProduto = 1001").arg(coluna)),
+             gravado);
 }
 
 void tst_telasproduto::produtoCancelar()

@@ -18,6 +18,10 @@ private slots:
     void arquivoLidoSemDiferencaDeCaixaEEmUtf16();
     void arquivoAusenteOuSemProvider();
     void gravarSoParaODonoERelerIgual();
+    void senhaComNomeDeChave_data();
+    void senhaComNomeDeChave();
+    void provedorAusenteNaoMostraASenha_data();
+    void provedorAusenteNaoMostraASenha();
 };
 
 void tst_arquivoconexao::interpretar_data()
@@ -39,6 +43,8 @@ void tst_arquivoconexao::interpretar_data()
                              << pg << "Localhost" << 0 << "wms" << "u" << "x";
     QTest::addRow("senha com ;") << "PostgreSQL;Password=a;b=c;Persist Security Info=True;User ID=u;Initial Catalog=wms;Data Source=h"
                                  << pg << "h" << 0 << "wms" << "u" << "a;b=c";
+    QTest::addRow("outra ordem") << "PostgreSQL;User ID=u;Password=x;Persist Security Info=True;Data Source=h;Initial Catalog=wms"
+                                 << int(TMotor::PostgreSQL) << "h" << 0 << "wms" << "u" << "x";
     QTest::addRow("senha vazia") << "PostgreSQL.1;Password=;Persist Security Info=True;User ID=sa;Initial Catalog=Velk;Data Source=srv"
                                  << pg << "srv" << 0 << "Velk" << "sa" << "";
     QTest::addRow("socket") << "PostgreSQL;Password=;Persist Security Info=True;User ID=u;Initial Catalog=w;Data Source=/run/postgresql"
@@ -76,8 +82,8 @@ void tst_arquivoconexao::recusados_data()
                               << "SQLite e PostgreSQL";
     QTest::addRow("sem data source") << "PostgreSQL;Password=x;Persist Security Info=True;User ID=sa;Initial Catalog=w"
                                      << "Data Source";
-    QTest::addRow("fora de ordem") << "PostgreSQL;User ID=sa;Password=x;Persist Security Info=True;Initial Catalog=w;Data Source=s"
-                                   << "ordem";
+    QTest::addRow("sem user id") << "PostgreSQL;Password=x;Persist Security Info=True;Initial Catalog=w;Data Source=s"
+                                 << "User ID";
     QTest::addRow("porta ruim") << "PostgreSQL;Password=x;Persist Security Info=True;User ID=sa;Initial Catalog=w;Data Source=s:abc"
                                 << "Porta";
     QTest::addRow("vazio") << "" << "Provider";
@@ -142,6 +148,71 @@ void tst_arquivoconexao::gravarSoParaODonoERelerIgual()
     QCOMPARE(lido.banco, c.banco);
     QCOMPARE(lido.usuario, c.usuario);
     QCOMPARE(lido.senha, c.senha);
+}
+
+void tst_arquivoconexao::senhaComNomeDeChave_data()
+{
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<bool>("gravavel");
+    QTest::addRow("Persist") << "Persist123" << true;
+    QTest::addRow("User ID") << "my User ID" << true;
+    QTest::addRow("Data Source") << "Data Source=x" << true;
+    QTest::addRow("Initial Catalog") << "a;Initial Catalog" << true;
+    QTest::addRow("; e =") << "p;w=d;Persist" << true;
+    QTest::addRow("espaços") << " com espaço " << true;
+    QTest::addRow(";Persist Security Info=") << "abc;Persist Security Info=False" << false;
+    QTest::addRow(";User ID=") << "abc; user id =root" << false;
+    QTest::addRow("quebra de linha") << "abc\ndef" << false;
+}
+
+void tst_arquivoconexao::senhaComNomeDeChave()
+{
+    QFETCH(QString, senha);
+    QFETCH(bool, gravavel);
+    QTemporaryDir pasta;
+    TConfigConexao c;
+    c.motor = TMotor::PostgreSQL;
+    c.servidor = QStringLiteral("db01");
+    c.banco = QStringLiteral("wms");
+    c.usuario = QStringLiteral("coletor");
+    c.senha = senha;
+    const QString caminho = pasta.filePath(ArquivoConexao::nomePadrao());
+    if (!gravavel) {
+        // Refused when writing, nothing written, the password not shown.
+        try {
+            ArquivoConexao::gravar(caminho, c);
+            QFAIL("devia recusar");
+        } catch (const EColetor &e) {
+            QVERIFY(!e.mensagem().contains(senha));
+        }
+        QVERIFY(!QFile::exists(caminho));
+        return;
+    }
+    ArquivoConexao::gravar(caminho, c);
+    const TConfigConexao lido = ArquivoConexao::ler(pasta.path());
+    QCOMPARE(lido.senha, senha);
+    QCOMPARE(lido.usuario, c.usuario);
+    QCOMPARE(lido.banco, c.banco);
+    QCOMPARE(lido.servidor, c.servidor);
+}
+
+void tst_arquivoconexao::provedorAusenteNaoMostraASenha_data()
+{
+    QTest::addColumn<QString>("provider");
+    QTest::addRow("começa pela senha") << "Password=segredo;Persist Security Info=True;User ID=sa;Initial Catalog=w;Data Source=s";
+    QTest::addRow("provedor vazio") << ";Password=segredo;Persist Security Info=True;User ID=sa;Initial Catalog=w;Data Source=s";
+}
+
+void tst_arquivoconexao::provedorAusenteNaoMostraASenha()
+{
+    QFETCH(QString, provider);
+    try {
+        ArquivoConexao::interpretar(provider, QStringLiteral("/tmp/"));
+        QFAIL("devia recusar");
+    } catch (const EColetor &e) {
+        QVERIFY2(!e.mensagem().contains(QLatin1String("segredo")), qPrintable(e.mensagem()));
+        QVERIFY(e.mensagem().contains(QLatin1String("SQLite e PostgreSQL")));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_arquivoconexao)

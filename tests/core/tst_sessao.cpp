@@ -68,7 +68,15 @@ private slots:
     void transacaoParticipanteSozinhaEhDona();
     void falhaInternaDesfazTudoDaDona();
     void transacaoDesfeitaPorDentroImpedeContinuar();
+    void confirmarDepoisDeErroEngolidoFalha_data();
+    void confirmarDepoisDeErroEngolidoFalha();
     void propriaDentroDeOutraFalha();
+    void consultaRepetidaDepoisDeConexaoPerdida();
+    void escritaInterrompidaNadaGravaEAvisa();
+    void inicioSemConexaoReabreEGrava();
+    void commitSemRespostaConsultaAChave_data();
+    void commitSemRespostaConsultaAChave();
+    void erroSemTextoTemMensagem();
     void duasSessoesConcorrentesNaoPerdemEscrita();
     void relogioSoAjustadoComServidorRemoto_data();
     void relogioSoAjustadoComServidorRemoto();
@@ -288,7 +296,7 @@ void tst_sessao::transacaoPropriaDesfazEReergueAMesmaMensagem()
         });
         QFAIL("a chave duplicada devia falhar");
     } catch (const EBancoDados &e) {
-        QVERIFY(e.duplicidade());
+        QVERIFY2(e.duplicidade(), qPrintable(e.codigoNativo() + QLatin1Char(' ') + e.mensagem()));
         QVERIFY(!e.mensagem().isEmpty());
     }
     QCOMPARE(contar(), 0);
@@ -369,6 +377,44 @@ void tst_sessao::transacaoDesfeitaPorDentroImpedeContinuar()
     QCOMPARE(contar(), 1);
 }
 
+void tst_sessao::confirmarDepoisDeErroEngolidoFalha_data()
+{
+    QTest::addColumn<bool>("desfeitaPorDentro");
+    QTest::addRow("desfeita de propósito") << true;
+    QTest::addRow("comando recusado") << false;
+}
+
+void tst_sessao::confirmarDepoisDeErroEngolidoFalha()
+{
+    QFETCH(bool, desfeitaPorDentro);
+    TBancoTeste banco;
+    criarTabela(banco);
+    inserir(1, QStringLiteral("um"));
+    // The caller swallows the inner error and commits without writing
+    // again: the commit itself must fail with the first message.
+    QString primeira;
+    const QString mensagem = MensagemDeErro([&] {
+        EmTransacaoPropria([&] {
+            inserir(2, QStringLiteral("dois"));
+            try {
+                if (desfeitaPorDentro) {
+                    EmTransacaoParticipante([] {
+                        dmPrincipal->desfazerTransacao(QStringLiteral("Saldo insuficiente no endereço."));
+                        throw EColetor(QStringLiteral("Saldo insuficiente no endereço."));
+                    });
+                } else {
+                    inserir(1, QStringLiteral("duplicado"));
+                }
+            } catch (const EColetor &e) {
+                primeira = e.mensagem();
+            }
+        });
+    });
+    QVERIFY(!primeira.isEmpty());
+    QCOMPARE(mensagem, primeira);
+    QCOMPARE(contar(), 1);
+}
+
 void tst_sessao::propriaDentroDeOutraFalha()
 {
     TBancoTeste banco;
@@ -398,6 +444,126 @@ void tst_sessao::duasSessoesConcorrentesNaoPerdemEscrita()
         });
     }
     QCOMPARE(banco.escalar(QStringLiteral("select qtValor from tbContador")).toLongLong(), 20);
+}
+
+namespace {
+// Ends the server process of a session from another terminal, as a server
+// restart or a dropped network does, and waits until it is gone.
+void derrubar(TBancoTeste &banco, TdmPrincipal &alvo)
+{
+    qlonglong pid = 0;
+    {
+        TUsarSessao usar(alvo);
+        pid = TdmPrincipal::ExecuteScalar(QStringLiteral("select pg_backend_pid()"), 0).toLongLong();
+    }
+    auto outra = banco.outraSessao();
+    TUsarSessao usar(*outra);
+    QVERIFY(TdmPrincipal::ExecuteScalar(QStringLiteral("select pg_terminate_backend(:pid, 10000)"), false, {pid})
+                .toBool());
+}
+
+bool exigirPostgresql()
+{
+    return TBancoTeste::postgresql();
+}
+} // namespace
+
+void tst_sessao::consultaRepetidaDepoisDeConexaoPerdida()
+{
+    if (!exigirPostgresql())
+        QSKIP("a conexão só se perde com um servidor");
+    TBancoTeste banco;
+    criarTabela(banco);
+    inserir(7, QStringLiteral("sete"));
+    auto &q = dmPrincipal->modulo<TdmItem>().qryPegar;
+    q.param(QStringLiteral("pCdItem"), 7);
+    QCOMPARE(q.abrir().texto(0, u"nmItem"), QStringLiteral("sete"));
+
+    // A prepared statement and an ad-hoc one, each after its own loss.
+    derrubar(banco, banco.sessao());
+    QCOMPARE(q.abrir().texto(0, u"nmItem"), QStringLiteral("sete"));
+    derrubar(banco, banco.sessao());
+    QCOMPARE(contar(), 1);
+    // And a write afterwards, on the reopened connection.
+    EmTransacaoPropria([] { inserir(8, QStringLiteral("oito")); });
+    QCOMPARE(contar(), 2);
+}
+
+void tst_sessao::escritaInterrompidaNadaGravaEAvisa()
+{
+    if (!exigirPostgresql())
+        QSKIP("a conexão só se perde com um servidor");
+    TBancoTeste banco;
+    criarTabela(banco);
+    const QString mensagem = MensagemDeErro([&] {
+        EmTransacaoPropria([&] {
+            inserir(1, QStringLiteral("um"));
+            derrubar(banco, banco.sessao());
+            inserir(2, QStringLiteral("dois"));
+        });
+    });
+    QCOMPARE(mensagem, QStringLiteral("Conexão com o banco de dados perdida. A operação não foi gravada; repita a leitura."));
+    QVERIFY(!dmPrincipal->emTransacao());
+    QCOMPARE(contar(), 0);
+    // The operator repeats the scan on the same screen: it works.
+    EmTransacaoPropria([] { inserir(1, QStringLiteral("um")); });
+    QCOMPARE(contar(), 1);
+}
+
+void tst_sessao::inicioSemConexaoReabreEGrava()
+{
+    if (!exigirPostgresql())
+        QSKIP("a conexão só se perde com um servidor");
+    TBancoTeste banco;
+    criarTabela(banco);
+    // Lost while idle: BEGIN meets it, nothing was written, so the
+    // operation simply runs on a new connection.
+    derrubar(banco, banco.sessao());
+    EmTransacaoPropria([] { inserir(1, QStringLiteral("um")); });
+    QCOMPARE(contar(), 1);
+}
+
+void tst_sessao::commitSemRespostaConsultaAChave_data()
+{
+    QTest::addColumn<bool>("gravado");
+    QTest::addRow("gravado, resposta perdida") << true;
+    QTest::addRow("conexão caiu antes do commit") << false;
+}
+
+void tst_sessao::commitSemRespostaConsultaAChave()
+{
+    QFETCH(bool, gravado);
+    if (!gravado && !exigirPostgresql())
+        QSKIP("a conexão só se perde com um servidor");
+    TBancoTeste banco;
+    criarTabela(banco);
+    TdmPrincipal &sessao = banco.sessao();
+    const qlonglong chaves = banco.escalar(QStringLiteral("select count(*) from tbOperacao")).toLongLong();
+    if (gravado)
+        sessao.testeRespostaDoCommitPerdida = true;
+    else
+        sessao.testeAntesDoCommit = [&] { derrubar(banco, sessao); };
+    const QString mensagem = MensagemDeErro([] { EmTransacaoPropria([] { inserir(1, QStringLiteral("um")); }); });
+    sessao.testeRespostaDoCommitPerdida = false;
+    sessao.testeAntesDoCommit = nullptr;
+    if (gravado) {
+        // Saved: the operator is told nothing, and a repeat would be refused.
+        QCOMPARE(mensagem, QString());
+        QCOMPARE(contar(), 1);
+    } else {
+        QCOMPARE(mensagem,
+                 QStringLiteral("Conexão com o banco de dados perdida. A operação não foi gravada; repita a leitura."));
+        QCOMPARE(contar(), 0);
+    }
+    // Each saving operation left its key.
+    QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbOperacao")).toLongLong(), chaves + (gravado ? 1 : 0));
+}
+
+void tst_sessao::erroSemTextoTemMensagem()
+{
+    QCOMPARE(EColetor(QString()).mensagem(), QStringLiteral("Erro no banco de dados sem descrição."));
+    QCOMPARE(EBancoDados(QStringLiteral("  "), QString()).mensagem(),
+             QStringLiteral("Erro no banco de dados sem descrição."));
 }
 
 void tst_sessao::relogioSoAjustadoComServidorRemoto_data()

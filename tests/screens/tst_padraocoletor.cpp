@@ -188,6 +188,8 @@ private slots:
     void teclaDoCampoAntesDasConvencoes();
     void filtrarDigitos_data();
     void filtrarDigitos();
+    void caracteresDeControleSaemDoCampo_data();
+    void caracteresDeControleSaemDoCampo();
     void validarAcesso_data();
     void validarAcesso();
     void validarPermissaoDoProprioUsuario();
@@ -655,6 +657,34 @@ void tst_padraocoletor::teclaDoCampoAntesDasConvencoes()
     QCOMPARE(QApplication::focusWidget(), tela->edtB);
     QCOMPARE(verificacoes, 1);
     QCOMPARE(vistas, (QStringList{"edtA:1000004", "edtA:1000001"}));
+}
+
+void tst_padraocoletor::caracteresDeControleSaemDoCampo_data()
+{
+    QTest::addColumn<QString>("lido");
+    QTest::addColumn<QString>("esperado");
+    QTest::addRow("NUL") << QStringLiteral("L24") + QChar(0) + QStringLiteral("01") << QStringLiteral("L2401");
+    QTest::addRow("quebras e tab") << QStringLiteral("L24\r\n0\t1") << QStringLiteral("L2401");
+    QTest::addRow("DEL e ESC") << QStringLiteral("L24\x7f" "0\x1b" "1") << QStringLiteral("L2401");
+    QTest::addRow("GS fica") << QStringLiteral("0107891\x1d" "10L1") << QStringLiteral("0107891\x1d" "10L1");
+    QTest::addRow("acentos ficam") << QStringLiteral("AÇÃO") << QStringLiteral("AÇÃO");
+}
+
+void tst_padraocoletor::caracteresDeControleSaemDoCampo()
+{
+    QFETCH(QString, lido);
+    QFETCH(QString, esperado);
+    TDono tela(novaTela());
+    QVERIFY(MostrarAtiva(*tela.get()));
+    tela->edtA->setFocus();
+    QCOMPARE(QApplication::focusWidget(), tela->edtA);
+    // What a scanner or a paste puts into the field, then its Enter.
+    QTest::keyClicks(tela->edtA, QStringLiteral("X"));
+    tela->edtA->insert(lido);
+    QCOMPARE(tela->edtA->text(), QStringLiteral("X") + esperado);
+    QCOMPARE(tela->edtA->cursorPosition(), int(esperado.size()) + 1);
+    QTest::keyClick(tela->edtA, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), tela->edtB);
 }
 
 void tst_padraocoletor::filtrarDigitos_data()

@@ -176,6 +176,10 @@ private slots:
     void salvarMovimentacaoRecusa();
     void salvarMovimentacaoGravaLogAntigo();
     void salvarMovimentacaoErroDesfazTudo();
+    void quantidadeAlemDe32BitsRecusada_data();
+    void quantidadeAlemDe32BitsRecusada();
+    void quantidadesQueNuncaSaoNegativas_data();
+    void quantidadesQueNuncaSaoNegativas();
 };
 
 void tst_estoque::salvarRegras_data()
@@ -654,6 +658,49 @@ void tst_estoque::salvarMovimentacaoErroDesfazTudo()
     // The session is usable afterwards.
     TEstoqueSegregado::SalvarMovimentacao(TEstoqueSegregado::Inserir, 101, QStringLiteral("Ana"), 4, 1, 1);
     QCOMPARE(quantidade(banco, sqlQuantidade(Producao)), QStringLiteral("6"));
+}
+
+void tst_estoque::quantidadeAlemDe32BitsRecusada_data()
+{
+    QTest::addColumn<int>("tabela");
+    for (auto [nome, t] : {std::pair{"espera", Espera}, std::pair{"cross docking", CrossDocking},
+                           std::pair{"segregado", Segregado}, std::pair{"produção", Producao},
+                           std::pair{"expedição", Expedicao}})
+        QTest::addRow("%s", nome) << int(t);
+}
+
+void tst_estoque::quantidadeAlemDe32BitsRecusada()
+{
+    QFETCH(int, tabela);
+    TBancoTeste banco;
+    montar(banco);
+    const auto t = Tabela(tabela);
+    salvar(t, 2147483000);
+    // Past what the server engine's column holds: refused on both engines,
+    // the row left as it was (SQLite would otherwise keep 64 bits).
+    QVERIFY(!MensagemDeErro([&] { EmTransacaoPropria([&] { salvar(t, 1000); }); }).isEmpty());
+    QCOMPARE(quantidade(banco, sqlQuantidade(t)), QStringLiteral("2147483000"));
+}
+
+void tst_estoque::quantidadesQueNuncaSaoNegativas_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addRow("reserva negativa")
+        << "insert into tbEstoqueReserva (cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
+           "values (4, 101, 1, -1, 1, 0)";
+    QTest::addRow("movimentação de zero")
+        << "insert into tbMovimentacao (cdLote, cdMovimentacaoTipo, DataHora, qtMovimentada) "
+           "values (1, 2, '2025-01-01 00:00:00', 0)";
+    QTest::addRow("movimentação negativa no registro antigo")
+        << "insert into MovimentacaoEstoque (CodProduto, Lote, QtdMovimentacao) values (1001, 'L1', -3)";
+}
+
+void tst_estoque::quantidadesQueNuncaSaoNegativas()
+{
+    QFETCH(QString, sql);
+    TBancoTeste banco;
+    montar(banco);
+    QVERIFY(!MensagemDeErro([&] { banco.executar(sql); }).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_estoque)

@@ -63,6 +63,10 @@ private slots:
     void movEstoqueFormataOsEnderecos_data();
     void movEstoqueFormataOsEnderecos();
     void movEstoqueSemEstoqueFalha();
+    void quantidadeZeroOuNegativaRecusada_data();
+    void quantidadeZeroOuNegativaRecusada();
+    void movEstoqueConfereOSaldoNaTransacao_data();
+    void movEstoqueConfereOSaldoNaTransacao();
 };
 
 void tst_movimentacao::transferenciaAplicaERegistra_data()
@@ -270,7 +274,95 @@ void tst_movimentacao::movEstoqueSemEstoqueFalha()
     TBancoTeste banco;
     montar(banco);
     QCOMPARE(MensagemDeErro([] { TMovEstoque(1000, 0, 101, 1, 50, 1, 4, QString(), 7).Registrar(); }),
-             QStringLiteral("Erro: Estoque insuficiente em Área de Espera para movimentar 50 unidade(s) do lote 1."));
+             QStringLiteral("Quantidade inválida!\rA quantidade informada é maior do que a quantidade disponível"));
+}
+
+void tst_movimentacao::quantidadeZeroOuNegativaRecusada_data()
+{
+    QTest::addColumn<int>("origem");
+    QTest::addColumn<int>("endOrigem");
+    QTest::addColumn<int>("destino");
+    QTest::addColumn<int>("endDestino");
+    QTest::addColumn<int>("qt");
+    QTest::addRow("zero da espera") << 1 << 0 << 4 << 101 << 0;
+    QTest::addRow("negativa da espera") << 1 << 0 << 4 << 101 << -5;
+    QTest::addRow("negativa do endereço") << 4 << 101 << 1 << 0 << -4;
+}
+
+void tst_movimentacao::quantidadeZeroOuNegativaRecusada()
+{
+    QFETCH(int, origem);
+    QFETCH(int, endOrigem);
+    QFETCH(int, destino);
+    QFETCH(int, endDestino);
+    QFETCH(int, qt);
+    TBancoTeste banco;
+    montar(banco);
+    estoqueEspera(banco, 1, 10);
+    estoqueProducao(banco, 101, 1, 6);
+    // A negative quantity would turn the guarded removal into an addition.
+    QCOMPARE(MensagemDeErro([&] { mover(TMovimentacaoTipo::Transferencia, origem, endOrigem, destino, endDestino, qt); }),
+             QStringLiteral("Quantidade inválida!\rA quantidade movimentada deve ser maior que zero."));
+    QCOMPARE(espera(banco), 10);
+    QCOMPARE(noEndereco(banco, 101), 6);
+    QCOMPARE(movimentos(banco), 0);
+}
+
+void tst_movimentacao::movEstoqueConfereOSaldoNaTransacao_data()
+{
+    // Stock: 50 at 101, 10 in the waiting area. Another terminal moves
+    // first (outroQt, 0 for none); then this one moves qt from the origin.
+    QTest::addColumn<int>("tipoOrigem");
+    QTest::addColumn<int>("reserva");    // reserved at the origin
+    QTest::addColumn<int>("outroQt");
+    QTest::addColumn<int>("qt");
+    QTest::addColumn<bool>("aceito");
+    QTest::addColumn<int>("restante");   // left at the origin
+    QTest::addRow("endereço: outro levou antes") << 4 << 0 << 40 << 30 << false << 10;
+    QTest::addRow("endereço: o que sobrou basta") << 4 << 0 << 40 << 10 << true << 0;
+    QTest::addRow("endereço: reserva segura") << 4 << 30 << 0 << 30 << false << 50;
+    QTest::addRow("endereço: livre além da reserva") << 4 << 30 << 0 << 20 << true << 30;
+    QTest::addRow("espera: outro levou antes") << 1 << 0 << 8 << 5 << false << 2;
+    QTest::addRow("espera: reserva segura") << 1 << 8 << 0 << 5 << false << 10;
+    QTest::addRow("espera: livre além da reserva") << 1 << 8 << 0 << 2 << true << 8;
+}
+
+void tst_movimentacao::movEstoqueConfereOSaldoNaTransacao()
+{
+    QFETCH(int, tipoOrigem);
+    QFETCH(int, reserva);
+    QFETCH(int, outroQt);
+    QFETCH(int, qt);
+    QFETCH(bool, aceito);
+    QFETCH(int, restante);
+    TBancoTeste banco;
+    montar(banco);
+    estoqueProducao(banco, 101, 1, 50);
+    estoqueEspera(banco, 1, 10);
+    const bool naEspera = tipoOrigem == 1;
+    const int endOrigem = naEspera ? 0 : 101;
+    if (reserva > 0)
+        CatalogoTeste::reserva(banco, naEspera ? 1 : 4, endOrigem, 1, reserva);
+    // Both terminals read the same free quantity on their screens; the
+    // other one saves first.
+    if (outroQt > 0) {
+        auto outra = banco.outraSessao();
+        TUsarSessao usar(*outra);
+        TMovEstoque(1000, endOrigem, 102, 1, outroQt, tipoOrigem, 4, QString(), 8).Registrar();
+    }
+    const QString mensagem =
+        MensagemDeErro([&] { TMovEstoque(1000, endOrigem, 102, 1, qt, tipoOrigem, 4, QString(), 7).Registrar(); });
+    const QString origem = naEspera ? QStringLiteral("select COALESCE(sum(qtLote), 0) from tbEstoqueEspera")
+                                    : QStringLiteral("select COALESCE(sum(qtLote), 0) from tbEstoqueProducao where cdEndereco = 101");
+    QCOMPARE(inteiro(banco, origem), restante);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbMovimentacao where cdUsuario = 7")), aceito ? 1 : 0);
+    if (aceito) {
+        QCOMPARE(mensagem, QString());
+    } else {
+        QCOMPARE(mensagem, QStringLiteral("Quantidade inválida!\rA quantidade informada é maior do que a quantidade disponível"));
+        // Nothing of the refused move stays.
+        QCOMPARE(noEndereco(banco, 102), outroQt);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_movimentacao)

@@ -51,6 +51,9 @@ private slots:
     void palletInteiroRechecaODestino();
     void palletInteiroRegistraSoAsLinhasMovidas();
     void palletInteiroNaoTiraAAreaDeEspera();
+    void palletInteiroRecusaComReservaNaOrigem_data();
+    void palletInteiroRecusaComReservaNaOrigem();
+    void flowrackNaoSobrescrevePickingAlterado();
     void flowrackRechecaAsReservas_data();
     void flowrackRechecaAsReservas();
     void flowrackMoveTudoEMudaOPicking();
@@ -127,6 +130,57 @@ void tst_movimentacaolote::palletInteiroNaoTiraAAreaDeEspera()
     TMovimentacaoLote::MoverPalletInteiro(QStringLiteral("01010201"), QStringLiteral("99999999"), QStringLiteral("Ana"));
     QCOMPARE(inteiro(b, QStringLiteral("select qtLote from tbEstoqueEspera where cdLote = 1")), 10);
     QCOMPARE(inteiro(b, QStringLiteral("select count(*) from tbEstoqueProducao where cdEndereco in (101, 9999)")), 0);
+}
+
+void tst_movimentacaolote::palletInteiroRecusaComReservaNaOrigem_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<int>("lote");
+    QTest::addColumn<QString>("destino");
+    QTest::addRow("separação, para outro pallet") << 4 << 1 << "01010202";
+    QTest::addRow("reposição de outro produto") << 7 << 3 << "01010202";
+    QTest::addRow("para a área de espera") << 4 << 3 << "99999999";
+}
+
+void tst_movimentacaolote::palletInteiroRecusaComReservaNaOrigem()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, lote);
+    QFETCH(QString, destino);
+    TBancoTeste banco;
+    montar(banco);
+    reserva(banco, tipo, 101, lote, 2);
+    // Reserved units would leave and their reservation stay behind.
+    QCOMPARE(MensagemDeErro([&] {
+                 TMovimentacaoLote::MoverPalletInteiro(QStringLiteral("01010201"), destino, QStringLiteral("ana"));
+             }),
+             QStringLiteral("Pallet possui reserva e por isso não pode ser movimentado."));
+    QCOMPARE(producao(banco, 101, 1), 10);
+    QCOMPARE(producao(banco, 101, 3), 5);
+    QCOMPARE(contar(banco, QStringLiteral("MovimentacaoEstoque")), 0);
+
+    // Once the reservation is gone the pallet moves.
+    banco.executar(QStringLiteral("delete from tbEstoqueReserva"));
+    TMovimentacaoLote::MoverPalletInteiro(QStringLiteral("01010201"), destino, QStringLiteral("ana"));
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbEstoqueProducao where cdEndereco = 101")), 0);
+}
+
+void tst_movimentacaolote::flowrackNaoSobrescrevePickingAlterado()
+{
+    TBancoTeste banco;
+    montar(banco);
+    // The screen read 201 as the product's picking; another terminal then
+    // gave the product another picking address.
+    banco.executar(QStringLiteral("update tbProduto set cdEndereco = 202 where cdProduto = 1000"));
+    QCOMPARE(MensagemDeErro([&] {
+                 TMovimentacaoLote::MoverFlowrack(1000, QStringLiteral("01010101"), QStringLiteral("01010102"),
+                                                  QStringLiteral("ana"));
+             }),
+             QStringLiteral("Endereço inválido!\rO flowrack de origem informado não pertence ao produto selecionado!"));
+    QCOMPARE(inteiro(banco, QStringLiteral("select cdEndereco from tbProduto where cdProduto = 1000")), 202);
+    QCOMPARE(producao(banco, 201, 1), 6);
+    QCOMPARE(producao(banco, 201, 2), 4);
+    QCOMPARE(contar(banco, QStringLiteral("MovimentacaoEstoque")), 0);
 }
 
 void tst_movimentacaolote::flowrackRechecaAsReservas_data()

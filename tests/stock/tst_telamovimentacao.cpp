@@ -2,6 +2,7 @@
 #include "catalogoteste.h"
 #include "frmmovimentacaocoletor.h"
 #include "memtable.h"
+#include "movimentacao.h"
 #include "mensagensteste.h"
 #include "plataformateste.h"
 #include "telasteste.h"
@@ -181,6 +182,8 @@ private slots:
 
     void abreSemModoEPreparaAsEntradasDoMenu();
     void palletParaPalletNaAreaDeEspera();
+    void outroTerminalLevouAntesDeGravar();
+    void palletInteiroComReservaRecusado();
     void produtoTrocadoEsqueceOsLotesDoAnterior();
     void origemAreaDeEsperaRecusada();
     void palletPropostoConformeParametro_data();
@@ -312,6 +315,48 @@ void tst_telamovimentacao::palletParaPalletNaAreaDeEspera()
     // The page starts again.
     QVERIFY(t->EdtOrigemMov->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), t->EdtOrigemMov);
+}
+
+void tst_telamovimentacao::outroTerminalLevouAntesDeGravar()
+{
+    TCena c;
+    auto *t = c.abrir(TFrmMovimentacaoColetor::mdPalletPallet);
+    digitar(t->EdtOrigemMov, QStringLiteral("01010201"));
+    digitar(t->edtPPCodProduto, QStringLiteral("1000"));
+    digitar(t->edtPPLote, QStringLiteral("L1"));
+    QCOMPARE(t->lblPPEstoque->text(), QStringLiteral("10"));
+    digitar(t->edtPPQtdMovimentada, QStringLiteral("8"));
+    // While the operator confirms, another terminal takes 5 of the 10.
+    c.mensagens.aoPerguntar = [&] {
+        c.mensagens.aoPerguntar = nullptr;
+        auto outra = c.banco.outraSessao();
+        TUsarSessao usar(*outra);
+        TMovEstoque(1000, 101, 9999, 1, 5, TEstoqueTipo::Producao, TEstoqueTipo::Espera, QString(), 8).Registrar();
+    };
+    c.mensagens.respostas.enqueue(TResposta::Sim);
+    digitar(t->EdtDestinoMov, QStringLiteral("01010203"));
+
+    QCOMPARE(c.textos().last(),
+             QStringLiteral("Quantidade inválida!\rA quantidade informada é maior do que a quantidade disponível"));
+    // Nothing of this terminal's move, and the address never went negative.
+    QCOMPARE(producao(c.banco, 101, 1), 5);
+    QCOMPARE(linhasProducao(c.banco, 103), 0);
+    QCOMPARE(inteiro(c.banco, QStringLiteral("select count(*) from tbMovimentacao where cdUsuario = 7")), 0);
+    QVERIFY(t->isVisible());
+}
+
+void tst_telamovimentacao::palletInteiroComReservaRecusado()
+{
+    TCena c;
+    reserva(c.banco, 4, 101, 3, 2);
+    auto *t = c.abrir(TFrmMovimentacaoColetor::mdPalletInteiro);
+    c.mensagens.respostas.enqueue(TResposta::Sim);
+    digitar(t->edtPIOrigem, QStringLiteral("01010201"));
+    digitar(t->edtPIDestino, QStringLiteral("01010203"));
+    QCOMPARE(c.textos().last(), QStringLiteral("Pallet possui reserva e por isso não pode ser movimentado."));
+    QCOMPARE(linhasProducao(c.banco, 101), 3);
+    QCOMPARE(linhasProducao(c.banco, 103), 0);
+    QCOMPARE(contar(c.banco, QStringLiteral("MovimentacaoEstoque")), 0);
 }
 
 void tst_telamovimentacao::produtoTrocadoEsqueceOsLotesDoAnterior()

@@ -1,4 +1,5 @@
 #include "frmcaixacadastrarcodigos.h"
+#include "frmcaixacadastrarcoletor.h"
 
 #include "dialogos.h"
 #include "erros.h"
@@ -113,6 +114,12 @@ void TfrmCaixaCadastrarCodigos::btnOkClick()
     if (inicial == 0 && final == 0) {
         edtCodigoInicial->setFocus();
         MostrarErro(QStringLiteral("Informe o intervalo de códigos das Caixas!"));
+        return;
+    }
+    if (final - inicial + 1 > MaxCaixas) {
+        edtCodigoFinal->setFocus();
+        MostrarErro(QStringLiteral("Intervalo de códigos grande demais!\rInforme no máximo %1 caixas por vez.")
+                        .arg(MilharesCaixa(MaxCaixas)));
         return;
     }
     vgCodigoInicial = inicial;

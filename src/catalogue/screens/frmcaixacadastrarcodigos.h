@@ -20,6 +20,9 @@ public:
     qint64 CodigoInicial() const { return vgCodigoInicial; }
     qint64 CodigoFinal() const { return vgCodigoFinal; }
 
+    // Most boxes one range may hold: each is one transaction.
+    static constexpr qint64 MaxCaixas = 10000;
+
     QLineEdit *edtCodigoInicial = nullptr;
     QLineEdit *edtCodigoFinal = nullptr;
     QPushButton *btnOk = nullptr;

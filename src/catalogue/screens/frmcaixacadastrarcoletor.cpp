@@ -346,6 +346,12 @@ int TfrmCaixaCadastrarColetor::MotivoAtual()
 
 bool TfrmCaixaCadastrarColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
 {
+    // ESC stops a running range once the current box is done.
+    if (vgProcessando) {
+        if (tecla->key() == Qt::Key_Escape)
+            m_interromper = true;
+        return true;
+    }
     // The scanner's Enter runs the field's step and keeps the focus there.
     if (teclaEnter(tecla)) {
         if (campo == edtCodigoCadastrar) {
@@ -475,6 +481,7 @@ qint64 TfrmCaixaCadastrarColetor::ProcessarIntervalo(qint64 inicial, qint64 fina
     // The window repaints between boxes; no new work may start meanwhile,
     // and the screen counts as editing, so the program will not close it.
     vgProcessando = true;
+    m_interromper = false;
     const bool habilitado = vgHabilitado;
     vgHabilitado = true;
     pgcCaixas->setEnabled(false);
@@ -502,6 +509,10 @@ qint64 TfrmCaixaCadastrarColetor::ProcessarIntervalo(qint64 inicial, qint64 fina
                                + MilharesCaixa(feitos) + QStringLiteral(" de ") + total);
             ++falhas;
         }
+        QCoreApplication::processEvents();
+        if (m_interromper && i < n)
+            throw EColetor(QStringLiteral("Operação interrompida pelo operador!\rCaixas processadas: ")
+                           + MilharesCaixa(i) + QStringLiteral(" de ") + total);
     }
     return falhas;
 }
@@ -641,6 +652,9 @@ void TfrmCaixaCadastrarColetor::btnRetirarCodigosClick()
 void TfrmCaixaCadastrarColetor::closeEvent(QCloseEvent *evento)
 {
     if (vgProcessando) {
+        // ESC reaches a running range as the main window's close: it stops
+        // the range after the current box instead.
+        m_interromper = true;
         evento->ignore();
         return;
     }

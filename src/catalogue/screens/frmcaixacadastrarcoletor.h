@@ -125,4 +125,5 @@ private:
 
     QString vgTipoLembrado;
     bool vgProcessando = false;
+    bool m_interromper = false;
 };

@@ -411,7 +411,15 @@ void TfrmProdutoCadastrarColetor::SalvarRegistro()
         Inteiro(edtValidadeMinimaSaida, QStringLiteral("Validade Mínima para Saída inválida!")));
     vgProduto->setLiquido(chkLiquido->isChecked());
 
-    vgProduto->Salvar(*vgHistorico);
+    try {
+        vgProduto->Salvar(*vgHistorico);
+    } catch (const EColetor &e) {
+        if (e.mensagem() != TProduto::MsgAlteradoPorOutro)
+            throw;
+        // What is stored now, for the operator to edit again.
+        PegarProduto(QString::number(vgProduto->Codigo()));
+        throw;
+    }
     RegistrarLogTela(QStringLiteral("Produto %1 salvo pelo usuário %2, endereço %3, controle %4")
                          .arg(vgProduto->Codigo())
                          .arg(vgHistorico->CodigoUsuario())

@@ -407,6 +407,11 @@ void TfrmPadraoColetor::liberar()
 bool TfrmPadraoColetor::eventFilter(QObject *objeto, QEvent *evento)
 {
     switch (evento->type()) {
+    case QEvent::FocusIn:
+        if (auto *campo = qobject_cast<QLineEdit *>(objeto); campo && DentroDe(this, objeto))
+            LimparControlesAoDigitar(campo);
+        break;
+
     case QEvent::KeyPress:
         if (DentroDe(this, objeto))
             return tratarTecla(static_cast<QWidget *>(objeto), static_cast<QKeyEvent *>(evento));
@@ -449,6 +454,24 @@ bool TfrmPadraoColetor::eventFilter(QObject *objeto, QEvent *evento)
         break;
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+void TfrmPadraoColetor::LimparControlesAoDigitar(QLineEdit *campo)
+{
+    // A scanner or a paste may bring NUL, new-lines and the like; they never
+    // reach a statement. GS stays: it parts the fields of a GS1 barcode.
+    static const char *const marca = "coletorSemControles";
+    if (campo->property(marca).toBool())
+        return;
+    campo->setProperty(marca, true);
+    connect(campo, &QLineEdit::textChanged, campo, [campo](const QString &texto) {
+        const QString limpo = SemCaracterControle(texto);
+        if (limpo == texto)
+            return;
+        const int cursor = campo->cursorPosition() - int(texto.size() - limpo.size());
+        campo->setText(limpo);
+        campo->setCursorPosition(qMax(0, cursor));
+    });
 }
 
 bool TfrmPadraoColetor::AoPressionarTecla(QWidget *, QKeyEvent *)

@@ -1,5 +1,7 @@
 #pragma once
 
+class QLineEdit;
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -132,6 +134,7 @@ protected:
     QList<TAtalhos> vgAtalhos;
 
 private:
+    static void LimparControlesAoDigitar(QLineEdit *campo);
     struct TSaida
     {
         QPointer<QWidget> campo;

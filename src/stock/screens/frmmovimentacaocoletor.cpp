@@ -976,7 +976,7 @@ void TFrmMovimentacaoColetor::VerificarQuantidade(QLineEdit *campo)
     if (!ok)
         throw EColetor(QStringLiteral("Quantidade inválida!"));
     if (quantidade > InteiroAtual(cdsOrigem, u"QtdEstoque"))
-        throw EColetor(QStringLiteral("Quantidade inválida!\rA quantidade informada é maior do que a quantidade disponível"));
+        throw EColetor(TMovEstoque::MsgQuantidadeIndisponivel);
 }
 
 // ---------------------------------------------------------------------------
@@ -1774,6 +1774,8 @@ void TFrmMovimentacaoColetor::RegistrarMovimento(int modo)
                         vMascaraPicking, vgUsuario ? vgUsuario->Codigo() : 0);
         mov.Registrar();
     } catch (const EColetor &e) {
+        if (e.exato())
+            throw;
         throw EColetor(QStringLiteral("ERRO: ") + e.mensagem());
     }
 }
