@@ -575,7 +575,9 @@ std::optional<TLeituraGS1> LerGS1(const QString &texto, const QString &substitut
         s = s.chopped(1);
 
     bool gs1 = false;
-    for (QStringView id : {QStringView(u"]C1"), QStringView(u"]d2"), QStringView(u"]Q3"), QStringView(u"]e0")}) {
+    // "]D2": a DataMatrix scan into a field that upper-cases what is typed.
+    for (QStringView id : {QStringView(u"]C1"), QStringView(u"]d2"), QStringView(u"]D2"), QStringView(u"]Q3"),
+                           QStringView(u"]e0")}) {
         if (s.startsWith(id)) {
             s = s.sliced(3);
             gs1 = true;

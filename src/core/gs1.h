@@ -53,8 +53,8 @@ inline constexpr QChar SeparadorGS1 = QChar(0x1D);
 // a date that does not exist, or separators lost so that more than one
 // reading is possible. Nothing is returned half read.
 //
-// A text is GS1 when it starts with a GS1 symbology identifier (]C1, ]d2,
-// ]Q3, ]e0) or a separator, is in the parenthesised form "(01)...", holds a
+// A text is GS1 when it starts with a GS1 symbology identifier (]C1, ]d2 or
+// ]D2, ]Q3, ]e0) or a separator, is in the parenthesised form "(01)...", holds a
 // separator (ASCII 29, U+241D or the substitute), or starts with (01) or
 // (02) and a full GTIN-14 and goes on after it.
 //

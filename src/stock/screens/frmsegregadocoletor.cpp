@@ -5,6 +5,7 @@
 #include "estoque.h"
 #include "formatacao.h"
 #include "helpers.h"
+#include "leituraproduto.h"
 #include "memtable.h"
 #include "mensagens.h"
 #include "produto.h"
@@ -341,7 +342,7 @@ void TFrmSegregadoColetor::EdtCdProdutoExit()
     ObjProduto.reset();
     std::unique_ptr<TProduto> produto;
     try {
-        produto = TProduto::PegarProduto(EdtCdProduto->text());
+        produto = PegarProdutoLido(EdtCdProduto->text());
     } catch (const EColetor &e) {
         if (e.mensagem() != QStringLiteral("Produto não encontrado!"))
             throw;
