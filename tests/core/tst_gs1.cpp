@@ -50,6 +50,7 @@ void tst_gs1::ler_data()
     // The same three fields in every way a scanner sends them.
     linha("fixed fields first, lot last, no separator", "01078910580100101727123110L2501A");
     linha("GS1 DataMatrix identifier", "]d201078910580100101727123110L2501A");
+    linha("DataMatrix identifier upper-cased by the field", "]D201078910580100101727123110L2501A");
     linha("GS1-128 identifier", "]C101078910580100101727123110L2501A");
     linha("GS1 QR identifier", "]Q301078910580100101727123110L2501A");
     linha("GS1 DataBar identifier", "]e001078910580100101727123110L2501A");
