@@ -54,6 +54,30 @@ QString gs(const char *texto)
     return QString::fromUtf8(texto).replace(QLatin1Char('~'), QChar(0x1D));
 }
 
+// One test's world: machine, main window, boxes, database and the screen.
+struct TCena
+{
+    TCena()
+    {
+        janela.usuario = UsuarioTeste(7, QStringLiteral("Operador"), {65});
+        montar(banco);
+        tela = new TFrmMovimentacaoColetor;
+    }
+    ~TCena()
+    {
+        if (tela) {
+            tela->close();
+            delete tela.data();
+        }
+    }
+
+    TPlataformaTeste plataforma;
+    TJanelaPrincipalTeste janela;
+    TMensagensTeste caixas;
+    TBancoTeste banco;
+    QPointer<TFrmMovimentacaoColetor> tela;
+};
+
 } // namespace
 
 class tst_movimentacaogs1 : public QObject
@@ -132,25 +156,16 @@ void tst_movimentacaogs1::armazenagem()
     QFETCH(int, cdLote);
     QFETCH(QStringList, mensagens);
 
-    TPlataformaTeste plataforma;
-    TJanelaPrincipalTeste janela;
-    janela.usuario = UsuarioTeste(7, QStringLiteral("Operador"), {65});
-    TMensagensTeste caixas;
-    TBancoTeste banco;
-    montar(banco);
+    TCena c;
+    TBancoTeste &banco = c.banco;
+    TMensagensTeste &caixas = c.caixas;
+    TFrmMovimentacaoColetor *tela = c.tela;
     banco.executar(QStringLiteral("insert into tbParametro (cdParametro, nmParametro, vlParametro) "
                                   "values (913, 'gs1SeparadorColetor', :v)"),
                    {substituto});
     // Product code 1000 also exists as 00000000010009's digits: never matched.
     criarProduto(banco, 10009, QStringLiteral("Código Parecido"), 1, 0);
 
-    QPointer<TFrmMovimentacaoColetor> tela = new TFrmMovimentacaoColetor;
-    const auto fechar = qScopeGuard([&tela] {
-        if (tela) {
-            tela->close();
-            delete tela.data();
-        }
-    });
     tela->MostrarFaceEstoque();
     QVERIFY(MostrarAtiva(*tela));
     tela->SelecionarTipoMovimentacao(TFrmMovimentacaoColetor::mdArmazenagem);
@@ -191,22 +206,11 @@ void tst_movimentacaogs1::armazenagem()
 
 void tst_movimentacaogs1::crossDockingEscolheOLote()
 {
-    TPlataformaTeste plataforma;
-    TJanelaPrincipalTeste janela;
-    janela.usuario = UsuarioTeste(7, QStringLiteral("Operador"), {65});
-    TMensagensTeste caixas;
-    TBancoTeste banco;
-    montar(banco);
-    estoqueCrossDocking(banco, 1, 4);
-    estoqueCrossDocking(banco, 2, 9);
-
-    QPointer<TFrmMovimentacaoColetor> tela = new TFrmMovimentacaoColetor;
-    const auto fechar = qScopeGuard([&tela] {
-        if (tela) {
-            tela->close();
-            delete tela.data();
-        }
-    });
+    TCena c;
+    TMensagensTeste &caixas = c.caixas;
+    TFrmMovimentacaoColetor *tela = c.tela;
+    estoqueCrossDocking(c.banco, 1, 4);
+    estoqueCrossDocking(c.banco, 2, 9);
     tela->MostrarFaceCrossDocking();
     QVERIFY(MostrarAtiva(*tela));
     tela->PreencherFaceCrossDocking();
