@@ -254,6 +254,24 @@ QDate dataGS1(QStringView aammdd, TData tipo, const QDate &hoje)
     return QDate(ano, mm, dd);
 }
 
+// The same checks as problemaCampo, without building a message: the search
+// over cuts runs them many times.
+bool campoValido(const TDefinicaoAI &d, QStringView valor, const QDate &hoje)
+{
+    if (valor.size() < d.minimo || valor.size() > d.maximo)
+        return false;
+    for (int i = 0; i < valor.size(); ++i) {
+        const QChar c = valor.at(i);
+        if ((d.numerico || i < d.inicioNumerico) && !digito(c))
+            return false;
+        if (!caractereGS1(c))
+            return false;
+    }
+    if (d.verificador > 0 && !DigitoVerificadorGS1Confere(valor.first(d.verificador)))
+        return false;
+    return d.data == TData::Nao || dataGS1(valor, d.data, hoje).isValid();
+}
+
 // Why the data of one field is not valid; empty when it is.
 QString problemaCampo(const QString &ai, const TDefinicaoAI &d, QStringView valor, const QDate &hoje)
 {
@@ -365,20 +383,38 @@ public:
     // steps (a pathological text counts as ambiguous).
     int contar()
     {
-        buscar(0);
+        marcarAlcance();
+        if (m_alcanca.front())
+            buscar(0);
         return m_esgotado ? 2 : m_achados;
     }
     const QList<TCampoGS1> &unico() const { return m_primeiro; }
 
 private:
+    // m_alcanca[p]: some sequence of valid fields runs from p to the end.
+    // Worked out once from the end, so the search never enters a dead end
+    // (a character no field takes makes the whole search a single step).
+    void marcarAlcance()
+    {
+        const int n = static_cast<int>(m_texto.size());
+        m_alcanca.assign(n + 1, false);
+        m_alcanca[n] = true;
+        for (int pos = n - 1; pos >= 0; --pos) {
+            int tam = 0;
+            const TDefinicaoAI *d = definicaoNoInicio(m_texto.mid(pos), &tam);
+            if (!d)
+                continue;
+            const int inicio = pos + tam;
+            const int maximo = std::min(d->maximo, n - inicio);
+            for (int usar = d->minimo; usar <= maximo && !m_alcanca[pos]; ++usar)
+                m_alcanca[pos] = m_alcanca[inicio + usar] && campoValido(*d, m_texto.mid(inicio, usar), m_hoje);
+        }
+    }
+
     void buscar(int pos)
     {
         if (m_achados >= 2 || m_esgotado)
             return;
-        if (++m_passos > 200000) {
-            m_esgotado = true;
-            return;
-        }
         if (pos == m_texto.size()) {
             // A variable field cut short is a separator the scanner lost; it
             // counts only when what follows is what a product label carries.
@@ -399,13 +435,15 @@ private:
         const int resto = static_cast<int>(m_texto.size()) - inicio;
         const int maximo = std::min(d->maximo, resto);
         for (int usar = d->minimo; usar <= maximo && m_achados < 2 && !m_esgotado; ++usar) {
-            const QStringView valor = m_texto.mid(inicio, usar);
-            if (!problemaCampo(ai, *d, valor, m_hoje).isEmpty()) {
-                // A longer numeric field cannot mend a letter already seen.
-                if (d->numerico && !digito(valor.back()))
-                    break;
-                continue;
+            // Each cut weighed counts: a text with too many ways to read
+            // it is refused as ambiguous before it costs the operator time.
+            if (++m_passos > 50000) {
+                m_esgotado = true;
+                return;
             }
+            const QStringView valor = m_texto.mid(inicio, usar);
+            if (!m_alcanca[inicio + usar] || !campoValido(*d, valor, m_hoje) || repeteOutroValor(ai, valor))
+                continue;
             const bool cortado = !d->fixo() && inicio + usar < m_texto.size();
             m_cortes += cortado ? 1 : 0;
             m_estranhos += d->etiqueta() ? 0 : 1;
@@ -417,6 +455,16 @@ private:
         }
     }
 
+    // An identifier already read with other data: no reading goes on from here.
+    bool repeteOutroValor(const QString &ai, QStringView valor) const
+    {
+        for (const TCampoGS1 &c : m_atual) {
+            if (c.ai == ai && c.valor != valor)
+                return true;
+        }
+        return false;
+    }
+
     QStringView m_texto;
     QDate m_hoje;
     QList<TCampoGS1> m_atual;
@@ -425,6 +473,7 @@ private:
     int m_passos = 0;
     int m_cortes = 0;
     int m_estranhos = 0;
+    std::vector<bool> m_alcanca;
     bool m_esgotado = false;
 };
 

@@ -170,6 +170,15 @@ void tst_gs1::recusa_data()
     QTest::addRow("one lot field twice, two lots")
         << traduzir(QStringLiteral("]d2010789105801001010AAA~10BBB"))
         << invalido + QStringLiteral("O campo (10) aparece duas vezes com valores diferentes.");
+    // Found by the fuzzer: a character no field takes, after a long run of
+    // possible cuts, once took seconds and came back as "ambiguous".
+    QTest::addRow("fuzz: control character after many possible cuts")
+        << QStringLiteral("]d2100722222222222222222222222289105801101010001\x01" "17L5201,")
+        << invalido + QStringLiteral("O campo (10) tem mais de 20 caracteres.");
+    QTest::addRow("fuzz: the same lot identifier many times")
+        << QStringLiteral("]d2") + QStringLiteral("10").repeated(100) << ambiguo;
+    QTest::addRow("fuzz: lot of identifiers and digits")
+        << QStringLiteral("]d2") + QStringLiteral("2201").repeated(40) << ambiguo;
     QTest::addRow("identifier only") << QStringLiteral("]d2") << invalido + QStringLiteral("O código lido não traz nenhum campo.");
     QTest::addRow("separators only") << traduzir(QStringLiteral("~~~")) << invalido + QStringLiteral("O código lido não traz nenhum campo.");
 }
