@@ -22,7 +22,7 @@ namespace {
 
 // Picking "01010101" (201) of product 1000 "Dipirona 500mg", whose EANs are
 // 7891058010010 (unit) and the pack GTIN-14 17891058010017 (12). Waiting
-// area: lot 6 "L0" (20, expiry 01/12/2026) and lot 2 "L2" (7, expiry
+// area: lot 6 "L0" (20, expiry 01/03/2027) and lot 2 "L2" (7, expiry
 // 10/01/2028); lot 1 "L1" only on pallet 101. Product 1003 is Ibuprofeno.
 void montar(TBancoTeste &b)
 {
@@ -36,7 +36,7 @@ void montar(TBancoTeste &b)
     criarEAN(b, 3, 1003, QStringLiteral("07897337010030"), 1, true);
     criarLote(b, 1, 1000, QStringLiteral("L1"), QDate(2025, 1, 10), QDate(2027, 1, 10));
     criarLote(b, 2, 1000, QStringLiteral("L2"), QDate(2025, 6, 10), QDate(2028, 1, 10));
-    criarLote(b, 6, 1000, QStringLiteral("L0"), QDate(2024, 12, 1), QDate(2026, 12, 1));
+    criarLote(b, 6, 1000, QStringLiteral("L0"), QDate(2024, 12, 1), QDate(2027, 3, 1));
     estoqueProducao(b, 101, 1, 10);
     estoqueEspera(b, 6, 20);
     estoqueEspera(b, 2, 7);
