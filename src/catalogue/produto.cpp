@@ -176,6 +176,19 @@ std::unique_ptr<TProduto> TProduto::PegarProduto(const QString &pCodigo)
     return produto;
 }
 
+std::unique_ptr<TProduto> TProduto::PegarProdutoGTIN(const QString &pGTIN)
+{
+    // No product has code -1: only the EANs are compared.
+    auto &q = dmProduto().qryPegarProduto;
+    q.param(QStringLiteral("pCdProduto"), -1).param(QStringLiteral("pNmEAN"), RemoveSpaces(pGTIN));
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
+        throw EColetor(QStringLiteral("Produto não encontrado!\rNenhum EAN cadastrado para o GTIN %1.").arg(pGTIN));
+    auto produto = std::make_unique<TProduto>();
+    produto->LerLinha(p, 0);
+    return produto;
+}
+
 qint64 TProduto::ProductFound(const QString &pCodigo)
 {
     const QString texto = RemoveSpaces(pCodigo);

@@ -249,6 +249,10 @@ public:
 
     // Resolves a scanned product code or EAN. Fails with "Produto não encontrado!".
     static std::unique_ptr<TProduto> PegarProduto(const QString &pCodigo);
+    // The product whose EAN is the GTIN (leading zeros ignored), never one
+    // whose code it reads as; QtdEAN is that EAN's pack quantity. Fails with
+    // "Produto não encontrado!" and the GTIN.
+    static std::unique_ptr<TProduto> PegarProdutoGTIN(const QString &pGTIN);
     // The product with its stock figures, for the product screen.
     static std::unique_ptr<TProduto> PegarCadastro(const QString &pCodigo);
     // The code the scanned text resolves to, or 0.

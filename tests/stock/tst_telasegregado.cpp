@@ -128,6 +128,8 @@ private slots:
     void semModoOuSemOrigem();
     void modoReseta();
     void segregarDeEndereco();
+    void segregarComEtiquetaGS1_data();
+    void segregarComEtiquetaGS1();
     void segregarDaEspera();
     void retirarParaEspera();
     void retirarParaPickingProprio();
@@ -342,6 +344,55 @@ void tst_telasegregado::modoReseta()
     QCOMPARE(m_tela->LblEstoque->text(), QStringLiteral("Disponível: "));
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdProduto);
     QVERIFY(m_mensagens->mostradas.isEmpty());
+}
+
+void tst_telasegregado::segregarComEtiquetaGS1_data()
+{
+    QTest::addColumn<QString>("leitura");
+    QTest::addColumn<QString>("lote");  // empty: refused
+    QTest::addColumn<QString>("vencimento");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::addRow("plain EAN: the first lot, as before")
+        << QStringLiteral("7891000000011") << QStringLiteral("L1") << QStringLiteral("10/01/2027") << QStringList();
+    QTest::addRow("label's lot chosen")
+        << QStringLiteral("]d2010789100000001410L2\x1d" "17270630") << QStringLiteral("L2") << QStringLiteral("30/06/2027")
+        << QStringList();
+    QTest::addRow("label's expiry differs")
+        << QStringLiteral("(01)07891000000014(17)270700(10)L2") << QStringLiteral("L2") << QStringLiteral("30/06/2027")
+        << QStringList{QStringLiteral("Validade diferente!\rA etiqueta do lote L2 traz a validade 31/07/2027; "
+                                      "a cadastrada é 30/06/2027.")};
+    QTest::addRow("lot not at the address")
+        << QStringLiteral("(01)07891000000014(10)L9") << QString() << QString()
+        << QStringList{QStringLiteral("Lote inválido!\rO lote não encontrado no endereço informado!")};
+}
+
+void tst_telasegregado::segregarComEtiquetaGS1()
+{
+    QFETCH(QString, leitura);
+    QFETCH(QString, lote);
+    QFETCH(QString, vencimento);
+    QFETCH(QStringList, mensagens);
+    // L2 also at 01010201; a second EAN of 1001 with a valid check digit.
+    estoqueProducao(*m_banco, 13, 2, 4);
+    criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    modo(TFrmSegregadoColetor::Inserir);
+    digitar(m_tela->EdtEndOrigem, QStringLiteral("01010201"));
+    m_tela->EdtCdProduto->setFocus(Qt::OtherFocusReason);
+    EscanearNoFoco(m_tela->EdtCdProduto, leitura);
+    QStringList textos;
+    for (const TMensagemMostrada &m : m_mensagens->mostradas)
+        textos.append(m.texto);
+    QCOMPARE(textos, mensagens);
+    if (lote.isEmpty()) {
+        // Nothing of the scan stays: no product, no lot.
+        QCOMPARE(m_tela->LblProduto->text(), QStringLiteral("..."));
+        QVERIFY(m_tela->EdtLote->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), m_tela->EdtCdProduto);
+        return;
+    }
+    QCOMPARE(m_tela->LblProduto->text(), QStringLiteral("Dipirona"));
+    QCOMPARE(m_tela->EdtLote->text(), lote);
+    QCOMPARE(m_tela->EdtDtVencto->text(), vencimento);
 }
 
 void tst_telasegregado::segregarDeEndereco()

@@ -85,3 +85,23 @@ bool MostrarAtiva(QWidget &janela)
     QApplication::setActiveWindow(&janela);
     return QApplication::activeWindow() == &janela;
 }
+
+void EscanearNoFoco(QWidget *campo, const QString &texto, TSeparadorTeclado separador)
+{
+    QWidget *foco = QApplication::focusWidget();
+    if (foco != campo) {
+        QTest::qFail(qPrintable(QStringLiteral("Foco em %1, não em %2")
+                                    .arg(foco ? foco->objectName() : QStringLiteral("nada"), campo->objectName())),
+                     __FILE__, __LINE__);
+        return;
+    }
+    for (QChar c : texto) {
+        if (c != QChar(0x1D))
+            QTest::keyClicks(foco, QString(c));
+        else if (separador == TSeparadorTeclado::CtrlColchete)
+            QTest::keyClick(foco, Qt::Key_BracketRight, Qt::ControlModifier);
+        else
+            QTest::sendKeyEvent(QTest::Click, foco, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    QTest::keyClick(foco, Qt::Key_Return);
+}

@@ -68,3 +68,11 @@ std::unique_ptr<TUsuario> UsuarioTeste(int codigo, const QString &nome, const QL
 // Shows a top-level window and makes it the active one, so that focus moves
 // as it does for the operator. False when the platform did not activate it.
 bool MostrarAtiva(QWidget &janela);
+
+// How a keyboard-mode scanner types the GS1 separator (ASCII 29).
+enum class TSeparadorTeclado { CtrlColchete, Ascii29 };
+
+// Types a scan into the focused control, as a scanner in keyboard mode
+// does, then Enter; each ASCII 29 of the text is sent as the scanner sends
+// the separator. Fails the test when the focus is not in campo.
+void EscanearNoFoco(QWidget *campo, const QString &texto, TSeparadorTeclado separador = TSeparadorTeclado::CtrlColchete);

@@ -1,6 +1,7 @@
 #include "bancoteste.h"
 #include "demo.h"
 #include "dmprincipal.h"
+#include "gs1.h"
 #include "erros.h"
 #include "gerador.h"
 #include "plataformateste.h"
@@ -19,10 +20,13 @@ qlonglong contar(TBancoTeste &banco, const QString &sql)
 }
 
 // An EAN-13, with or without leading zeros, whose check digit holds.
+// An EAN-13, or a GTIN-14 (a case's code with its indicator digit).
 bool eanValido(QString ean)
 {
     while (ean.size() > 13 && ean.startsWith(QLatin1Char('0')))
         ean.remove(0, 1);
+    if (ean.size() == 14)
+        return DigitoVerificadorGS1Confere(ean);
     if (ean.size() != 13)
         return false;
     int soma = 0;
@@ -115,7 +119,8 @@ void tst_demo::demoCarregaUmaVezSo()
     TBancoTeste banco;
     QCOMPARE(CarregarDemo(banco.sessao()),
              (QStringList{QStringLiteral("demo/0001_nucleo.sql"), QStringLiteral("demo/0002_armazem.sql"),
-                          QStringLiteral("demo/0003_caixas.sql"), QStringLiteral("demo/0005_movimentos.sql")}));
+                          QStringLiteral("demo/0003_caixas.sql"), QStringLiteral("demo/0005_movimentos.sql"),
+                          QStringLiteral("demo/0006_gs1.sql")}));
     const auto antes = contagens(banco);
     QVERIFY(antes.value(QStringLiteral("tbProduto")) >= 30);
     QVERIFY(CarregarDemo(banco.sessao()).isEmpty());
@@ -209,8 +214,8 @@ void tst_demo::demoTemOQueOReadmePromete()
     QCOMPARE(contar(banco, "select count(*) from tbEstoqueReserva r join tbLote l on l.cdLote = r.cdLote "
                            "where l.cdProduto = 1026 and r.cdEstoqueTipo = 7"),
              2);
-    // The waiting area holds five lots.
-    QCOMPARE(contar(banco, "select count(*) from ESTOQUE where LOCALIZACAO = '99999999'"), 5);
+    // The waiting area holds seven lots.
+    QCOMPARE(contar(banco, "select count(*) from ESTOQUE where LOCALIZACAO = '99999999'"), 7);
     // Empty addresses to move stock to.
     QVERIFY(contar(banco, "select count(*) from tbEndereco e where e.Status = 0 and e.nmEndereco <> '99999999' "
                           "and not exists (select 1 from tbEstoqueProducao p where p.cdEndereco = e.cdEndereco)")

@@ -9,6 +9,7 @@
 #include "gridmodel.h"
 #include "helpers.h"
 #include "historico.h"
+#include "leituraproduto.h"
 #include "mascara.h"
 #include "memtable.h"
 #include "mensagens.h"
@@ -445,7 +446,8 @@ void TfrmProdutoCadastrarColetor::PegarProduto(const QString &pCodigo)
     if (pCodigo.trimmed().isEmpty())
         return;
     Limpar();
-    vgProduto = TProduto::PegarCadastro(pCodigo);
+    // A GS1 scan names the product by its GTIN.
+    vgProduto = TProduto::PegarCadastro(LerLeituraProduto(pCodigo).Codigo);
     ExibirProduto();
     Habilitar();
     CarregarLocalizacao();

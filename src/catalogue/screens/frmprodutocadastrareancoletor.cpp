@@ -1,6 +1,7 @@
 #include "frmprodutocadastrareancoletor.h"
 
 #include "helperstela.h"
+#include "leituraproduto.h"
 #include "dialogos.h"
 #include "erros.h"
 #include "frmprodutopesquisarcoletor.h"
@@ -251,7 +252,7 @@ void TfrmProdutoCadastrarEANColetor::PegarProduto(const QString &pCodigo)
         return;
     vgEAN.reset();
     vgProduto.reset();
-    vgProduto = TProduto::PegarProduto(pCodigo);
+    vgProduto = PegarProdutoLido(pCodigo);
     {
         const QSignalBlocker bloqueio(edtCodigo);
         edtCodigo->setText(QString::number(vgProduto->Codigo()));

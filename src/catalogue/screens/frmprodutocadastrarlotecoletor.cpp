@@ -5,6 +5,8 @@
 #include "erros.h"
 #include "frmprodutopesquisarcoletor.h"
 #include "gridmodel.h"
+#include "helpers.h"
+#include "leituraproduto.h"
 #include "lote.h"
 #include "memtable.h"
 #include "mensagens.h"
@@ -99,7 +101,8 @@ void TfrmProdutoCadastrarLoteColetor::MontarTela()
     edtProduto->setReadOnly(true);
     edtLote = new QLineEdit(pgCadastro);
     edtLote->setObjectName(QStringLiteral("edtLote"));
-    edtLote->setMaxLength(50);
+    // Room for a whole GS1 scan; the lot itself keeps 50 (TLote::Validar).
+    edtLote->setMaxLength(200);
     Maiusculas(edtLote);
     lblLote = new QLabel(QStringLiteral("Lote"), pgCadastro);
     lblLote->setBuddy(edtLote);
@@ -193,7 +196,8 @@ void TfrmProdutoCadastrarLoteColetor::MontarTela()
     setTabOrder(edtLote, edtDataFabricacao);
     setTabOrder(edtDataFabricacao, edtDataVencimento);
 
-    AoSairDoCampo(edtCodigo, [this] { PegarProduto(edtCodigo->text()); });
+    AoSairDoCampo(edtCodigo, [this] { LerProduto(edtCodigo->text()); });
+    AoSairDoCampo(edtLote, [this] { LerLote(); });
     connect(edtCodigo, &QLineEdit::textChanged, this, [this] {
         if (!edtCodigo->isEnabled())
             return;
@@ -328,6 +332,67 @@ void TfrmProdutoCadastrarLoteColetor::PegarProduto(const QString &pCodigo)
     edtProduto->setText(vgProduto->Nome());
     CarregarLotes();
     DefinirAtalhos({aPesquisar, aFechar});
+}
+
+void TfrmProdutoCadastrarLoteColetor::LerProduto(const QString &pTexto)
+{
+    const TLeituraProduto leitura = LerLeituraProduto(pTexto);
+    if (!leitura.GS1) {
+        PegarProduto(pTexto);
+        return;
+    }
+    // Product, lot and dates of the label together, or nothing at all.
+    try {
+        PegarProduto(leitura.Codigo);
+        if (leitura.GS1->Lote.isEmpty())
+            return;
+        std::unique_ptr<TLote> lote;
+        try {
+            lote = TLote::PegarLote(leitura.GS1->Lote, vgProduto->Codigo());
+        } catch (const EBancoDados &) {
+            throw;
+        } catch (const EColetor &) {
+            throw EColetor(QStringLiteral("Lote não encontrado!\rO produto não tem o lote %1.").arg(leitura.GS1->Lote));
+        }
+        lote->setProduto(TProduto::PegarProduto(leitura.Codigo));
+        lote->setLoteAntigo(lote->Lote());
+        vgLote = std::move(lote);
+        edtLote->setText(vgLote->Lote());
+        edtDataFabricacao->setText(TextoData(vgLote->DataFabricacao()));
+        edtDataVencimento->setText(TextoData(vgLote->DataVencimento()));
+        Habilitar();
+        PreencherDatas(*leitura.GS1);
+    } catch (...) {
+        vgLote.reset();
+        vgProduto.reset();
+        LimparCampos();
+        edtProduto->clear();
+        CarregarLotes();
+        throw;
+    }
+}
+
+void TfrmProdutoCadastrarLoteColetor::LerLote()
+{
+    if (!vgLote || !edtLote->isEnabled())
+        return;
+    const auto leitura = LerLoteGS1(edtLote->text(), vgLote->CodigoProduto());
+    if (!leitura)
+        return;
+    edtLote->setText(leitura->Lote);
+    PreencherDatas(*leitura);
+}
+
+void TfrmProdutoCadastrarLoteColetor::PreencherDatas(const TLeituraGS1 &pLeitura)
+{
+    if (pLeitura.Fabricacao.isValid())
+        edtDataFabricacao->setText(TextoData(pLeitura.Fabricacao));
+    if (!pLeitura.Validade.isValid())
+        return;
+    edtDataVencimento->setText(TextoData(pLeitura.Validade));
+    const QString aviso = vgLote ? AvisoValidadeGS1(pLeitura, vgLote->DataVencimento()) : QString();
+    if (!aviso.isEmpty())
+        ShowWarning(aviso);
 }
 
 void TfrmProdutoCadastrarLoteColetor::dbgLotesDblClick()

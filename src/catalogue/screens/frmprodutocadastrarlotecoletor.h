@@ -16,6 +16,7 @@ class TGridModel;
 class TLote;
 class TMemTable;
 class TProduto;
+struct TLeituraGS1;
 
 // "Cadastrar Lote": corrects the number and dates of the lots of a product
 // scanned by code or EAN. Lots are never created here.
@@ -34,6 +35,11 @@ public:
     // Loads the product a code or EAN names and lists its lots; a blank
     // text does nothing. Fails with "Produto não encontrado!".
     void PegarProduto(const QString &pCodigo);
+    // A product field's scan; a GS1 one also opens its lot with the label's dates.
+    void LerProduto(const QString &pTexto);
+    // A GS1 scan in the lot field, checked against the product in hand.
+    void LerLote();
+    void PreencherDatas(const TLeituraGS1 &pLeitura);
     // Opens the grid's current lot for editing (the grid's double click).
     void dbgLotesDblClick();
 

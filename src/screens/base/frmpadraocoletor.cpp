@@ -1,6 +1,7 @@
 #include "frmpadraocoletor.h"
 
 #include "aplicacao.h"
+#include "campoleitura.h"
 #include "erros.h"
 #include "frmaguardecoletor.h"
 #include "frmconferidocoletor.h"
@@ -481,6 +482,10 @@ bool TfrmPadraoColetor::AoPressionarTecla(QWidget *, QKeyEvent *)
 
 bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
 {
+    // A scanner's GS1 separator stays in the field as a visible one.
+    if (!campoDigitos(alvo) && TratarSeparadorGS1(alvo, tecla))
+        return true;
+
     const QPointer<TfrmPadraoColetor> eu = this;
     // A screen's own key handling may fail: the operator sees the message.
     bool consumida = false;

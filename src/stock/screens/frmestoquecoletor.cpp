@@ -4,6 +4,7 @@
 #include "erros.h"
 #include "estoque.h"
 #include "helpers.h"
+#include "leituraproduto.h"
 #include "mascara.h"
 #include "memtable.h"
 #include "mensagens.h"
@@ -369,7 +370,7 @@ void TFrmEstoqueColetor::EdtProdutoExit()
 {
     if (EdtProduto->text().trimmed().isEmpty())
         return;
-    const auto produto = TProduto::PegarProduto(EdtProduto->text());
+    const auto produto = PegarProdutoLido(EdtProduto->text());
     LblPesquisa->setText(produto->Nome());
     Carregar(false, QString());
     PermanecerNoCampo(EdtProduto);
@@ -427,7 +428,7 @@ void TFrmEstoqueColetor::EdtCdProdConfExit()
         return;
     LblProdConf->clear();
     CbLoteConf->clear();
-    ObjProd = TProduto::PegarProduto(EdtCdProdConf->text());
+    ObjProd = PegarProdutoLido(EdtCdProdConf->text());
     const qint64 codigo = ObjProd->Codigo();
 
     QList<int> linhas;

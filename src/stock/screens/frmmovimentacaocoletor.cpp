@@ -6,6 +6,7 @@
 #include "estoque.h"
 #include "gridmodel.h"
 #include "helpers.h"
+#include "leituraproduto.h"
 #include "mascara.h"
 #include "memtable.h"
 #include "mensagens.h"
@@ -897,6 +898,24 @@ bool TFrmMovimentacaoColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla
 // ---------------------------------------------------------------------------
 // Shared steps
 
+int TFrmMovimentacaoColetor::IndiceLoteGS1(QComboBox *lotes, const TLeituraGS1 &leitura, const QString &semLote)
+{
+    // A label without a lot leaves the first lot chosen, as a plain EAN does.
+    if (leitura.Lote.isEmpty())
+        return lotes->count() > 0 ? 0 : -1;
+    const int indice = lotes->findData(leitura.Lote);
+    if (indice < 0)
+        throw EColetor(semLote.arg(leitura.Lote));
+    return indice;
+}
+
+void TFrmMovimentacaoColetor::AvisarValidade(const TLeituraGS1 &leitura, const QVariant &cadastrada)
+{
+    const QString aviso = AvisoValidadeGS1(leitura, cadastrada.toDate());
+    if (!aviso.isEmpty())
+        ShowWarning(aviso);
+}
+
 TDataPacket TFrmMovimentacaoColetor::PesquisarProduto(const QString &codigo, const QString &endereco,
                                                       const QString &naoEncontrado)
 {
@@ -1028,7 +1047,7 @@ void TFrmMovimentacaoColetor::SairOrigemMov()
 void TFrmMovimentacaoColetor::SairPPCodProduto()
 {
     bool ok = false;
-    const qlonglong codigo = edtPPCodProduto->text().trimmed().toLongLong(&ok);
+    const qlonglong codigo = LerLeituraProduto(edtPPCodProduto->text()).Codigo.trimmed().toLongLong(&ok);
     if (!ok)
         throw EManter(QStringLiteral("Código inválido!"));
     edtPPCodProduto->setText(QString::number(codigo));
@@ -1151,7 +1170,7 @@ void TFrmMovimentacaoColetor::SairFFCodProduto()
     if (Realocacao())
         return;
     bool ok = false;
-    const qlonglong codigo = edtFFCodProduto->text().trimmed().toLongLong(&ok);
+    const qlonglong codigo = LerLeituraProduto(edtFFCodProduto->text()).Codigo.trimmed().toLongLong(&ok);
     if (!ok)
         throw EManter(QStringLiteral("Código inválido!"));
     edtFFCodProduto->setText(QString::number(codigo));
@@ -1223,8 +1242,9 @@ void TFrmMovimentacaoColetor::SairFFDestino()
 
 void TFrmMovimentacaoColetor::SairCodProduto()
 {
+    const TLeituraProduto leitura = LerLeituraProduto(edtCodProduto->text());
     bool ok = false;
-    const qlonglong codigo = edtCodProduto->text().trimmed().toLongLong(&ok);
+    const qlonglong codigo = leitura.Codigo.trimmed().toLongLong(&ok);
     if (!ok)
         throw EManter(QStringLiteral("Código de Produto inválido!"));
     edtCodProduto->setText(QString::number(codigo));
@@ -1258,8 +1278,12 @@ void TFrmMovimentacaoColetor::SairCodProduto()
                                  + cdsLotes->asString(u"Lote"),
                              cdsLotes->asString(u"Lote"));
     }
-    cbbLote->setCurrentIndex(0);
+    cbbLote->setCurrentIndex(leitura.GS1 ? IndiceLoteGS1(cbbLote, *leitura.GS1, QStringLiteral(
+                                                 "O lote %1 não tem estoque na área de espera para este produto!"))
+                                         : 0);
     cbbLoteChange();
+    if (leitura.GS1 && cdsLotes->locate(QStringLiteral("Lote"), leitura.GS1->Lote))
+        AvisarValidade(*leitura.GS1, cdsLotes->fieldByName(u"DtVencimento"));
     // Nothing to choose: the typed digits belong to the quantity.
     if (cbbLote->count() == 1)
         edtQtdMovimentada->setFocus(Qt::OtherFocusReason);
@@ -1343,8 +1367,9 @@ void TFrmMovimentacaoColetor::CarregarConsultaEspera()
 
 void TFrmMovimentacaoColetor::SairCdProdRetCross()
 {
+    const TLeituraProduto leitura = LerLeituraProduto(EdtCdProdRetCross->text());
     bool ok = false;
-    const qlonglong codigo = EdtCdProdRetCross->text().trimmed().toLongLong(&ok);
+    const qlonglong codigo = leitura.Codigo.trimmed().toLongLong(&ok);
     if (!ok)
         throw EManter(QStringLiteral("Código de Produto inválido!"));
     edtCodProduto->setText(QString::number(codigo));
@@ -1376,7 +1401,21 @@ void TFrmMovimentacaoColetor::SairCdProdRetCross()
     }
     EdtEstLoteRetCross->setText(QString::number(soma));
     EdtQtLoteRetCros->clear();
-    if (CbLoteRetCross->count() > 0) {
+    if (leitura.GS1) {
+        int indice = -1;
+        try {
+            indice = IndiceLoteGS1(CbLoteRetCross, *leitura.GS1,
+                                   QStringLiteral("O lote %1 não tem estoque em cross docking para este produto!"));
+        } catch (const EColetor &) {
+            // The whole scan is refused: nothing of this product stays shown.
+            LimparCross();
+            throw;
+        }
+        CbLoteRetCross->setCurrentIndex(indice);
+        CbLoteRetCrossChange();
+        if (cdsCross->locate(QStringLiteral("NmLote"), leitura.GS1->Lote))
+            AvisarValidade(*leitura.GS1, cdsCross->fieldByName(u"DtVencimento"));
+    } else if (CbLoteRetCross->count() > 0) {
         CbLoteRetCross->setCurrentIndex(0);
         CbLoteRetCrossChange();
     }

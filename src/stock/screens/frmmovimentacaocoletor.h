@@ -21,6 +21,7 @@ class TEndereco;
 class TGridModel;
 class TMemTable;
 class TProduto;
+struct TLeituraGS1;
 
 // Internal movement of stock by scanning addresses, products and lots.
 //
@@ -212,6 +213,11 @@ private:
     void VerificarQuantidade(QLineEdit *campo);
     qint64 CodigoProduto() const;
     QString NomeProduto() const;
+    // The item of a lot list (lot names as item data) a GS1 scan names;
+    // fails with semLote (%1: the lot) when the list lacks it.
+    static int IndiceLoteGS1(QComboBox *lotes, const TLeituraGS1 &leitura, const QString &semLote);
+    // Warns when the label's expiry is not the stored lot's.
+    static void AvisarValidade(const TLeituraGS1 &leitura, const QVariant &cadastrada);
     QString PickingProduto() const;
 
     // Mode 0.

@@ -5,6 +5,7 @@
 #include "estoque.h"
 #include "formatacao.h"
 #include "helpers.h"
+#include "leituraproduto.h"
 #include "memtable.h"
 #include "mensagens.h"
 #include "produto.h"
@@ -340,8 +341,10 @@ void TFrmSegregadoColetor::EdtCdProdutoExit()
     CdsMotivo->limpar();
     ObjProduto.reset();
     std::unique_ptr<TProduto> produto;
+    TLeituraProduto lido;
     try {
-        produto = TProduto::PegarProduto(EdtCdProduto->text());
+        lido = LerLeituraProduto(EdtCdProduto->text());
+        produto = lido.Produto ? std::move(lido.Produto) : TProduto::PegarProduto(EdtCdProduto->text());
     } catch (const EColetor &e) {
         if (e.mensagem() != QStringLiteral("Produto não encontrado!"))
             throw;
@@ -358,9 +361,19 @@ void TFrmSegregadoColetor::EdtCdProdutoExit()
         if (CdsEstoque->isEmpty())
             throw EColetor(QStringLiteral("Não existe estoque deste produto neste Endereço!"));
         CdsEstoque->first();
+        // A label's lot must be at the address: else the whole scan is refused.
+        if (lido.GS1 && !lido.GS1->Lote.isEmpty() && !CdsEstoque->locate(QStringLiteral("NmLote"), lido.GS1->Lote)) {
+            ObjProduto.reset();
+            LblProduto->setText(Reticencias);
+            throw EColetor(MsgLoteInvalido(Inserir));
+        }
         // The lot first: its change clears what follows.
         EdtLote->setText(CdsEstoque->asString(u"NmLote"));
         MostrarLote();
+        if (lido.GS1) {
+            if (const QString aviso = AvisoValidadeGS1(*lido.GS1, CdsEstoque->asDate(u"DtVencimento")); !aviso.isEmpty())
+                ShowWarning(aviso);
+        }
     } else {
         CdsMotivo->carregar(TSegregadoMotivo::ListarMotivoByProd(ObjProduto->Codigo()));
         CarregarSegregado(0);

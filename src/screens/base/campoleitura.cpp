@@ -1,0 +1,20 @@
+#include "campoleitura.h"
+
+#include "gs1.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+bool TratarSeparadorGS1(QWidget *campo, const QKeyEvent *tecla)
+{
+    const bool separador = tecla->text() == QString(SeparadorGS1)
+        || (tecla->key() == Qt::Key_BracketRight && (tecla->modifiers() & Qt::ControlModifier)
+            && !(tecla->modifiers() & Qt::AltModifier));
+    if (!separador)
+        return false;
+    auto *edit = qobject_cast<QLineEdit *>(campo);
+    if (!edit || edit->isReadOnly() || !edit->isEnabled())
+        return false;
+    edit->insert(QString(SeparadorGS1Visivel));
+    return true;
+}
