@@ -220,12 +220,16 @@ TdmInventario::TdmInventario(TdmPrincipal &sessao)
           {T("nmEndereco", 20), T("nmEnderecoTipo", 255), T("Lote", 25, "Lote"), D("DtFabricacao"),
            D("DtVencimento", "Vencimento"), I("QtdEstoque"), I("QtdContagem", "Cont"), I("Status")}),
       qryGetLoteContagem(this, QStringLiteral(
-          "select CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote, DtFabricacao, DtVencimento, "
-          "QtdEstoque, Status from InventarioItem "
-          "where CodInventario = :pCodInventario and CodProduto = :pCodProduto and Localizacao = :pLocalizacao "
-          "order by CodInventarioItem"),
+          "select it.CodInventarioItem, it.CodInventario, it.CodProduto, it.Localizacao, it.Lote, it.DtFabricacao, "
+          "it.DtVencimento, it.QtdEstoque, it.Status, case when it.Status = 2 then c.QtdContagem end as QtdContagem "
+          "from InventarioItem it "
+          "left join InventarioContagemFinal f on f.CodInventarioItem = it.CodInventarioItem "
+          "left join InventarioContagem c on c.CodContagem = f.CodContagem "
+          "where it.CodInventario = :pCodInventario and it.CodProduto = :pCodProduto "
+          "and it.Localizacao = :pLocalizacao "
+          "order by it.CodInventarioItem"),
           {I("CodInventarioItem"), I("CodInventario"), I("CodProduto"), T("Localizacao", 20), T("Lote", 50),
-           D("DtFabricacao"), D("DtVencimento"), I("QtdEstoque"), I("Status")}),
+           D("DtFabricacao"), D("DtVencimento"), I("QtdEstoque"), I("Status"), I("QtdContagem")}),
       // Codes stay the highest plus one: counter rows locked until commit,
       // never below the highest code in the table.
       qryProximoItem(this, QStringLiteral(

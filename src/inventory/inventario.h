@@ -140,6 +140,8 @@ public:
     // ContagemPositiva says whether it is above 0.
     static TDataPacket ListaProdColetor(int pCodInventario, const QString &pLocalizacao);
     static TDataPacket ListaEndColetor(int pCodInventario, qint64 pCdProduto);
+    // The inventory's items of the product at the address; QtdContagem only
+    // for settled ones.
     static TDataPacket GetLoteContagem(int pCodInventario, qint64 pCodProduto, const QString &pLocalizacao);
 
     // Saves the counts of one address (status-0 rows of the visit; none
