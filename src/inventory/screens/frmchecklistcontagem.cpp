@@ -166,8 +166,8 @@ void TFrmCheckListContagem::CriarConferencia()
     LblProx->setMinimumWidth(1);
 
     auto *g = new QGridLayout(TabContagem);
-    g->setContentsMargins(2, 2, 2, 2);
-    g->setVerticalSpacing(2);
+    g->setContentsMargins(2, 1, 2, 1);
+    g->setVerticalSpacing(1);
     g->addWidget(lblCodigo1, 0, 0);
     g->addWidget(EdtCodigo1, 0, 1);
     g->addWidget(lblCodigo2, 1, 0);
