@@ -1,6 +1,6 @@
 -- Inventories and stock checklists.
 -- Inventory 1 "Geográfico" (under way): the picking address 01010101, the
--- pallet 01020201 holding two lots of one product, the waiting area and the
+-- pallet 01010304 holding two lots of one product, the waiting area and the
 -- pallet 01010202, whose PC26042 awaits its recount (the other lot there is
 -- settled). Inventory 2 "Prioritário" (active): products 1001 and 1023.
 -- Inventory 3 is finalised. Checklist 1 by address ('G'), one row counted by
@@ -8,8 +8,8 @@
 
 -- Two lots of one product on one pallet.
 INSERT INTO tbEstoqueProducao (cdEndereco, cdLote, qtLote, dtEntrada) VALUES
-    (21, 6, 40, '2026-12-09 08:00:00.000'),
-    (21, 7, 60, '2026-12-09 08:05:00.000');
+    (20, 6, 40, '2026-12-09 08:00:00.000'),
+    (20, 7, 60, '2026-12-09 08:05:00.000');
 
 INSERT INTO Inventario (CodInventario, Data, TipoInventario, Status, Inicio, Termino, MotivoCancelamento,
                         QtdProdIniInv, QtdUnidIniInv, QtdProdIniEst, QtdUnidIniEst, Usuario) VALUES
@@ -21,7 +21,7 @@ INSERT INTO Inventario (CodInventario, Data, TipoInventario, Status, Inicio, Ter
 INSERT INTO InventarioEndereco (CodInventario, Localizacao) VALUES
     (1, '01010101'),
     (1, '01010202'),
-    (1, '01020201'),
+    (1, '01010304'),
     (1, '99999999'),
     (3, '01010203');
 
@@ -57,6 +57,6 @@ INSERT INTO TbEstoqueCheckListProduto (IdCheckList, CdProduto, CdLote, CdEnderec
     (1, 1008, 12, 15, 288, NULL, 0, NULL),
     (2, 1004, 6, 4, 20, NULL, 0, NULL),
     (2, 1004, 7, 14, 200, NULL, 0, NULL),
-    (2, 1004, 6, 21, 40, NULL, 0, NULL),
-    (2, 1004, 7, 21, 60, NULL, 0, NULL),
+    (2, 1004, 6, 20, 40, NULL, 0, NULL),
+    (2, 1004, 7, 20, 60, NULL, 0, NULL),
     (3, 1008, 12, 15, 288, 288, 1, '2026-12-01 10:00:00.000');

@@ -291,7 +291,7 @@ void tst_demo::demoTemInventariosEChecklists()
     QCOMPARE(contar(banco, "select count(*) from tbEstoqueProducao ep join tbEndereco e on e.cdEndereco = ep.cdEndereco "
                            "join tbLote l on l.cdLote = ep.cdLote join InventarioEndereco ie on ie.Localizacao = e.nmEndereco "
                            "where ie.CodInventario = 1 and e.cdEnderecoTipo = 2 and l.cdProduto = 1004 "
-                           "and e.nmEndereco = '01020201'"),
+                           "and e.nmEndereco = '01010304'"),
              2);
     QCOMPARE(contar(banco, "select count(*) from InventarioEndereco where CodInventario = 1 and Localizacao = '99999999'"), 1);
     QCOMPARE(contar(banco, "select count(*) from InventarioItem where CodInventario = 1 and Status = 1"), 1);

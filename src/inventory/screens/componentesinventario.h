@@ -51,7 +51,7 @@ inline QLabel *Legenda(const QString &texto, const QColor &cor, QWidget *pai)
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
     p.setColor(QPalette::Window, cor);
-    p.setColor(QPalette::WindowText, cor.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
+    p.setColor(QPalette::WindowText, qGray(cor.rgb()) < 100 ? QColor(Qt::white) : QColor(Qt::black));
     l->setPalette(p);
     l->setAlignment(Qt::AlignCenter);
     return l;

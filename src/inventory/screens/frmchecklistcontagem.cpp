@@ -216,8 +216,8 @@ void TFrmCheckListContagem::CriarConferencia()
     CdsPesqLote = new TMemTable(this);
 
     DsConferidos = new TGridModel(CdsConferidos, this);
-    DsConferidos->setColunas({{QStringLiteral("CdProduto"), QStringLiteral("Cód.Prod."), 45},
-                              {QStringLiteral("NmProduto"), QStringLiteral("Descrição"), 90},
+    DsConferidos->setColunas({{QStringLiteral("CdProduto"), QStringLiteral("Cód.Prod."), 38},
+                              {QStringLiteral("NmProduto"), QStringLiteral("Descrição"), 80},
                               {QStringLiteral("NmLote"), QStringLiteral("Lote"), 50},
                               {QStringLiteral("Dtvencimento"), QStringLiteral("Vencimento"), 65},
                               {QStringLiteral("NmEndereco"), QStringLiteral("Endereço"), 65},
@@ -246,9 +246,9 @@ void TFrmCheckListContagem::CriarItens()
     TabItensCheckList->setObjectName(QStringLiteral("TabItensCheckList"));
     DbgItens = CriarGrade(TabItensCheckList, QStringLiteral("DbgItens"));
     DsItens = new TGridModel(CdsListaCheckListProd, this);
-    DsItens->setColunas({{QStringLiteral("CdProduto"), QStringLiteral("Cód.Prod."), 45},
+    DsItens->setColunas({{QStringLiteral("CdProduto"), QStringLiteral("Cód.Prod."), 38},
                          {QStringLiteral("NmEndereco"), QStringLiteral("Endereço"), 60},
-                         {QStringLiteral("NmProduto"), QStringLiteral("Descrição"), 100},
+                         {QStringLiteral("NmProduto"), QStringLiteral("Descrição"), 80},
                          {QStringLiteral("NmLote"), QStringLiteral("Lote"), 50},
                          {QStringLiteral("qtdestoque"), QStringLiteral("Estoq"), 40},
                          {QStringLiteral("qtdcontagem"), QStringLiteral("Cont"), 40},

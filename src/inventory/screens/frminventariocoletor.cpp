@@ -102,9 +102,9 @@ void TFrmInventarioColetor::CriarLista()
     DBGrid1 = CriarGrade(TabInventario, QStringLiteral("DBGrid1"));
     DsListaInventario = new TGridModel(CdsListaInventario, this);
     DsListaInventario->setColunas({{QStringLiteral("CodInventario"), QStringLiteral("Número"), 45},
-                                   {QStringLiteral("DefTipo"), QStringLiteral("Tipo"), 60},
-                                   {QStringLiteral("Perc"), QStringLiteral("%Conclusão"), 85},
-                                   {QStringLiteral("Data"), QStringLiteral("Data"), 65}});
+                                   {QStringLiteral("DefTipo"), QStringLiteral("Tipo"), 62},
+                                   {QStringLiteral("Perc"), QStringLiteral("%Conclusão"), 72},
+                                   {QStringLiteral("Data"), QStringLiteral("Data"), 68}});
     DsListaInventario->setCorCelula([](const TMemRow &l, const QString &campo) -> TCores {
         if (campo == QLatin1String("Perc"))
             return {QColor(), CorSegmentos(Segmentos(l))};
@@ -382,8 +382,8 @@ void TFrmInventarioColetor::AbrirInventario()
         lblCodigo1->setText(QStringLiteral("Endereço:"));
         lblCodigo2->setText(QStringLiteral("Produto:"));
         DsItens = new TGridModel(CdsItensEndereco, this);
-        DsItens->setColunas({{QStringLiteral("Endereco"), QStringLiteral("Endereço"), 90},
-                             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), 120},
+        DsItens->setColunas({{QStringLiteral("Endereco"), QStringLiteral("Endereço"), 80},
+                             {QStringLiteral("Tipo"), QStringLiteral("Tipo"), 126},
                              {QStringLiteral("Status"), QStringLiteral("Status"), 40}});
         DsItens->setCorLinha([](const TMemRow &l) -> TCores {
             switch (l.asInteger(u"Status")) {
@@ -396,11 +396,11 @@ void TFrmInventarioColetor::AbrirInventario()
             }
         });
         DsLista = new TGridModel(CdsListaProduto, this);
-        DsLista->setColunas({{QStringLiteral("CodProduto"), QStringLiteral("Código"), 40},
-                             {QStringLiteral("Produto"), QStringLiteral("Produto"), 85},
-                             {QStringLiteral("Lote"), QStringLiteral("Lote"), 50},
-                             {QStringLiteral("DtVencimento"), QStringLiteral("Vencto"), 62},
-                             {QStringLiteral("QtdContagem"), QStringLiteral("Cont."), 30}});
+        DsLista->setColunas({{QStringLiteral("CodProduto"), QStringLiteral("Código"), 38},
+                             {QStringLiteral("Produto"), QStringLiteral("Produto"), 48},
+                             {QStringLiteral("Lote"), QStringLiteral("Lote"), 42},
+                             {QStringLiteral("DtVencimento"), QStringLiteral("Vencto"), 70},
+                             {QStringLiteral("QtdContagem"), QStringLiteral("Cont."), 36}});
         DsLista->setCorLinha([](const TMemRow &l) -> TCores {
             switch (l.asInteger(u"Status")) {
             case 1:
@@ -417,13 +417,13 @@ void TFrmInventarioColetor::AbrirInventario()
         lblCodigo2->setText(QStringLiteral("Endereço:"));
         DsItens = new TGridModel(CdsItensProduto, this);
         DsItens->setColunas({{QStringLiteral("CodProduto"), QStringLiteral("Código"), 40},
-                             {QStringLiteral("Endereco"), QStringLiteral("Endereço"), 75},
-                             {QStringLiteral("Produto"), QStringLiteral("Produto"), 140}});
+                             {QStringLiteral("Endereco"), QStringLiteral("Endereço"), 72},
+                             {QStringLiteral("Produto"), QStringLiteral("Produto"), 134}});
         DsLista = new TGridModel(CdsListaEndereco, this);
-        DsLista->setColunas({{QStringLiteral("Endereco"), QStringLiteral("Endereço"), 75},
+        DsLista->setColunas({{QStringLiteral("Endereco"), QStringLiteral("Endereço"), 72},
                              {QStringLiteral("Lote"), QStringLiteral("Lote"), 60},
                              {QStringLiteral("DtVencimento"), QStringLiteral("Vencimento"), 70},
-                             {QStringLiteral("QtdContagem"), QStringLiteral("Cont"), 40}});
+                             {QStringLiteral("QtdContagem"), QStringLiteral("Cont"), 44}});
     }
     DsItens->vincular(DbgItens);
     DsLista->vincular(dbgLista);
