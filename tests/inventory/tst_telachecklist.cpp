@@ -5,6 +5,7 @@
 #include "memtable.h"
 #include "mensagensteste.h"
 #include "plataformateste.h"
+#include "telainventarioteste.h"
 #include "telasteste.h"
 #include "usuario.h"
 
@@ -22,6 +23,7 @@
 
 using namespace CatalogoTeste;
 using namespace InventarioTeste;
+using namespace TelaInventarioTeste;
 
 namespace {
 // The count and counting user of a checklist row; count -1 while NULL.
@@ -59,13 +61,11 @@ private slots:
     void reconferenciaRecusada();
 
 private:
-    void escanear(QWidget *campo, const QString &texto);
-    void enter(QWidget *campo);
     void abrir(int checklist);
     // Product (or address), lot as offered, quantity; Enter on Inserir.
     void contar(const QString &codigo2, int quantidade, const QString &lote = QString());
     void salvar();
-    QStringList mensagens() const;
+    QStringList mensagens() const { return textos(*m_mensagens); }
 
     std::unique_ptr<TJanelaPrincipalTeste> m_janela;
     std::unique_ptr<TMensagensTeste> m_mensagens;
@@ -87,37 +87,13 @@ void tst_telachecklist::init()
 
 void tst_telachecklist::cleanup()
 {
-    // A screen in the middle of a count refuses to close.
-    if (m_tela && !m_tela->close())
-        delete m_tela;
-    m_tela = nullptr;
+    fechar(m_tela);
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     m_banco.reset();
     TPlataforma::instalar(nullptr);
     m_plataforma.reset();
     m_mensagens.reset();
     m_janela.reset();
-}
-
-QStringList tst_telachecklist::mensagens() const
-{
-    QStringList r;
-    for (const TMensagemMostrada &m : m_mensagens->mostradas)
-        r.append(m.texto);
-    return r;
-}
-
-void tst_telachecklist::escanear(QWidget *campo, const QString &texto)
-{
-    QTRY_COMPARE(QApplication::focusWidget(), campo);
-    QTest::keyClicks(campo, texto);
-    QTest::keyClick(campo, Qt::Key_Return);
-}
-
-void tst_telachecklist::enter(QWidget *campo)
-{
-    QTRY_COMPARE(QApplication::focusWidget(), campo);
-    QTest::keyClick(campo, Qt::Key_Return);
 }
 
 void tst_telachecklist::abrir(int checklist)

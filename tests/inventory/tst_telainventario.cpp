@@ -8,6 +8,7 @@
 #include "memtable.h"
 #include "mensagensteste.h"
 #include "plataformateste.h"
+#include "telainventarioteste.h"
 #include "telasteste.h"
 #include "usuario.h"
 
@@ -24,6 +25,7 @@
 
 using namespace CatalogoTeste;
 using namespace InventarioTeste;
+using namespace TelaInventarioTeste;
 
 namespace {
 const QString MsgEnderecoInvalido =
@@ -88,17 +90,15 @@ private slots:
     void produtoSalvoQualquerQueSejaALinhaAtual();
     void produtoComEnderecoSemContagemRecusado();
     void enderecoForaDaListaJaConferidoRecusado();
+    void enderecoForaDaListaNaoAdicionado();
     void inventarioFinalizadoDuranteAVisita();
 
 private:
-    // Types as a scanner does into the focused field, which must be campo.
-    void escanear(QWidget *campo, const QString &texto);
-    void enter(QWidget *campo);
     void abrir(int inventario);
     // Product (or address), lot, quantity; dates as found; Enter on Inserir.
     void contar(const QString &codigo2, const QString &lote, int quantidade);
     void salvar();
-    QStringList mensagens() const;
+    QStringList mensagens() const { return textos(*m_mensagens); }
 
     std::unique_ptr<TJanelaPrincipalTeste> m_janela;
     std::unique_ptr<TMensagensTeste> m_mensagens;
@@ -120,37 +120,13 @@ void tst_telainventario::init()
 
 void tst_telainventario::cleanup()
 {
-    // A screen in the middle of a count refuses to close.
-    if (m_tela && !m_tela->close())
-        delete m_tela;
-    m_tela = nullptr;
+    fechar(m_tela);
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     m_banco.reset();
     TPlataforma::instalar(nullptr);
     m_plataforma.reset();
     m_mensagens.reset();
     m_janela.reset();
-}
-
-QStringList tst_telainventario::mensagens() const
-{
-    QStringList r;
-    for (const TMensagemMostrada &m : m_mensagens->mostradas)
-        r.append(m.texto);
-    return r;
-}
-
-void tst_telainventario::escanear(QWidget *campo, const QString &texto)
-{
-    QTRY_COMPARE(QApplication::focusWidget(), campo);
-    QTest::keyClicks(campo, texto);
-    QTest::keyClick(campo, Qt::Key_Return);
-}
-
-void tst_telainventario::enter(QWidget *campo)
-{
-    QTRY_COMPARE(QApplication::focusWidget(), campo);
-    QTest::keyClick(campo, Qt::Key_Return);
 }
 
 void tst_telainventario::abrir(int inventario)
@@ -377,6 +353,19 @@ void tst_telainventario::enderecoForaDaListaJaConferidoRecusado()
                                        QStringLiteral("Este Lote já foi conferido(4) e não pode ser alterado!")}));
     QCOMPARE(m_tela->CdsListaEndereco->recordCount(), 2);
     QCOMPARE(contagem(*m_banco, 2, 1001, QStringLiteral("01010101"), QStringLiteral("L1")), 4);
+}
+
+void tst_telainventario::enderecoForaDaListaNaoAdicionado()
+{
+    abrir(2);
+    escanear(m_tela->edtCodigo1, QStringLiteral("1001"));
+    m_mensagens->respostas.enqueue(TResposta::Nao);
+    escanear(m_tela->edtCodigo2, QStringLiteral("01010202"));
+    QCOMPARE(mensagens(), QStringList{QStringLiteral("Endereço não listado!\rDeseja adicionar o Endereço para este produto?")});
+    // Back to the address, ready for the next scan.
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+    QVERIFY(m_tela->edtCodigo2->text().isEmpty());
+    QCOMPARE(m_tela->CdsListaEndereco->recordCount(), 3);
 }
 
 void tst_telainventario::inventarioFinalizadoDuranteAVisita()

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -231,7 +232,6 @@ void TFrmCheckListContagem::CriarConferencia()
     AoSairDoCampo(EdtCodigo1, [this] { EdtCodigo1Exit(); });
     AoSairDoCampo(EdtCodigo2, [this] { EdtCodigo2Exit(); });
     AoSairDoCampo(CbLote, [this] { CbLoteExit(); });
-    EdtCodigo2->installEventFilter(this);
     connect(CbLote, &QComboBox::currentTextChanged, this, [this] { ComErro([this] { CbLoteChange(); }); });
     connect(btnInserir, &QPushButton::clicked, this, [this] { ComErro([this] { btnInserirClick(); }); });
     connect(BtnSalvarLista, &QPushButton::clicked, this, [this] { ComErro([this] { BtnSalvarListaClick(); }); });
@@ -306,6 +306,7 @@ bool TFrmCheckListContagem::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
     return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
 }
 
+// Every event of the application passes here (the base's filter).
 bool TFrmCheckListContagem::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == EdtCodigo2 && evento->type() == QEvent::FocusIn)
@@ -510,7 +511,8 @@ void TFrmCheckListContagem::EdtCodigo2Exit()
                                        TIcone::Pergunta, TBotoes::SimNao)
                == TResposta::Nao) {
         EdtCodigo2->clear();
-        EdtCodigo2->setFocus(Qt::OtherFocusReason);
+        // After the Enter that left the field has moved on.
+        QTimer::singleShot(0, EdtCodigo2, [this] { EdtCodigo2->setFocus(Qt::OtherFocusReason); });
         return;
     }
     if (!listado)

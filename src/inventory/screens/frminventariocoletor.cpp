@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -31,6 +32,18 @@ using namespace ComponentesInventario;
 
 namespace {
 const QColor VerdeLima(128, 255, 0);
+
+// The lot, dates and quantities of a counted row of either list.
+TContagemItem LinhaContagem(const TMemRow &l)
+{
+    TContagemItem c;
+    c.Lote = l.asString(u"Lote");
+    c.DtFabricacao = l.asDate(u"DtFabricacao");
+    c.DtVencimento = l.asDate(u"DtVencimento");
+    c.QtdEstoque = l.asInteger(u"QtdEstoque");
+    c.QtdContagem = l.asInteger(u"QtdContagem");
+    return c;
+}
 } // namespace
 
 TFrmInventarioColetor::TFrmInventarioColetor(QWidget *parent) : TfrmPadraoColetor(parent)
@@ -249,10 +262,6 @@ void TFrmInventarioColetor::CriarContagem()
     AoSairDoCampo(edtCodigo1, [this] { edtCodigo1Exit(); }, TAoFalhar::Limpar);
     AoSairDoCampo(edtCodigo2, [this] { edtCodigo2Exit(); });
     AoSairDoCampo(edtLote, [this] { edtLoteExit(); });
-    edtCodigo2->installEventFilter(this);
-    for (QWidget *w : {static_cast<QWidget *>(edtCodigo1), static_cast<QWidget *>(edtLote),
-                       static_cast<QWidget *>(EdtDtFabricacao), static_cast<QWidget *>(EdtDtVencimento)})
-        w->installEventFilter(this);
     connect(btnInserir, &QPushButton::clicked, this, [this] { ComErro([this] { btnInserirClick(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] {
         ListBox1->setVisible(true);
@@ -361,6 +370,7 @@ bool TFrmInventarioColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
     return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
 }
 
+// Every event of the application passes here (the base's filter).
 bool TFrmInventarioColetor::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusIn) {
@@ -563,11 +573,9 @@ void TFrmInventarioColetor::edtCodigo2Exit()
                                        QStringLiteral("Endereço não listado!\rDeseja adicionar o Endereço para este produto?"),
                                        TIcone::Pergunta, TBotoes::SimNao)
                == TResposta::Nao) {
+        // The first code is locked while counting: the address is asked again.
         edtCodigo2->clear();
-        if (ObjInventario->Tipo() == TInventario::Prioritario)
-            edtCodigo2->setFocus(Qt::OtherFocusReason);
-        else
-            edtCodigo1->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, edtCodigo2, [this] { edtCodigo2->setFocus(Qt::OtherFocusReason); });
         return;
     }
     if (!listado)
@@ -748,13 +756,8 @@ void TFrmInventarioColetor::SalvarContagemEndereco()
         const TMemRow l = CdsListaProduto->linha(i);
         if (l.asInteger(u"Status") != 0)
             continue;
-        TContagemItem c;
+        TContagemItem c = LinhaContagem(l);
         c.CodProduto = l.asInteger(u"CodProduto");
-        c.Lote = l.asString(u"Lote");
-        c.DtFabricacao = l.asDate(u"DtFabricacao");
-        c.DtVencimento = l.asDate(u"DtVencimento");
-        c.QtdEstoque = l.asInteger(u"QtdEstoque");
-        c.QtdContagem = l.asInteger(u"QtdContagem");
         linhas.append(c);
     }
     IniciarHistorico();
@@ -769,13 +772,8 @@ void TFrmInventarioColetor::SalvarContagemProduto()
     QList<TContagemItem> linhas;
     for (int i = 0; i < CdsListaEndereco->recordCount(); ++i) {
         const TMemRow l = CdsListaEndereco->linha(i);
-        TContagemItem c;
+        TContagemItem c = LinhaContagem(l);
         c.Localizacao = l.asString(u"nmEndereco");
-        c.Lote = l.asString(u"Lote");
-        c.DtFabricacao = l.asDate(u"DtFabricacao");
-        c.DtVencimento = l.asDate(u"DtVencimento");
-        c.QtdEstoque = l.asInteger(u"QtdEstoque");
-        c.QtdContagem = l.asInteger(u"QtdContagem");
         linhas.append(c);
     }
     ObjInventario->SalvaContagemProd(vgCodProduto.toLongLong(), vgUsuario ? vgUsuario->Nome() : QString(), linhas);
