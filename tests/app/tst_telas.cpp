@@ -89,6 +89,8 @@ void tst_telas::telaAbreComCampoFocadoECabe_data()
     QTest::newRow("cross docking") << "MnMovCrossDocking" << "EdtCdProdRetCross";
     QTest::newRow("pallet inteiro") << "MnMudPalletPallet" << "edtPIOrigem";
     QTest::newRow("flowrack") << "MnMudFlowrackFlowrack" << "edtFFOrigem";
+    QTest::newRow("inventário") << "MnInventario" << "EdtNrInventario";
+    QTest::newRow("checklist") << "MnChkListInv" << "EdtIdChecklist";
 }
 
 // Opened from the menu, a screen is ready for the first scan, and nothing

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -163,8 +162,8 @@ void TFrmCheckListContagem::CriarConferencia()
     LblProx = new QLabel(QStringLiteral("Próx.:"), TabContagem);
     LblProx->setObjectName(QStringLiteral("LblProx"));
     LblProx->setFont(negrito);
-    LblProx->setWordWrap(true);
-    LblProx->setMinimumWidth(1);
+    // One line, cut at the screen's edge.
+    LblProx->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *g = new QGridLayout(TabContagem);
     g->setContentsMargins(2, 1, 2, 1);
@@ -511,8 +510,7 @@ void TFrmCheckListContagem::EdtCodigo2Exit()
                                        TIcone::Pergunta, TBotoes::SimNao)
                == TResposta::Nao) {
         EdtCodigo2->clear();
-        // After the Enter that left the field has moved on.
-        QTimer::singleShot(0, EdtCodigo2, [this] { EdtCodigo2->setFocus(Qt::OtherFocusReason); });
+        PermanecerNoCampo(EdtCodigo2);
         return;
     }
     if (!listado)

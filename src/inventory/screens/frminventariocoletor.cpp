@@ -24,7 +24,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -575,7 +574,7 @@ void TFrmInventarioColetor::edtCodigo2Exit()
                == TResposta::Nao) {
         // The first code is locked while counting: the address is asked again.
         edtCodigo2->clear();
-        QTimer::singleShot(0, edtCodigo2, [this] { edtCodigo2->setFocus(Qt::OtherFocusReason); });
+        PermanecerNoCampo(edtCodigo2);
         return;
     }
     if (!listado)
