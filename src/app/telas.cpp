@@ -2,10 +2,12 @@
 
 #include "telascatalogo.h"
 #include "telasestoque.h"
+#include "telasinventario.h"
 
 void RegistrarTelas()
 {
     // One call per subsystem, as its screens arrive.
     RegistrarTelasCatalogo();
     RegistrarTelasEstoque();
+    RegistrarTelasInventario();
 }

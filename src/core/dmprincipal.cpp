@@ -79,6 +79,7 @@ TdmPrincipal::~TdmPrincipal()
     if (m_ativa)
         desfazerTransacao();
     m_modulos.clear();
+    m_insereOperacao.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_nomeConexao, false);
         if (db.isValid())
@@ -136,6 +137,8 @@ void TdmPrincipal::abrir()
     const bool pg = config.motor == TMotor::PostgreSQL;
     QSqlDatabase db = banco();
     m_tabelaOperacao = -1;
+    m_insereOperacao.reset();
+    m_operacoesLimpas = false;
     if (!db.open())
         throw EColetor(QStringLiteral("Não foi possível conectar (%1): %2")
                            .arg(config.descricao(), textoErro(db.lastError())));
@@ -168,6 +171,7 @@ void TdmPrincipal::reconectar()
         throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
     // The server's side of any transaction is gone with the connection.
     m_ativa = false;
+    m_insereOperacao.reset();
     QSqlDatabase db = banco();
     db.close();
     // Prepared statements belong to the closed connection.
@@ -255,22 +259,32 @@ void TdmPrincipal::gravarChaveOperacao()
         return;
     const QString chave = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const qint64 agora = TPlataforma::atual().agora().toMSecsSinceEpoch();
-    QSqlQuery q(banco());
+    // Once per connection: keys are only needed for a few minutes, a week
+    // is plenty, and a commit should not pay for the clean-up.
+    if (!m_operacoesLimpas) {
+        const QString limpar = QStringLiteral("delete from tbOperacao where dtCriacao < ?");
+        QSqlQuery l(banco());
+        if (!l.prepare(limpar))
+            falhar(l.lastError(), limpar);
+        l.bindValue(0, agora - qint64(7) * 24 * 3600 * 1000);
+        if (!l.exec())
+            falhar(l.lastError(), limpar);
+        m_operacoesLimpas = true;
+    }
+    // Prepared once per connection: every commit runs it.
     const QString sql = QStringLiteral("insert into tbOperacao (cdOperacao, dtCriacao) values (?, ?)");
-    if (!q.prepare(sql))
-        falhar(q.lastError(), sql);
-    q.bindValue(0, chave);
-    q.bindValue(1, agora);
-    if (!q.exec())
-        falhar(q.lastError(), sql);
-    // Keys are only needed for a few minutes; a week is plenty.
-    const QString limpar = QStringLiteral("delete from tbOperacao where dtCriacao < ?");
-    QSqlQuery l(banco());
-    if (!l.prepare(limpar))
-        falhar(l.lastError(), limpar);
-    l.bindValue(0, agora - qint64(7) * 24 * 3600 * 1000);
-    if (!l.exec())
-        falhar(l.lastError(), limpar);
+    if (!m_insereOperacao) {
+        m_insereOperacao = std::make_unique<QSqlQuery>(banco());
+        if (!m_insereOperacao->prepare(sql)) {
+            const QSqlError erro = m_insereOperacao->lastError();
+            m_insereOperacao.reset();
+            falhar(erro, sql);
+        }
+    }
+    m_insereOperacao->bindValue(0, chave);
+    m_insereOperacao->bindValue(1, agora);
+    if (!m_insereOperacao->exec())
+        falhar(m_insereOperacao->lastError(), sql);
     m_chaveOperacao = chave;
 }
 

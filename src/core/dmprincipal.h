@@ -123,6 +123,8 @@ private:
     bool m_configurado = false;
     int m_tabelaOperacao = -1; // -1 not known yet for this connection
     QString m_chaveOperacao;
+    std::unique_ptr<QSqlQuery> m_insereOperacao;
+    bool m_operacoesLimpas = false;
 };
 
 // The program's session. Set by start-up (and by each test to its own); per

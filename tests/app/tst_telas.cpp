@@ -2,7 +2,9 @@
 #include "bancoteste.h"
 #include "demo.h"
 #include "frmcaixacadastrarcoletor.h"
+#include "frmchecklistcontagem.h"
 #include "frmestoquecoletor.h"
+#include "frminventariocoletor.h"
 #include "frmmovimentacaocoletor.h"
 #include "frmmapeamentocdcoletor.h"
 #include "frmpadraocoletor.h"
@@ -87,6 +89,8 @@ void tst_telas::telaAbreComCampoFocadoECabe_data()
     QTest::newRow("cross docking") << "MnMovCrossDocking" << "EdtCdProdRetCross";
     QTest::newRow("pallet inteiro") << "MnMudPalletPallet" << "edtPIOrigem";
     QTest::newRow("flowrack") << "MnMudFlowrackFlowrack" << "edtFFOrigem";
+    QTest::newRow("inventário") << "MnInventario" << "EdtNrInventario";
+    QTest::newRow("checklist") << "MnChkListInv" << "EdtIdChecklist";
 }
 
 // Opened from the menu, a screen is ready for the first scan, and nothing
@@ -143,12 +147,14 @@ void tst_telas::entradasDoMenuAbremAsTelas()
 
     for (const char *entrada : {"Cadastrar1", "RegistrarRetorno1", "MnEndMapeamento", "EANs1", "Lotes1", "Produto2",
                                 "MnEstoqConsulta", "MnEstoqConf", "MnMovSegregado", "MnMovimentacaoEstoque",
-                                "MnMovCrossDocking"})
+                                "MnMovCrossDocking", "MnInventario", "MnChkListInv"})
         QVERIFY2(janela->Entrada(QString::fromUtf8(entrada))->isEnabled(), entrada);
 
     QVERIFY(qobject_cast<TfrmCaixaCadastrarColetor *>(janela->AbrirTela(QStringLiteral("Cadastrar1"))));
     QVERIFY(qobject_cast<TFrmMapeamentoCDColetor *>(janela->AbrirTela(QStringLiteral("MnEndMapeamento"))));
     QVERIFY(qobject_cast<TfrmProdutoCadastrarColetor *>(janela->AbrirTela(QStringLiteral("Produto2"))));
+    QVERIFY(qobject_cast<TFrmInventarioColetor *>(janela->AbrirTela(QStringLiteral("MnInventario"))));
+    QVERIFY(qobject_cast<TFrmCheckListContagem *>(janela->AbrirTela(QStringLiteral("MnChkListInv"))));
 
     // One stock screen for both entries.
     TfrmPadraoColetor *consulta = janela->AbrirTela(QStringLiteral("MnEstoqConsulta"));

@@ -108,6 +108,7 @@ private slots:
     void demoTemOQueOReadmePromete();
     void demoTemEstoqueDeCadaTipo();
     void demoTemCaixasParaCadaTela();
+    void demoTemInventariosEChecklists();
     void geradorDaOsTamanhosPedidos_data();
     void geradorDaOsTamanhosPedidos();
     void geradorSobreODemoNaoColide();
@@ -120,7 +121,7 @@ void tst_demo::demoCarregaUmaVezSo()
     QCOMPARE(CarregarDemo(banco.sessao()),
              (QStringList{QStringLiteral("demo/0001_nucleo.sql"), QStringLiteral("demo/0002_armazem.sql"),
                           QStringLiteral("demo/0003_caixas.sql"), QStringLiteral("demo/0005_movimentos.sql"),
-                          QStringLiteral("demo/0006_gs1.sql")}));
+                          QStringLiteral("demo/0006_gs1.sql"), QStringLiteral("demo/0011_inventario.sql")}));
     const auto antes = contagens(banco);
     QVERIFY(antes.value(QStringLiteral("tbProduto")) >= 30);
     QVERIFY(CarregarDemo(banco.sessao()).isEmpty());
@@ -281,6 +282,26 @@ void tst_demo::demoTemEstoqueDeCadaTipo()
     QCOMPARE(contar(banco, "select count(*) from ESTOQUE"),
              contar(banco, "select count(*) from tbEstoqueProducao")
                  + contar(banco, "select count(*) from tbEstoqueEspera"));
+}
+
+// Every state the inventory screens handle, as the README lists them.
+void tst_demo::demoTemInventariosEChecklists()
+{
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    QCOMPARE(contar(banco, "select count(*) from Inventario where Status in (0, 1)"), 2);
+    QCOMPARE(contar(banco, "select count(*) from Inventario where Status = 2"), 1);
+    // A pallet of the address inventory holding two lots of one product.
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueProducao ep join tbEndereco e on e.cdEndereco = ep.cdEndereco "
+                           "join tbLote l on l.cdLote = ep.cdLote join InventarioEndereco ie on ie.Localizacao = e.nmEndereco "
+                           "where ie.CodInventario = 1 and e.cdEnderecoTipo = 2 and l.cdProduto = 1004 "
+                           "and e.nmEndereco = '01010304'"),
+             2);
+    QCOMPARE(contar(banco, "select count(*) from InventarioEndereco where CodInventario = 1 and Localizacao = '99999999'"), 1);
+    QCOMPARE(contar(banco, "select count(*) from InventarioItem where CodInventario = 1 and Status = 1"), 1);
+    QCOMPARE(contar(banco, "select count(*) from InventarioProduto where CodInventario = 2"), 2);
+    QCOMPARE(contar(banco, "select count(*) from TbEstoqueCheckList where Status in (0, 1) and Tipo in ('G', 'P')"), 2);
+    QCOMPARE(contar(banco, "select count(*) from TbEstoqueCheckListProduto where IdCheckList = 1 and CdUsuario <> 0"), 1);
 }
 
 void tst_demo::demoTemCaixasParaCadaTela()

@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,8 +117,9 @@ int main(int argc, char *argv[])
         {
             const char *entrada;
             const char *arquivo;
-            const char *campo;
+            const char *campo;   // fields scanned in turn, separated by '|'
             const char *texto;
+            const char *pagina = nullptr;  // a page to show before drawing
         } telas[] = {
             {"Cadastrar1", "caixa-cadastrar", nullptr, nullptr},
             {"RegistrarRetorno1", "caixa-retorno", "edtCodigo", "100011"},
@@ -127,6 +130,13 @@ int main(int argc, char *argv[])
             {"MnEstoqConsulta", "estoque-consulta", "EdtProduto", "7891058010010"},
             {"MnMovimentacaoEstoque", "movimentacao", nullptr, nullptr},
             {"MnMovSegregado", "segregado", nullptr, nullptr},
+            {"MnInventario", "inventario", nullptr, nullptr},
+            {"MnInventario", "inventario-contagem", "EdtNrInventario|edtCodigo1|edtCodigo2", "1|01010304|1004"},
+            {"MnInventario", "inventario-lista", "EdtNrInventario|edtCodigo1", "1|01010202", "pgLista"},
+            {"MnInventario", "inventario-itens", "EdtNrInventario", "1", "TabItens"},
+            {"MnChkListInv", "checklist", nullptr, nullptr},
+            {"MnChkListInv", "checklist-contagem", "EdtIdChecklist|EdtCodigo1|EdtCodigo2", "1|01010201|1001"},
+            {"MnChkListInv", "checklist-itens", "EdtIdChecklist", "1", "TabItensCheckList"},
         };
         for (const auto &t : telas) {
             TfrmPadraoColetor *tela = janela.AbrirTela(QString::fromLatin1(t.entrada));
@@ -134,14 +144,31 @@ int main(int argc, char *argv[])
                 throw EColetor(QStringLiteral("Tela %1 não abriu").arg(QLatin1String(t.entrada)));
             assentar();
             if (t.campo) {
-                if (auto *campo = tela->findChild<QLineEdit *>(QLatin1String(t.campo))) {
-                    campo->setFocus();
-                    QTest::keyClicks(campo, QString::fromLatin1(t.texto));
-                    QTest::keyClick(campo, Qt::Key_Return);
+                const QStringList campos = QString::fromLatin1(t.campo).split(QLatin1Char('|'));
+                const QStringList textos = QString::fromLatin1(t.texto).split(QLatin1Char('|'));
+                for (int i = 0; i < campos.size() && i < textos.size(); ++i) {
+                    if (auto *campo = tela->findChild<QLineEdit *>(campos.at(i))) {
+                        campo->setFocus();
+                        QTest::keyClicks(campo, textos.at(i));
+                        QTest::keyClick(campo, Qt::Key_Return);
+                        assentar();
+                    }
+                }
+            }
+            if (t.pagina) {
+                if (auto *pagina = tela->findChild<QWidget *>(QLatin1String(t.pagina))) {
+                    for (QWidget *w = pagina->parentWidget(); w; w = w->parentWidget())
+                        if (auto *abas = qobject_cast<QTabWidget *>(w)) {
+                            abas->setCurrentWidget(pagina);
+                            break;
+                        }
                 }
             }
             assentar();
             gravar(janela.grab().toImage(), pasta + QLatin1Char('/') + QLatin1String(t.arquivo) + QStringLiteral(".png"));
+            // A screen in the middle of a count gives it up before closing.
+            if (auto *cancelar = tela->findChild<QPushButton *>(QStringLiteral("BtnCancelarLista")))
+                cancelar->click();
             tela->close();
             assentar();
         }

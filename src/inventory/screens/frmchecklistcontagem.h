@@ -1,0 +1,105 @@
+#pragma once
+
+#include "frmpadraocoletor.h"
+#include "gridmodel.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class TMemTable;
+
+// Counting a stock checklist: by address (type 'G': scan the address, then
+// each product and lot) or by product (type 'P': scan the product, then
+// each address). Every row of the address (or product) must be counted,
+// by anybody, before the visit is saved; only the rows this visit counted
+// are written, all together.
+class TFrmCheckListContagem : public TfrmPadraoColetor
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmCheckListContagem(QWidget *parent = nullptr);
+    ~TFrmCheckListContagem() override;
+
+    void AbrirCheckList();
+    // Row colours of both item grids: uncounted default, green when the
+    // count meets the stock, red when not.
+    static TCores CorLinha(const TMemRow &linha);
+
+    // Controls, named as the form's.
+    QTabWidget *PgcCheckList = nullptr;
+    QWidget *TabCheckList = nullptr;
+    QLineEdit *EdtIdChecklist = nullptr;
+    QTableView *DbgCheckListLista = nullptr;
+    QWidget *TabConferencia = nullptr;
+    QTabWidget *pgcConferencia = nullptr;
+    QWidget *TabContagem = nullptr;
+    QLabel *lblCodigo1 = nullptr;
+    QLineEdit *EdtCodigo1 = nullptr;
+    QLabel *lblCodigo2 = nullptr;
+    QLineEdit *EdtCodigo2 = nullptr;
+    QLabel *lblDescricao = nullptr;
+    QComboBox *CbLote = nullptr;
+    QLineEdit *EdtDtFabricacao = nullptr;
+    QLineEdit *EdtDtVencimento = nullptr;
+    QLineEdit *EdtQuantidade = nullptr;
+    QPushButton *btnInserir = nullptr;
+    QLabel *LblProx = nullptr;
+    QWidget *TabConferidos = nullptr;
+    QTableView *dbgLista = nullptr;
+    QPushButton *BtnSalvarLista = nullptr;
+    QPushButton *BtnCancelarLista = nullptr;
+    QPushButton *BtnZerar = nullptr;
+    QWidget *TabItensCheckList = nullptr;
+    QTableView *DbgItens = nullptr;
+
+    TMemTable *CdsListaCheckList = nullptr;
+    TMemTable *CdsListaCheckListProd = nullptr;
+    TMemTable *CdsConferidos = nullptr;
+    TMemTable *CdsPesqEndereco = nullptr;
+    TMemTable *CdsPesqProd = nullptr;
+    TMemTable *CdsPesqLote = nullptr;
+
+protected:
+    void Desabilitar() override;
+    void Habilitar() override;
+    void Limpar() override;
+    void showEvent(QShowEvent *evento) override;
+    bool AoPressionarTecla(QWidget *campo, QKeyEvent *tecla) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void CriarLista();
+    void CriarConferencia();
+    void CriarItens();
+    void MostrarPaginas(bool conferencia);
+    bool PorEndereco() const { return vgTipo == QLatin1String("G"); }
+    QString Mascarar(const QString &endereco, const QString &tipo) const;
+
+    void CarregarConferidos();
+    void RecarregarItens();
+    void AtualizarProx();
+    void EdtCodigo1Exit();
+    void EdtCodigo2Exit();
+    void CbLoteChange();
+    void CbLoteExit();
+    void VerificarLotePallet();
+    void btnInserirClick();
+    void BtnSalvarListaClick();
+    void BtnZerarClick();
+    void BtnCancelarListaClick();
+    void MostrarLote(const QString &lote);
+
+    TGridModel *DsListaCheckList = nullptr;
+    TGridModel *DsConferidos = nullptr;
+    TGridModel *DsItens = nullptr;
+    int vgIdCheckList = 0;
+    QString vgTipo;
+    QString vgLocalizacao;
+    QString vgCodProduto;
+    QString vmascPallet;
+    QString vmascPicking;
+};

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "frmpadraocoletor.h"
+#include "gridmodel.h"
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class TInventario;
+class TMemTable;
+
+// Counting an open inventory: by address (types 0 and 2: scan the address,
+// then each product and lot found there) or by product (types 1 and 3: scan
+// the product, then each address holding it). The counts of one address or
+// product are kept here and saved together. A divergent item is recounted
+// blind: its standing count never reaches this screen.
+class TFrmInventarioColetor : public TfrmPadraoColetor
+{
+    Q_OBJECT
+
+public:
+    static constexpr int FuncaoInventario = 67;
+
+    explicit TFrmInventarioColetor(QWidget *parent = nullptr);
+    ~TFrmInventarioColetor() override;
+
+    // The completion bar of a list row: 0 to 10 segments.
+    static int Segmentos(const TMemRow &linha);
+    static QColor CorSegmentos(int segmentos);
+
+    void AbrirInventario();
+    TInventario *Inventario() const { return ObjInventario.get(); }
+
+    // Controls, named as the form's.
+    QTabWidget *PgcInventario = nullptr;
+    QWidget *TabInventario = nullptr;
+    QLineEdit *EdtNrInventario = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    QWidget *TabContagem = nullptr;
+    QTabWidget *pgcContagem = nullptr;
+    QWidget *pgDados = nullptr;
+    QLabel *lblCodigo1 = nullptr;
+    QLineEdit *edtCodigo1 = nullptr;
+    QLabel *lblCodigo2 = nullptr;
+    QLineEdit *edtCodigo2 = nullptr;
+    QLabel *lblDescricao = nullptr;
+    QLineEdit *edtLote = nullptr;
+    QLineEdit *EdtDtFabricacao = nullptr;
+    QLineEdit *EdtDtVencimento = nullptr;
+    QLineEdit *EdtQuantidade = nullptr;
+    QPushButton *btnInserir = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *BtnCole = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QWidget *pgLista = nullptr;
+    QTableView *dbgLista = nullptr;
+    QPushButton *BtnSalvarLista = nullptr;
+    QPushButton *BtnCancelarLista = nullptr;
+    QWidget *TabItens = nullptr;
+    QTableView *DbgItens = nullptr;
+
+    TMemTable *CdsListaInventario = nullptr;
+    TMemTable *CdsItensEndereco = nullptr;
+    TMemTable *CdsItensProduto = nullptr;
+    TMemTable *CdsListaProduto = nullptr;
+    TMemTable *CdsListaEndereco = nullptr;
+    TMemTable *CdsPesqEndereco = nullptr;
+    TMemTable *CdsPesqProd = nullptr;
+    TMemTable *CdsGetLoteContagem = nullptr;
+
+protected:
+    void Desabilitar() override;
+    void Habilitar() override;
+    void Limpar() override;
+    void LiberarObjetos() override;
+    void showEvent(QShowEvent *evento) override;
+    bool AoPressionarTecla(QWidget *campo, QKeyEvent *tecla) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void CriarLista();
+    void CriarContagem();
+    void CriarItens();
+    void CarregarLista();
+    void MostrarPaginas(bool contagem);
+    bool PorEndereco() const;
+
+    void EdtNrInventarioChange();
+    void edtCodigo1Exit();
+    void edtCodigo2Exit();
+    void edtLoteExit();
+    void btnInserirClick();
+    void AdicionarContagemProduto(qlonglong quantidade);
+    void AdicionarContagemEndereco(qlonglong quantidade);
+    void BtnSalvarListaClick();
+    void SalvarContagemEndereco();
+    void SalvarContagemProduto();
+    void BtnCancelarListaClick();
+    void ListBox1Click();
+    void dbgListaDblClick();
+    void MostrarDatas(TMemTable *tabela, const QString &campoLote, const QString &lote);
+    QString Mascarar(const QString &endereco, bool pallet) const;
+
+    std::unique_ptr<TInventario> ObjInventario;
+    TGridModel *DsListaInventario = nullptr;
+    TGridModel *DsLista = nullptr;
+    TGridModel *DsItens = nullptr;
+    QString vgLocalizacao;
+    QString vgCodProduto;
+    QString vmascPallet;
+    QString vmascPicking;
+};

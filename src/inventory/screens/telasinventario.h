@@ -1,0 +1,4 @@
+#pragma once
+
+// Menu entries of the inventory screens.
+void RegistrarTelasInventario();

@@ -1,0 +1,387 @@
+#include "bancoteste.h"
+#include "catalogoteste.h"
+#include "frminventariocoletor.h"
+#include "gridmodel.h"
+#include "historico.h"
+#include "inventario.h"
+#include "inventarioteste.h"
+#include "memtable.h"
+#include "mensagensteste.h"
+#include "plataformateste.h"
+#include "telainventarioteste.h"
+#include "telasteste.h"
+#include "usuario.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace CatalogoTeste;
+using namespace InventarioTeste;
+using namespace TelaInventarioTeste;
+
+namespace {
+const QString MsgEnderecoInvalido =
+    QStringLiteral("Endereço inválido!\rO endereço não faz parte deste\rinventário ou já foi contado.");
+const QString MsgPallet = QStringLiteral("Movimentação inválida!\rNão é permitido inserir Lotes diferentes do mesmo "
+                                         "produto num único Pallet. Informe quantidade ZERO para o lote errado e tente "
+                                         "novamente.");
+
+// The standing count of an item of an inventory; -1 without one.
+qlonglong contagem(TBancoTeste &banco, int inventario, qint64 produto, const QString &endereco, const QString &lote)
+{
+    const QVariant v = banco.escalar(
+        QStringLiteral("select c.QtdContagem from InventarioItem it "
+                       "inner join InventarioContagemFinal f on f.CodInventarioItem = it.CodInventarioItem "
+                       "inner join InventarioContagem c on c.CodContagem = f.CodContagem "
+                       "where it.CodInventario = :i and it.CodProduto = :p and it.Localizacao = :l and it.Lote = :lt"),
+        {inventario, produto, endereco, lote});
+    return v.isValid() && !v.isNull() ? v.toLongLong() : -1;
+}
+
+qlonglong status(TBancoTeste &banco, int inventario, qint64 produto, const QString &endereco, const QString &lote)
+{
+    return inteiro(banco, QStringLiteral("select Status from InventarioItem where CodInventario = :i and CodProduto = :p "
+                                         "and Localizacao = :l and Lote = COALESCE(:lt, '')"),
+                   {inventario, produto, endereco, lote});
+}
+
+// An earlier visit's count, saved as the screen saves it.
+void contadoAntes(int inventario, const QString &endereco, qint64 produto, const QString &lote, qlonglong estoque,
+                  qlonglong quantidade)
+{
+    TContagemItem l;
+    l.CodProduto = produto;
+    l.Lote = lote;
+    l.DtFabricacao = QDate(2025, 1, 10);
+    l.DtVencimento = QDate(2027, 1, 10);
+    l.QtdEstoque = estoque;
+    l.QtdContagem = quantidade;
+    THistorico h;
+    TInventario::PegarInventario(inventario)->SalvaContagemEndereco(endereco, QStringLiteral("Outro"), {l}, h);
+}
+} // namespace
+
+class tst_telainventario : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        COLETOR_EXIGIR_BANCO();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    }
+    void init();
+    void cleanup();
+
+    void listaEAbertura();
+    void enderecoVazioSalvoEDepoisRecusado();
+    void regraDoPalletESuaSaida();
+    void divergenteIlegivelERecontadoAsCegas();
+    void salvarRecusadoComDivergencia();
+    void produtoSalvoQualquerQueSejaALinhaAtual();
+    void produtoComEnderecoSemContagemRecusado();
+    void enderecoForaDaListaJaConferidoRecusado();
+    void enderecoForaDaListaNaoAdicionado();
+    void inventarioFinalizadoDuranteAVisita();
+
+private:
+    void abrir(int inventario);
+    // Product (or address), lot, quantity; dates as found; Enter on Inserir.
+    void contar(const QString &codigo2, const QString &lote, int quantidade);
+    void salvar();
+    QStringList mensagens() const { return textos(*m_mensagens); }
+
+    std::unique_ptr<TJanelaPrincipalTeste> m_janela;
+    std::unique_ptr<TMensagensTeste> m_mensagens;
+    std::unique_ptr<TPlataformaTeste> m_plataforma;
+    std::unique_ptr<TBancoTeste> m_banco;
+    TFrmInventarioColetor *m_tela = nullptr;
+};
+
+void tst_telainventario::init()
+{
+    m_janela = std::make_unique<TJanelaPrincipalTeste>();
+    m_janela->usuario = UsuarioTeste(1, QStringLiteral("Ana Operadora"), {TFrmInventarioColetor::FuncaoInventario});
+    m_mensagens = std::make_unique<TMensagensTeste>();
+    m_plataforma = std::make_unique<TPlataformaTeste>();
+    TPlataforma::instalar(m_plataforma.get());
+    m_banco = std::make_unique<TBancoTeste>();
+    montar(*m_banco);
+}
+
+void tst_telainventario::cleanup()
+{
+    fechar(m_tela);
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_banco.reset();
+    TPlataforma::instalar(nullptr);
+    m_plataforma.reset();
+    m_mensagens.reset();
+    m_janela.reset();
+}
+
+void tst_telainventario::abrir(int inventario)
+{
+    m_tela = new TFrmInventarioColetor;
+    QVERIFY(MostrarAtiva(*m_tela));
+    escanear(m_tela->EdtNrInventario, QString::number(inventario));
+    QCOMPARE(m_tela->windowTitle(), QStringLiteral("Inventário - Nr.: %1").arg(inventario));
+}
+
+void tst_telainventario::contar(const QString &codigo2, const QString &lote, int quantidade)
+{
+    escanear(m_tela->edtCodigo2, codigo2);
+    if (QTest::currentTestFailed())
+        return;
+    escanear(m_tela->edtLote, lote);
+    enter(m_tela->EdtDtFabricacao);
+    enter(m_tela->EdtDtVencimento);
+    escanear(m_tela->EdtQuantidade, QString::number(quantidade));
+    enter(m_tela->btnInserir);
+}
+
+void tst_telainventario::salvar()
+{
+    m_tela->pgcContagem->setCurrentWidget(m_tela->pgLista);
+    QTest::mouseClick(m_tela->BtnSalvarLista, Qt::LeftButton);
+}
+
+void tst_telainventario::listaEAbertura()
+{
+    m_tela = new TFrmInventarioColetor;
+    QVERIFY(MostrarAtiva(*m_tela));
+    QCOMPARE(m_tela->CodigoFuncao(), 67);
+    QCOMPARE(m_tela->Atalhos(), QList<TAtalhos>{aFechar});
+    QCOMPARE(m_tela->windowTitle(), QStringLiteral("Inventário"));
+    // Only active and started inventories; the other pages hidden.
+    QCOMPARE(m_tela->CdsListaInventario->recordCount(), 2);
+    QVERIFY(!m_tela->PgcInventario->isTabVisible(1));
+    QVERIFY(!m_tela->PgcInventario->isTabVisible(2));
+    escanear(m_tela->EdtNrInventario, QStringLiteral("2"));
+    QCOMPARE(m_tela->Inventario()->Codigo(), 2);
+    QCOMPARE(m_tela->windowTitle(), QStringLiteral("Inventário - Nr.: 2"));
+    QCOMPARE(m_tela->lblCodigo1->text(), QStringLiteral("Produto:"));
+    QCOMPARE(m_tela->lblCodigo2->text(), QStringLiteral("Endereço:"));
+    QVERIFY(!m_tela->PgcInventario->isTabVisible(0));
+    QVERIFY(!m_tela->edtCodigo2->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo1);
+    QVERIFY(m_mensagens->mostradas.isEmpty());
+    // Every page fits the terminal.
+    for (QWidget *pagina : {m_tela->TabInventario, m_tela->pgDados, m_tela->pgLista, m_tela->TabItens}) {
+        const QSize minimo = pagina->layout()->minimumSize();
+        QVERIFY2(minimo.width() <= 260 && minimo.height() <= 200,
+                 qPrintable(QStringLiteral("%1 %2x%3").arg(pagina->objectName()).arg(minimo.width()).arg(minimo.height())));
+    }
+    const QSize tela = m_tela->layout()->minimumSize();
+    QVERIFY2(tela.width() <= 273 && tela.height() <= 260, qPrintable(QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height())));
+}
+
+void tst_telainventario::enderecoVazioSalvoEDepoisRecusado()
+{
+    abrir(1);
+    QCOMPARE(m_tela->lblCodigo1->text(), QStringLiteral("Endereço:"));
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010202"));
+    QCOMPARE(m_tela->edtCodigo1->text(), QStringLiteral("01.01.02.02"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+    salvar();
+    QCOMPARE(mensagens(), QStringList());
+    QCOMPARE(status(*m_banco, 1, 0, QStringLiteral("01010202"), QString()), 2);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico where cdFuncao = 67 and cdRegistro = 1 "
+                                              "and Observacao = 'Contagem Inventário(1) Local: 01010202'")), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo1);
+    QVERIFY(m_tela->edtCodigo1->text().isEmpty());
+
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010202"));
+    QCOMPARE(mensagens(), QStringList{MsgEnderecoInvalido});
+    QVERIFY(m_tela->edtCodigo1->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), m_tela->edtCodigo1);
+    QVERIFY(!m_tela->edtCodigo2->isEnabled());
+}
+
+void tst_telainventario::regraDoPalletESuaSaida()
+{
+    abrir(1);
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010201"));
+    // The EAN, stored with a leading zero, scanned without it.
+    escanear(m_tela->edtCodigo2, QStringLiteral("7891000000011"));
+    QCOMPARE(m_tela->lblDescricao->text(), QStringLiteral("Dipirona"));
+    QCOMPARE(m_tela->edtLote->text(), QStringLiteral("L1"));
+    QCOMPARE(m_tela->EdtDtVencimento->text(), QStringLiteral("10/01/2027"));
+    escanear(m_tela->edtLote, QStringLiteral("L1"));
+    enter(m_tela->EdtDtFabricacao);
+    enter(m_tela->EdtDtVencimento);
+    escanear(m_tela->EdtQuantidade, QStringLiteral("7"));
+    enter(m_tela->btnInserir);
+    QCOMPARE(m_tela->CdsListaProduto->recordCount(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+
+    // A second lot of the product on a pallet is refused...
+    contar(QStringLiteral("1001"), QStringLiteral("L2"), 3);
+    QCOMPARE(mensagens(), QStringList{MsgPallet});
+    QCOMPARE(m_tela->CdsListaProduto->recordCount(), 1);
+
+    // ...until the wrong lot is given 0.
+    m_mensagens->mostradas.clear();
+    m_tela->edtCodigo2->setFocus(Qt::OtherFocusReason);
+    contar(QStringLiteral("1001"), QStringLiteral("L1"), 0);
+    contar(QStringLiteral("1001"), QStringLiteral("L2"), 3);
+    QCOMPARE(mensagens(), QStringList());
+    QCOMPARE(m_tela->CdsListaProduto->recordCount(), 2);
+    salvar();
+    QCOMPARE(mensagens(), QStringList());
+    QCOMPARE(contagem(*m_banco, 1, 1001, QStringLiteral("01010201"), QStringLiteral("L1")), 0);
+    QCOMPARE(contagem(*m_banco, 1, 1001, QStringLiteral("01010201"), QStringLiteral("L2")), 3);
+    QCOMPARE(status(*m_banco, 1, 1001, QStringLiteral("01010201"), QStringLiteral("L2")), 2);
+    QCOMPARE(status(*m_banco, 1, 1001, QStringLiteral("01010201"), QStringLiteral("L1")), 1);
+}
+
+void tst_telainventario::divergenteIlegivelERecontadoAsCegas()
+{
+    contadoAntes(1, QStringLiteral("01010201"), 1001, QStringLiteral("L1"), 7, 5);
+    abrir(1);
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010201"));
+    QCOMPARE(m_tela->CdsListaProduto->recordCount(), 1);
+    QCOMPARE(m_tela->CdsListaProduto->asInteger(u"Status"), 1);
+
+    // The count 5 is nowhere: not in the table, not in any role of any cell.
+    for (int c = 0; c < m_tela->CdsListaProduto->campos().size(); ++c)
+        QVERIFY2(m_tela->CdsListaProduto->value(0, c).toString() != QLatin1String("5"),
+                 qPrintable(m_tela->CdsListaProduto->campos().at(c).nome));
+    QAbstractItemModel *modelo = m_tela->dbgLista->model();
+    for (int c = 0; c < modelo->columnCount(); ++c)
+        for (int papel : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ToolTipRole)})
+            QVERIFY(modelo->index(0, c).data(papel).toString() != QLatin1String("5"));
+
+    // The recount: double click copies the lot; the product is scanned and the lot pasted.
+    m_tela->pgcContagem->setCurrentWidget(m_tela->pgLista);
+    emit m_tela->dbgLista->doubleClicked(modelo->index(0, 0));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("L1"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+    QVERIFY(m_tela->edtCodigo2->text().isEmpty());
+    escanear(m_tela->edtCodigo2, QStringLiteral("1001"));
+    QTest::mouseClick(m_tela->BtnCole, Qt::LeftButton);
+    QCOMPARE(m_tela->edtLote->text(), QStringLiteral("L1"));
+    escanear(m_tela->edtLote, QString());
+    enter(m_tela->EdtDtFabricacao);
+    enter(m_tela->EdtDtVencimento);
+    escanear(m_tela->EdtQuantidade, QStringLiteral("5"));
+    enter(m_tela->btnInserir);
+    QCOMPARE(m_tela->CdsListaProduto->asInteger(u"Status"), 0);
+    salvar();
+    QCOMPARE(mensagens(), QStringList());
+    QCOMPARE(status(*m_banco, 1, 1001, QStringLiteral("01010201"), QStringLiteral("L1")), 2);
+    QCOMPARE(contagem(*m_banco, 1, 1001, QStringLiteral("01010201"), QStringLiteral("L1")), 5);
+}
+
+void tst_telainventario::salvarRecusadoComDivergencia()
+{
+    contadoAntes(1, QStringLiteral("01010201"), 1001, QStringLiteral("L1"), 7, 5);
+    abrir(1);
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010201"));
+    contar(QStringLiteral("1001"), QStringLiteral("L2"), 0);
+    salvar();
+    QCOMPARE(mensagens(),
+             QStringList{QStringLiteral("Conferência incompleta!\rConfira todas as divergências antes de salvar a contagem")});
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from InventarioContagem")), 1);
+    QCOMPARE(m_tela->CdsListaProduto->recordCount(), 2);
+}
+
+void tst_telainventario::produtoSalvoQualquerQueSejaALinhaAtual()
+{
+    abrir(2);
+    escanear(m_tela->edtCodigo1, QStringLiteral("1001"));
+    QCOMPARE(m_tela->lblDescricao->text(), QStringLiteral("Dipirona"));
+    QCOMPARE(m_tela->CdsListaEndereco->recordCount(), 3);
+    // The picking address, then the pallet's two lots.
+    contar(QStringLiteral("01010101"), QStringLiteral("L1"), 4);
+    contar(QStringLiteral("01010201"), QStringLiteral("L1"), 7);
+    contar(QStringLiteral("01010201"), QStringLiteral("L2"), 2);
+    QCOMPARE(mensagens(), QStringList());
+    QCOMPARE(m_tela->CdsListaEndereco->recordCount(), 3);
+    m_tela->CdsListaEndereco->last();
+    salvar();
+    QCOMPARE(mensagens(), QStringList());
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from InventarioItem where CodInventario = 2")), 3);
+    QCOMPARE(contagem(*m_banco, 2, 1001, QStringLiteral("01010101"), QStringLiteral("L1")), 4);
+    QCOMPARE(contagem(*m_banco, 2, 1001, QStringLiteral("01010201"), QStringLiteral("L2")), 2);
+    QCOMPARE(status(*m_banco, 2, 1001, QStringLiteral("01010201"), QStringLiteral("L2")), 1);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select Status from Inventario where CodInventario = 2")), 1);
+}
+
+void tst_telainventario::produtoComEnderecoSemContagemRecusado()
+{
+    abrir(2);
+    escanear(m_tela->edtCodigo1, QStringLiteral("1001"));
+    contar(QStringLiteral("01010201"), QStringLiteral("L1"), 7);
+    salvar();
+    QCOMPARE(mensagens(),
+             QStringList{QStringLiteral("Conferência incompleta!\rConfira todos os endereços antes de salvar a contagem")});
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from InventarioItem")), 0);
+}
+
+void tst_telainventario::enderecoForaDaListaJaConferidoRecusado()
+{
+    // 1001 settled at its picking address, still divergent on the pallet.
+    auto linha = [](const QString &endereco, qlonglong estoque, qlonglong quantidade) {
+        TContagemItem l;
+        l.Localizacao = endereco;
+        l.Lote = QStringLiteral("L1");
+        l.DtFabricacao = QDate(2025, 1, 10);
+        l.DtVencimento = QDate(2027, 1, 10);
+        l.QtdEstoque = estoque;
+        l.QtdContagem = quantidade;
+        return l;
+    };
+    TInventario::PegarInventario(2)->SalvaContagemProd(
+        1001, QStringLiteral("Outro"), {linha(QStringLiteral("01010101"), 4, 4), linha(QStringLiteral("01010201"), 7, 5)});
+    abrir(2);
+    escanear(m_tela->edtCodigo1, QStringLiteral("1001"));
+    // The settled address is not listed; adding it back is refused at once.
+    QCOMPARE(m_tela->CdsListaEndereco->recordCount(), 2);
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    contar(QStringLiteral("01010101"), QStringLiteral("L1"), 9);
+    QCOMPARE(mensagens(), (QStringList{QStringLiteral("Endereço não listado!\rDeseja adicionar o Endereço para este produto?"),
+                                       QStringLiteral("Este Lote já foi conferido(4) e não pode ser alterado!")}));
+    QCOMPARE(m_tela->CdsListaEndereco->recordCount(), 2);
+    QCOMPARE(contagem(*m_banco, 2, 1001, QStringLiteral("01010101"), QStringLiteral("L1")), 4);
+}
+
+void tst_telainventario::enderecoForaDaListaNaoAdicionado()
+{
+    abrir(2);
+    escanear(m_tela->edtCodigo1, QStringLiteral("1001"));
+    m_mensagens->respostas.enqueue(TResposta::Nao);
+    escanear(m_tela->edtCodigo2, QStringLiteral("01010202"));
+    QCOMPARE(mensagens(), QStringList{QStringLiteral("Endereço não listado!\rDeseja adicionar o Endereço para este produto?")});
+    // Back to the address, ready for the next scan.
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+    QVERIFY(m_tela->edtCodigo2->text().isEmpty());
+    QCOMPARE(m_tela->CdsListaEndereco->recordCount(), 3);
+}
+
+void tst_telainventario::inventarioFinalizadoDuranteAVisita()
+{
+    abrir(1);
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010201"));
+    contar(QStringLiteral("1001"), QStringLiteral("L1"), 7);
+    m_banco->executar(QStringLiteral("update Inventario set Status = 2 where CodInventario = 1"));
+    salvar();
+    QCOMPARE(mensagens(),
+             QStringList{QStringLiteral("Operação cancelada!\rEste Inventário já foi finalizado ou cancelado.")});
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from InventarioItem")), 0);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select Status from Inventario where CodInventario = 1")), 2);
+    // The visit is kept on screen.
+    QCOMPARE(m_tela->CdsListaProduto->recordCount(), 1);
+}
+
+QTEST_MAIN(tst_telainventario)
+#include "tst_telainventario.moc"
