@@ -1,6 +1,7 @@
 #include "telas.h"
 
 #include "telascatalogo.h"
+#include "telasentrada.h"
 #include "telasestoque.h"
 
 void RegistrarTelas()
@@ -8,4 +9,5 @@ void RegistrarTelas()
     // One call per subsystem, as its screens arrive.
     RegistrarTelasCatalogo();
     RegistrarTelasEstoque();
+    RegistrarTelasEntrada();
 }

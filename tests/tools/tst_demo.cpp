@@ -115,7 +115,8 @@ void tst_demo::demoCarregaUmaVezSo()
     TBancoTeste banco;
     QCOMPARE(CarregarDemo(banco.sessao()),
              (QStringList{QStringLiteral("demo/0001_nucleo.sql"), QStringLiteral("demo/0002_armazem.sql"),
-                          QStringLiteral("demo/0003_caixas.sql"), QStringLiteral("demo/0005_movimentos.sql")}));
+                          QStringLiteral("demo/0003_caixas.sql"), QStringLiteral("demo/0005_movimentos.sql"),
+                          QStringLiteral("demo/0013_entrada.sql")}));
     const auto antes = contagens(banco);
     QVERIFY(antes.value(QStringLiteral("tbProduto")) >= 30);
     QVERIFY(CarregarDemo(banco.sessao()).isEmpty());
