@@ -103,12 +103,12 @@ QString sqlCopiar(const char *final, const char *trabalho, const char *colunas)
         .arg(QLatin1String(final), QLatin1String(trabalho), QLatin1String(colunas), selecao);
 }
 
-int linhaDoLote(const TDataPacket &p, int lote, const char *campoMotivo = nullptr, int motivo = 0)
+int linhaDoLote(const TDataPacket &p, int lote, const QString &campoMotivo = {}, int motivo = 0)
 {
     for (int i = 0; i < p.quantidade(); ++i) {
         if (p.inteiro(i, u"cdLote") != lote)
             continue;
-        if (campoMotivo && p.inteiro(i, QString::fromLatin1(campoMotivo)) != motivo)
+        if (!campoMotivo.isEmpty() && p.inteiro(i, campoMotivo) != motivo)
             continue;
         return i;
     }
@@ -681,82 +681,66 @@ void TEntrada::GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsu
 void TEntrada::ConferirSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
                                  int pQuantidade, TTipoAcao pAcao)
 {
-    if (pQuantidade <= 0)
-        throw EColetor(QStringLiteral(
-            "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
-    EmTransacaoParticipante([&] {
-        Travar();
-        GravarSegregado(pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade, pAcao);
-    });
-}
-
-void TEntrada::GravarSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
-                               int pQuantidade, TTipoAcao pAcao)
-{
-    if (pQuantidade <= 0)
-        throw EColetor(QStringLiteral(
-            "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
-    int permitido = 0;
-    VerificarProduto(pCodigoProduto, permitido,
-                     QStringLiteral("Produto inválido!\rO produto selecionado foi removido desta Entrada."));
-    const TDataPacket lista = ListarSegregados(pCodigoProduto, pAcao == taSomar ? pCodigoUsuario : 0);
-    if (const int i = linhaDoLote(lista, pCodigoLote, "cdSegregadoMotivo", pCodigoMotivo); i >= 0)
-        permitido += static_cast<int>(lista.inteiro(i, u"qtSegregada"));
-    if (permitido < pQuantidade)
-        throw EColetor(QStringLiteral(
-            "Quantidade do Lote inválida!\rA quantidade total dos Lotes está acima da quantidade do Produto."));
-
-    TdmEntrada &d = dm();
-    if (pAcao == taSubstituir)
-        d.qryConferirSegregadoSubstituir.param(QStringLiteral("pCdEntrada"), FCodigo)
-            .param(QStringLiteral("pCdLote"), pCodigoLote)
-            .param(QStringLiteral("pCdSegregadoMotivo"), pCodigoMotivo)
-            .executar();
-    d.qryConferirSegregado.param(QStringLiteral("pCdEntrada"), FCodigo)
-        .param(QStringLiteral("pCdLote"), pCodigoLote)
-        .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
-        .param(QStringLiteral("pCdSegregadoMotivo"), pCodigoMotivo)
-        .param(QStringLiteral("pQtSegregada"), pQuantidade)
-        .executar();
-    AtualizarQuantidades(pCodigoProduto);
+    ConferirMotivo(true, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade, pAcao);
 }
 
 void TEntrada::ConferirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
                                  int pQuantidade, TTipoAcao pAcao)
 {
+    ConferirMotivo(false, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade, pAcao);
+}
+
+void TEntrada::ConferirMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario,
+                              int pCodigoMotivo, int pQuantidade, TTipoAcao pAcao)
+{
     if (pQuantidade <= 0)
         throw EColetor(QStringLiteral(
             "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
     EmTransacaoParticipante([&] {
         Travar();
-        GravarDevolucao(pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade, pAcao);
+        GravarMotivo(pSegregado, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade, pAcao);
     });
 }
 
-void TEntrada::GravarDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
-                               int pQuantidade, TTipoAcao pAcao)
+void TEntrada::GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario,
+                            int pCodigoMotivo, int pQuantidade, TTipoAcao pAcao)
 {
+    if (pQuantidade <= 0)
+        throw EColetor(QStringLiteral(
+            "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
+    // The two kinds differ in their texts only by the line break.
+    const QString quebra = pSegregado ? QStringLiteral("\r") : QStringLiteral("\r\n");
+    const QString campoMotivo = pSegregado ? QStringLiteral("cdSegregadoMotivo") : QStringLiteral("cdDevolucaoMotivo");
+    const QString campoQuantidade = pSegregado ? QStringLiteral("qtSegregada") : QStringLiteral("qtDevolvida");
+    const QString parametroMotivo = QLatin1Char('p') + campoMotivo.at(0).toUpper() + campoMotivo.mid(1);
+    const QString parametroQuantidade = QLatin1Char('p') + campoQuantidade.at(0).toUpper() + campoQuantidade.mid(1);
+
     int permitido = 0;
     VerificarProduto(pCodigoProduto, permitido,
-                     QStringLiteral("Produto inválido!\r\nO produto selecionado foi removido desta Entrada."));
-    const TDataPacket lista = ListarDevolvidos(pCodigoProduto, pAcao == taSomar ? pCodigoUsuario : 0);
-    if (const int i = linhaDoLote(lista, pCodigoLote, "cdDevolucaoMotivo", pCodigoMotivo); i >= 0)
-        permitido += static_cast<int>(lista.inteiro(i, u"qtDevolvida"));
+                     QStringLiteral("Produto inválido!") + quebra
+                         + QStringLiteral("O produto selecionado foi removido desta Entrada."));
+    const int usuarioLista = pAcao == taSomar ? pCodigoUsuario : 0;
+    const TDataPacket lista = pSegregado ? ListarSegregados(pCodigoProduto, usuarioLista)
+                                         : ListarDevolvidos(pCodigoProduto, usuarioLista);
+    if (const int i = linhaDoLote(lista, pCodigoLote, campoMotivo, pCodigoMotivo); i >= 0)
+        permitido += static_cast<int>(lista.inteiro(i, campoQuantidade));
     if (permitido < pQuantidade)
-        throw EColetor(QStringLiteral(
-            "Quantidade do Lote inválida!\r\nA quantidade total dos Lotes está acima da quantidade do Produto."));
+        throw EColetor(QStringLiteral("Quantidade do Lote inválida!") + quebra
+                       + QStringLiteral("A quantidade total dos Lotes está acima da quantidade do Produto."));
 
     TdmEntrada &d = dm();
     if (pAcao == taSubstituir)
-        d.qryConferirDevolucaoSubstituir.param(QStringLiteral("pCdEntrada"), FCodigo)
+        (pSegregado ? d.qryConferirSegregadoSubstituir : d.qryConferirDevolucaoSubstituir)
+            .param(QStringLiteral("pCdEntrada"), FCodigo)
             .param(QStringLiteral("pCdLote"), pCodigoLote)
-            .param(QStringLiteral("pCdDevolucaoMotivo"), pCodigoMotivo)
+            .param(parametroMotivo, pCodigoMotivo)
             .executar();
-    d.qryConferirDevolucao.param(QStringLiteral("pCdEntrada"), FCodigo)
+    (pSegregado ? d.qryConferirSegregado : d.qryConferirDevolucao)
+        .param(QStringLiteral("pCdEntrada"), FCodigo)
         .param(QStringLiteral("pCdLote"), pCodigoLote)
         .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
-        .param(QStringLiteral("pCdDevolucaoMotivo"), pCodigoMotivo)
-        .param(QStringLiteral("pQtDevolvida"), pQuantidade)
+        .param(parametroMotivo, pCodigoMotivo)
+        .param(parametroQuantidade, pQuantidade)
         .executar();
     AtualizarQuantidades(pCodigoProduto);
 }
@@ -997,7 +981,7 @@ void TEntrada::ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario)
             GravarLote(pCodigoProduto, it.key(), pCodigoUsuario, it.value(), taSubstituir, 0);
             break;
         case TEstoqueTipo::Segregado:
-            GravarSegregado(pCodigoProduto, it.key(), pCodigoUsuario, motivo, it.value(), taSubstituir);
+            GravarMotivo(true, pCodigoProduto, it.key(), pCodigoUsuario, motivo, it.value(), taSubstituir);
             break;
         default:
             break;

@@ -174,10 +174,11 @@ private:
     void AtualizarQuantidades(qint64 pCodigoProduto);
     void GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade, TTipoAcao pAcao,
                     int pCdUsuarioAuth);
-    void GravarSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
-                         int pQuantidade, TTipoAcao pAcao);
-    void GravarDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
-                         int pQuantidade, TTipoAcao pAcao);
+    void ConferirMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                        int pQuantidade, TTipoAcao pAcao);
+    // A segregated (pSegregado) or returned quantity of one lot and reason.
+    void GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                      int pQuantidade, TTipoAcao pAcao);
     void Limpar();
     void ValidarDados(int pCodigoUsuario);
     void SalvarProdutos(int pCodigoUsuario);
