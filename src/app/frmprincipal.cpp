@@ -412,6 +412,11 @@ void TfrmPrincipal::HabilitarAtalhos()
     }
 }
 
+void TfrmPrincipal::MostrarSalvarConfSNGPC(bool visivel)
+{
+    m_mnSalvarConfSNGPC->setVisible(visivel);
+}
+
 void TfrmPrincipal::naTelaAtiva(const std::function<void(TfrmPadraoColetor &)> &acao)
 {
     TfrmPadraoColetor *tela = TelaAtiva();

@@ -78,7 +78,8 @@ public:
     QAction *Entrada(const QString &nome) const;
     QAction *MnSalvarConfSNGPC() const { return m_mnSalvarConfSNGPC; }
     // True while a save runs that was started from "Salvar Conferência c/ SNGPC".
-    bool BtnAuthorized() const { return m_btnAuthorized; }
+    bool BtnAuthorized() const override { return m_btnAuthorized; }
+    void MostrarSalvarConfSNGPC(bool visivel) override;
     int CodigoModulo() const { return vgCodigoModulo; }
 
     QMdiArea *AreaTelas() const { return m_area; }

@@ -1,6 +1,7 @@
 #include "telas.h"
 
 #include "telascatalogo.h"
+#include "telasentrada.h"
 #include "telasestoque.h"
 #include "telasinventario.h"
 
@@ -10,4 +11,5 @@ void RegistrarTelas()
     RegistrarTelasCatalogo();
     RegistrarTelasEstoque();
     RegistrarTelasInventario();
+    RegistrarTelasEntrada();
 }

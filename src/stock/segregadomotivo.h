@@ -21,6 +21,13 @@ public:
         "order by m.nmSegregadoMotivo, m.cdSegregadoMotivo"),
         {{QStringLiteral("CdSegregadoMotivo"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
          {QStringLiteral("NmSegregadoMotivo"), TTipoCampo::Texto, 255, QStringLiteral("Motivo")}}};
+
+    TComando qryPesquisar{this, QStringLiteral(
+        "select cdSegregadoMotivo, nmSegregadoMotivo from tbSegregadoMotivo "
+        "where CAST(cdSegregadoMotivo AS TEXT) like :pCdSegregadoMotivo "
+        "and nmSegregadoMotivo {LIKE} :pNmSegregadoMotivo order by nmSegregadoMotivo, cdSegregadoMotivo"),
+        {{QStringLiteral("cdSegregadoMotivo"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
+         {QStringLiteral("nmSegregadoMotivo"), TTipoCampo::Texto, 255, QStringLiteral("Motivo")}}};
 };
 
 // A reason for holding goods in segregated stock (tbSegregadoMotivo).
@@ -35,6 +42,8 @@ public:
     // CdSegregadoMotivo, NmSegregadoMotivo ordered by name: every reason
     // when pCdProduto is 0, else those the product is segregated under.
     static TDataPacket ListarMotivoByProd(qint64 pCdProduto);
+    // Code like pCodigo and name like pNome (blank: everything), by name.
+    static TDataPacket Pesquisar(const QString &pCodigo, const QString &pNome);
 
 private:
     int FCodigo = 0;

@@ -3,6 +3,7 @@
 #include "demo.h"
 #include "frmcaixacadastrarcoletor.h"
 #include "frmchecklistcontagem.h"
+#include "frmentradacadastrarcoletor.h"
 #include "frmestoquecoletor.h"
 #include "frminventariocoletor.h"
 #include "frmmovimentacaocoletor.h"
@@ -37,6 +38,7 @@ private slots:
     void entradasDoMenuAbremAsTelas();
     void telaAbreComCampoFocadoECabe_data();
     void telaAbreComCampoFocadoECabe();
+    void entradaFinalizadaPeloItemSNGPC();
 };
 
 namespace {
@@ -91,6 +93,7 @@ void tst_telas::telaAbreComCampoFocadoECabe_data()
     QTest::newRow("flowrack") << "MnMudFlowrackFlowrack" << "edtFFOrigem";
     QTest::newRow("inventário") << "MnInventario" << "EdtNrInventario";
     QTest::newRow("checklist") << "MnChkListInv" << "EdtIdChecklist";
+    QTest::newRow("entrada") << "Entrada1" << "edtCodigo";
 }
 
 // Opened from the menu, a screen is ready for the first scan, and nothing
@@ -147,7 +150,7 @@ void tst_telas::entradasDoMenuAbremAsTelas()
 
     for (const char *entrada : {"Cadastrar1", "RegistrarRetorno1", "MnEndMapeamento", "EANs1", "Lotes1", "Produto2",
                                 "MnEstoqConsulta", "MnEstoqConf", "MnMovSegregado", "MnMovimentacaoEstoque",
-                                "MnMovCrossDocking", "MnInventario", "MnChkListInv"})
+                                "MnMovCrossDocking", "MnInventario", "MnChkListInv", "Entrada1"})
         QVERIFY2(janela->Entrada(QString::fromUtf8(entrada))->isEnabled(), entrada);
 
     QVERIFY(qobject_cast<TfrmCaixaCadastrarColetor *>(janela->AbrirTela(QStringLiteral("Cadastrar1"))));
@@ -177,6 +180,53 @@ void tst_telas::entradasDoMenuAbremAsTelas()
     QVERIFY(!janela->AbrirTela(QStringLiteral("RegistrarRetorno1")));
     QCOMPARE(mensagens.ultimoTexto(), QStringLiteral("Acesso não permitido!\rVocê não tem permissão de acesso para esta função."));
     QVERIFY(janela->Telas().size() <= antes);
+
+    mensagens.respostas.enqueue(TResposta::Sim);
+    janela->close();
+}
+
+
+void tst_telas::entradaFinalizadaPeloItemSNGPC()
+{
+    TPlataformaTeste plataforma;
+    TMensagensTeste mensagens;
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    RegistrarTelas();
+    auto janela = std::make_unique<TfrmPrincipal>(QStringList{QStringLiteral("coletor"), QStringLiteral("-zq")});
+    janela->DefinirFabricaLogin([](int) { return TUsuario::PegarUsuario(1); });
+    janela->show();
+    QVERIFY(QTest::qWaitFor([&] { return janela->UsuarioLogado() != nullptr; }, 5000));
+
+    auto *tela = qobject_cast<TfrmEntradaCadastrarColetor *>(janela->AbrirTela(QStringLiteral("Entrada1")));
+    QVERIFY(tela);
+    QVERIFY(!janela->MnSalvarConfSNGPC()->isVisible());
+    // The demo receiving with a controlled product, already conferred.
+    tela->edtCodigo->setFocus();
+    QTest::keyClicks(tela->edtCodigo, QStringLiteral("1301"));
+    QTest::keyClick(tela->edtCodigo, Qt::Key_Return);
+    QVERIFY(tela->Habilitado());
+    QVERIFY(janela->MnSalvarConfSNGPC()->isVisible());
+    QVERIFY(janela->MnSalvarConfSNGPC()->isEnabled());
+
+    // The ordinary save is refused; the item asks about the labels and finishes.
+    janela->findChild<QAction *>(QStringLiteral("actSalvar"))->trigger();
+    QCOMPARE(mensagens.ultimoTexto(),
+             QStringLiteral("Nota com produto SNGPC. Utilize o botão de confirmação de impressão de Etiquetas."));
+    mensagens.respostas.enqueue(TResposta::Sim);
+    janela->MnSalvarConfSNGPC()->trigger();
+    QCOMPARE(mensagens.ultimoTexto(), QStringLiteral("Registro salvo com sucesso!"));
+    QCOMPARE(banco.escalar(QStringLiteral("select cdEntradaStatus from tbEntrada where cdEntrada = 1301")).toInt(), 2);
+    QVERIFY(!tela->Habilitado());
+    QVERIFY(!janela->MnSalvarConfSNGPC()->isVisible());
+
+    // A user without the receiving function is refused.
+    tela->close();
+    banco.executar(QStringLiteral("delete from tbUsuarioPerfilFuncao where cdFuncao = 4"));
+    janela->AlterarUsuario();
+    QTRY_VERIFY(janela->UsuarioLogado() != nullptr);
+    QVERIFY(!janela->AbrirTela(QStringLiteral("Entrada1")));
+    QCOMPARE(mensagens.ultimoTexto(), QStringLiteral("Acesso não permitido!\rVocê não tem permissão de acesso para esta função."));
 
     mensagens.respostas.enqueue(TResposta::Sim);
     janela->close();

@@ -55,11 +55,15 @@ public:
     QString Estacao() const override { return estacao; }
     QString Path() const override { return path; }
     void HabilitarAtalhos() override { ++habilitarAtalhos; }
+    bool BtnAuthorized() const override { return btnAuthorized; }
+    void MostrarSalvarConfSNGPC(bool visivel) override { salvarConfSNGPCVisivel = visivel; }
 
     std::unique_ptr<TUsuario> usuario;
     QString estacao = QStringLiteral("COLETOR-TESTE");
     QString path;  // the temporary folder, with a trailing separator
     int habilitarAtalhos = 0;
+    bool btnAuthorized = false;          // the save came from "Salvar Conferência c/ SNGPC"
+    bool salvarConfSNGPCVisivel = false;
 };
 
 // A user built in memory (no database) holding the given functions.

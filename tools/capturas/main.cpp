@@ -3,6 +3,7 @@
 #include "demo.h"
 #include "dmprincipal.h"
 #include "erros.h"
+#include "frmentradapesquisarcoletor.h"
 #include "frmlogincoletor.h"
 #include "frmpadraocoletor.h"
 #include "frmprincipal.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -137,6 +139,8 @@ int main(int argc, char *argv[])
             {"MnChkListInv", "checklist", nullptr, nullptr},
             {"MnChkListInv", "checklist-contagem", "EdtIdChecklist|EdtCodigo1|EdtCodigo2", "1|01010201|1001"},
             {"MnChkListInv", "checklist-itens", "EdtIdChecklist", "1", "TabItensCheckList"},
+            // Last: a loaded receiving keeps its screen open.
+            {"Entrada1", "entrada", "edtCodigo", "1301"},
         };
         for (const auto &t : telas) {
             TfrmPadraoColetor *tela = janela.AbrirTela(QString::fromLatin1(t.entrada));
@@ -173,6 +177,18 @@ int main(int argc, char *argv[])
             assentar();
         }
         janela.hide();
+
+        {
+            TfrmEntradaPesquisarColetor pesquisa;
+            pesquisa.show();
+            assentar();
+            pesquisa.resize(273, 260);
+            pesquisa.cbbPesquisar->setCurrentIndex(pesquisa.cbbPesquisar->findText(QStringLiteral("Fornecedor")));
+            QTest::keyClicks(pesquisa.edtPesquisar, QStringLiteral("farma"));
+            pesquisa.btnPesquisar->click();
+            assentar();
+            gravar(pesquisa.grab().toImage(), pasta + QStringLiteral("/entrada-pesquisa.png"));
+        }
     } catch (const EColetor &e) {
         std::fprintf(stderr, "coletor-capturas: %s\n", e.what());
         return 1;

@@ -19,6 +19,10 @@ public:
     virtual QString Path() const = 0;
     // Enables the actions the active screen offers and moves ESC.
     virtual void HabilitarAtalhos() = 0;
+    // True while a save runs that was started from "Salvar Conferência c/ SNGPC".
+    virtual bool BtnAuthorized() const { return false; }
+    // Shows or hides that menu item (the receiving screen decides).
+    virtual void MostrarSalvarConfSNGPC(bool visivel) { (void)visivel; }
 
     static TJanelaPrincipal *atual();
     // Not owned.

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "comando.h"
+#include "datapacket.h"
+#include "entradacadastros.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class THistorico;
+class TLote;
+class TProduto;
+class TSegregadoMotivo;
+
+class TdmEntrada : public TdmBase
+{
+public:
+    explicit TdmEntrada(TdmPrincipal &sessao);
+
+    TComando qryPegar;
+    TComando QryPesquisarColetor;
+    TComando QryCheckControleSNGPC;
+    TComando qryListarProdutos;
+    TComando qryListarLotes;
+    TComando qryListarSegregados;
+    TComando qryListarDevolvidos;
+    TComando QryListarProdutoLote;
+    // The invoiced lots of a product with the code of the lot record of
+    // the same name (NULL when there is none).
+    TComando qryListarLotesFaturados;
+
+    // The guard of every conference write and of the finish: touches the
+    // receiving row only while it is open and of the type this terminal
+    // last read or wrote, and holds it until commit.
+    TComando qryTravarEntrada;
+    TComando qryEstadoEntrada;
+
+    TComando qryConferirLoteSubstituir;
+    TComando qryConferirLote;
+    TComando qryConferirSegregadoSubstituir;
+    TComando qryConferirSegregado;
+    TComando qryConferirDevolucaoSubstituir;
+    TComando qryConferirDevolucao;
+    TComando qryAtualizarQuantidades;
+    TComando qryAtualizarInicioConferencia;
+    TComando qryConferirLoteAbaixoValidadeMinima;
+    TComando qryExcluirLoteConferencia;
+    TComando qryExcluirLoteFinal;
+    TComando qryExcluirSegregado;
+    TComando qryExcluirDevolucao;
+    TComando qryLimparConferenciaLote;
+    TComando qryLimparConferenciaSegregado;
+    TComando qryLimparConferenciaDevolucao;
+    TComando qryLimparValidadeMinimaAberta;
+    TComando qryZerarProdutosAberta;
+    TComando qryAlterarTipoEntrada;
+
+    // Finishing.
+    TComando qryProdutosSemPicking;
+    TComando qryPickingProduto;
+    TComando qrySalvarLoteExcluir;
+    TComando qrySalvarLoteZerados;
+    TComando qrySalvarLoteCopiar;
+    TComando qrySalvarSegregadoExcluir;
+    TComando qrySalvarSegregadoZerados;
+    TComando qrySalvarSegregadoCopiar;
+    TComando qrySalvarDevolucaoExcluir;
+    TComando qrySalvarDevolucaoZerados;
+    TComando qrySalvarDevolucaoCopiar;
+    TComando qrySalvarEntrada;
+    TComando qryIntegracaoEntradaRetorno;
+    TComando qryProcessarEntradasRetorno;
+    TComando qryLimparLotesValidadeMinima;
+};
+
+// The integration hand-off of a finished receiving, run inside the
+// finishing transaction: stamps the receiving's waiting rows of
+// tbIntegracaoEntradaRetorno with the moment and the operator, which is
+// what the integration reads to send the conference back.
+void spProcessarEntradasRetorno(int pCdEntrada, int pCdUsuario);
+
+// One inbound delivery (tbEntrada) and its conference.
+class TEntrada
+{
+public:
+    TEntrada();
+    ~TEntrada();
+
+    int Codigo() const { return FCodigo; }
+    void setCodigo(int v) { FCodigo = v; }
+    const QDateTime &Data() const { return FData; }
+    const QString &NotaFiscal() const { return FNotaFiscal; }
+    const QDateTime &DataNotaFiscal() const { return FDataNotaFiscal; }
+    const QDateTime &DataConferencia() const { return FDataConferencia; }
+    // Read on first use (nullptr when the receiving has none).
+    TFornecedor *Fornecedor();
+    TEntradaTipo *Tipo();
+    // Frees the previous type; the code follows the new one (0 for none).
+    void setTipo(std::unique_ptr<TEntradaTipo> v);
+    TEntradaStatus &Status() { return *FStatus; }
+    TImpressaoStatus &Impressao() { return *FImpressao; }
+    // nullptr when the receiving has no segregation reason.
+    TSegregadoMotivo *MotivoSegregado() const { return FMotivoSegregado.get(); }
+    void setMotivoSegregado(std::unique_ptr<TSegregadoMotivo> v);
+    // Invalid when the arrival of the load is not registered.
+    const QDate &DtChegadaCarga() const { return FDtChegadaCarga; }
+    const QString &HrChegadaCarga() const { return FHrChegadaCarga; }
+    const QDateTime &ChegaCarga() const { return FChegaCarga; }
+    int TpMarcacao() const { return FTpMarcacao; }
+    const QDateTime &InicioConferencia() const { return FInicioConferencia; }
+    const QDateTime &FinalConferencia() const { return FFinalConferencia; }
+    int CodigoTipo() const { return FCodigoTipo; }
+    int CodigoFornecedor() const { return FCodigoFornecedor; }
+    // The type this terminal last read from or wrote to the database: the
+    // guard of every write requires the row to still hold it.
+    int CodigoTipoGravado() const { return FCodigoTipoGravado; }
+
+    // Fails with "Código da Entrada inválido!" or "Entrada não encontrada!".
+    static std::unique_ptr<TEntrada> PegarEntrada(const QString &pCodigo);
+    // Open receivings matching every criterion given (blank: any).
+    static TDataPacket PesquisarColetor(const QString &pCodigo, const QString &pDataEntrada,
+                                        const QString &pNotaFiscal, const QString &pDataNotaFiscal,
+                                        const QString &pCodigoFornecedor, const QString &pFornecedor,
+                                        const QString &pCodigoEntradaTipo, const QString &pCodigoEntradaStatus,
+                                        const QString &pCodigoImpressaoStatus, const QString &pCodigoProduto);
+    // True when the controlled-medicine check is on and the receiving (or
+    // its product pCdProduto, 0 for all) has controlled products or
+    // products without picking address.
+    static bool CheckControleSNGPC(int pCdEntrada, qint64 pCdProduto);
+
+    TDataPacket ListarProdutos();
+    // Operator 0: every operator's rows.
+    TDataPacket ListarLotes(qint64 pCodigoProduto, int pCodigoUsuario);
+    TDataPacket ListarSegregados(qint64 pCodigoProduto, int pCodigoUsuario);
+    TDataPacket ListarDevolvidos(qint64 pCodigoProduto, int pCodigoUsuario);
+    TDataPacket ListarProdutoLote();
+
+    // Conference writes: each checks that the receiving is still open and
+    // of the loaded type, inside the caller's transaction or its own.
+    void ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade, TTipoAcao pAcao,
+                      int pCdUsuarioAuth);
+    void ConferirSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                           int pQuantidade, TTipoAcao pAcao);
+    void ConferirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                           int pQuantidade, TTipoAcao pAcao);
+    void ConferirLoteAbaixoValidadeMinima(int pCodigoLote, int pCodigoUsuario, const QDate &pDataVencimento,
+                                          const QDate &pDataValidadeMinima);
+    void ExcluirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario);
+    // Reason 0: every reason.
+    void ExcluirSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo);
+    void ExcluirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo);
+    // Empties the conference of every operator.
+    void LimparConferencia();
+    // The lot of a segregated or returned entry; a product without lot
+    // control gets a generated lot recorded with quantity 0.
+    std::unique_ptr<TLote> LocalizarLote(TProduto &pProduto, int pCodigoUsuario, const QString &pLote,
+                                         const QString &pDataVencimento);
+    // Refused when another terminal changed the type or finished the receiving.
+    void AlterarTipoEntrada(int pCodigoTipo);
+    // Finishes the receiving: books its goods, copies the conference to the
+    // final tables, status 2, history "Registro de Entrada".
+    void Salvar(THistorico &pHistorico);
+
+    static const QString MensagemJaSalva;
+    static const QString MensagemTipoAlterado;
+
+private:
+    void Travar();
+    void RecusarEscrita();
+    void VerificarProduto(qint64 pCodigoProduto, int &pDivergente, const QString &mensagem);
+    void AtualizarQuantidades(qint64 pCodigoProduto);
+    void GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade, TTipoAcao pAcao,
+                    int pCdUsuarioAuth);
+    void ConferirMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                        int pQuantidade, TTipoAcao pAcao);
+    // A segregated (pSegregado) or returned quantity of one lot and reason.
+    void GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                      int pQuantidade, TTipoAcao pAcao);
+    void Limpar();
+    void ValidarDados(int pCodigoUsuario);
+    void SalvarProdutos(int pCodigoUsuario);
+    void ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario);
+    void SalvarLotesProduto(qint64 pCodigoProduto, int pCodigoUsuario);
+    void SalvarSegregadosProduto(qint64 pCodigoProduto, int pCodigoUsuario);
+    void SalvarDevolucoesProduto(qint64 pCodigoProduto, int pCodigoUsuario);
+    // The segregated or returned rows of a product: exit movements, then
+    // the copy into the final table.
+    struct TSaidas
+    {
+        TDataPacket lista;
+        QString campoMotivo;
+        QString campoQuantidade;
+        int destino;
+        QString textoDestino;
+        QString origemPicking;
+        bool nomePicking;
+        TComando *excluirFinal;
+        TComando *zerados;
+        TComando *copiar;
+    };
+    void SalvarSaidasProduto(qint64 pCodigoProduto, int pCodigoUsuario, const TSaidas &saidas);
+    void SalvarEntrada(int pCodigoUsuario);
+
+    int FCodigo = 0;
+    QDateTime FData;
+    QString FNotaFiscal;
+    QDateTime FDataNotaFiscal;
+    QDateTime FDataConferencia;
+    std::unique_ptr<TFornecedor> FFornecedor;
+    std::unique_ptr<TEntradaTipo> FTipo;
+    std::unique_ptr<TEntradaStatus> FStatus;
+    std::unique_ptr<TImpressaoStatus> FImpressao;
+    std::unique_ptr<TSegregadoMotivo> FMotivoSegregado;
+    QDate FDtChegadaCarga;
+    QString FHrChegadaCarga;
+    QDateTime FChegaCarga;
+    int FTpMarcacao = 0;
+    QDateTime FInicioConferencia;
+    QDateTime FFinalConferencia;
+    int FCodigoTipo = 0;
+    int FCodigoFornecedor = -1;
+    int FCodigoTipoGravado = 0;
+};

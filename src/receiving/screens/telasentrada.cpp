@@ -1,0 +1,11 @@
+#include "telasentrada.h"
+
+#include "frmentradacadastrarcoletor.h"
+#include "registrotelas.h"
+
+void RegistrarTelasEntrada()
+{
+    TTelaMenu entrada;
+    entrada.criar = [] { return new TfrmEntradaCadastrarColetor; };
+    RegistrarTelaMenu(QStringLiteral("Entrada1"), entrada);
+}

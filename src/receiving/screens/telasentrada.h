@@ -1,0 +1,4 @@
+#pragma once
+
+// Menu entries of the receiving screens.
+void RegistrarTelasEntrada();
