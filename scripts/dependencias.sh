@@ -2,9 +2,11 @@
 # Installs the Debian 12 packages the build and the tests need, when missing.
 set -euo pipefail
 pacotes=(cmake g++ make ccache qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-multimedia-dev libsqlite3-dev)
-if [ "${1:-}" = "--testes" ]; then
-  pacotes+=(postgresql)
-fi
+# The package needs dpkg-shlibdeps (dpkg-dev); the tests build the package.
+case "${1:-}" in
+  --testes) pacotes+=(postgresql dpkg-dev file) ;;
+  --pacote) pacotes+=(dpkg-dev file) ;;
+esac
 faltam=()
 for p in "${pacotes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltam+=("$p")

@@ -41,6 +41,10 @@ int main(int argc, char *argv[])
         return 2;
     janela.DefinirFabricaLogin(ExecutarLogin);
     QObject::connect(&janela, &TfrmPrincipal::encerrar, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    janela.show();
+    // The terminal's desktop entry asks for the whole screen.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--tela-cheia")))
+        janela.showFullScreen();
+    else
+        janela.show();
     return app.exec();
 }

@@ -170,6 +170,9 @@ std::unique_ptr<TUsuario> ExecutarLogin(int codigoModulo)
 {
     TfrmLoginColetor login;
     login.vgCodigoModulo = codigoModulo;
+    // Tells whoever reads the log (and the package test) that the program
+    // came up as far as the login.
+    RegistrarLogClasse("TfrmLoginColetor", QStringLiteral("Tela de login aberta."));
     if (TDialogos::atual().executar(login) != QDialog::Accepted)
         return nullptr;
     return std::move(login.tmpUsuario);
