@@ -196,10 +196,15 @@ void gravar(const QString &caminho, const TConfigConexao &config)
                                       "outra chave (Password, Persist Security Info, User ID, Initial Catalog, "
                                       "Data Source), que seria lido de volta cortado."));
     QFile arquivo(caminho);
+    // A new file is its owner's only. A file the site has opened to the
+    // operators' group keeps the group's reading right; others never read.
     const auto soDono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFileDevice::Permissions modo = soDono;
+    if (arquivo.exists())
+        modo |= arquivo.permissions() & QFileDevice::ReadGroup;
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate, soDono))
         throw EColetor(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
-    arquivo.setPermissions(soDono);
+    arquivo.setPermissions(modo);
     const QString texto = QStringLiteral("[oledb]\n; Everything after this line is an OLE DB initstring\nProvider=")
         + provider + QLatin1Char('\n');
     if (arquivo.write(texto.toUtf8()) < 0)

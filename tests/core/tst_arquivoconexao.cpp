@@ -18,6 +18,8 @@ private slots:
     void arquivoLidoSemDiferencaDeCaixaEEmUtf16();
     void arquivoAusenteOuSemProvider();
     void gravarSoParaODonoERelerIgual();
+    void regravarMantemSoALeituraDoGrupo_data();
+    void regravarMantemSoALeituraDoGrupo();
     void senhaComNomeDeChave_data();
     void senhaComNomeDeChave();
     void provedorAusenteNaoMostraASenha_data();
@@ -148,6 +150,44 @@ void tst_arquivoconexao::gravarSoParaODonoERelerIgual()
     QCOMPARE(lido.banco, c.banco);
     QCOMPARE(lido.usuario, c.usuario);
     QCOMPARE(lido.senha, c.senha);
+}
+
+void tst_arquivoconexao::regravarMantemSoALeituraDoGrupo_data()
+{
+    // Mode the site gave the file before it is written again, and the mode
+    // it must have after.
+    QTest::addColumn<int>("antes");
+    QTest::addColumn<int>("depois");
+    QTest::addRow("só do dono") << 0600 << 0600;
+    QTest::addRow("grupo lê") << 0640 << 0640;
+    QTest::addRow("grupo escreve") << 0660 << 0640;
+    QTest::addRow("todos leem") << 0644 << 0600;
+    QTest::addRow("grupo e todos") << 0664 << 0640;
+}
+
+void tst_arquivoconexao::regravarMantemSoALeituraDoGrupo()
+{
+    QFETCH(int, antes);
+    QFETCH(int, depois);
+    auto modo = [](int octal) {
+        QFileDevice::Permissions p;
+        if (octal & 0400) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+        if (octal & 0200) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        if (octal & 0040) p |= QFileDevice::ReadGroup;
+        if (octal & 0020) p |= QFileDevice::WriteGroup;
+        if (octal & 0004) p |= QFileDevice::ReadOther;
+        if (octal & 0002) p |= QFileDevice::WriteOther;
+        return p;
+    };
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(ArquivoConexao::nomePadrao());
+    TConfigConexao c;
+    c.motor = TMotor::SQLite;
+    c.servidor = QStringLiteral("armazem.db");
+    ArquivoConexao::gravar(caminho, c);
+    QVERIFY(QFile::setPermissions(caminho, modo(antes)));
+    ArquivoConexao::gravar(caminho, c);
+    QCOMPARE(QFile::permissions(caminho), modo(depois));
 }
 
 void tst_arquivoconexao::senhaComNomeDeChave_data()
