@@ -254,28 +254,36 @@ public:
          {QStringLiteral("Reserva"), TTipoCampo::Inteiro},
          {QStringLiteral("Disponivel"), TTipoCampo::Inteiro}}};
 
+<<<<<<< HEAD
     // Stored stock and its reservations of kinds 1, 4 and 7, the ones a move
     // may not take (by product code, EAN or address), and waiting-area stock
     // with the reservations without address (by product, or all of it for
     // product "0" without address, shown at "99999999"), combined with
     // union all and summed per address and lot.
     // The rows of itens, per address and lot, with what the grid shows.
+=======
+    // The stock query: stored stock and its kind-4 reservations, and
+    // waiting-area stock (shown at "99999999"), summed per address and lot.
+    // The rows of itens (cdEndereco, cdLote, qtLote, qtReservada, dtEntrada)
+    // are summed per address and lot first, and only those sums are joined
+    // to what the grid shows: every other column follows from the address
+    // and the lot.
+>>>>>>> b077f82 (Scan lookups read only what the screen needs: product by code or by EAN, address by code or by name, stock query of an address or of a product on its own, summed per address and lot before the joins; a test compares them with the former statements on a generated warehouse)
     static QString ConsultaAgrupada()
     {
         return QStringLiteral(
             "select e.nmEndereco as NmEndereco, t.nmEnderecoTipo as NmEnderecoTipo, "
             "s.nmEnderecoSetor as NmEnderecoSetor, l.cdProduto as CdProduto, p.nmProduto as NmProduto, "
             "pk.nmEndereco as NmPicking, l.cdLote as CdLote, l.nmLote as NmLote, l.dtFabricacao, l.dtVencimento, "
-            "sum(i.qtLote) as QtLote, sum(i.qtReservada) as QtReservada, max(i.dtEntrada) as DtEntrada "
-            "from itens i "
-            "inner join tbEndereco e on e.cdEndereco = i.cdEndereco "
+            "a.QtLote, a.QtReservada, a.DtEntrada "
+            "from (select i.cdEndereco, i.cdLote, sum(i.qtLote) as QtLote, sum(i.qtReservada) as QtReservada, "
+            "max(i.dtEntrada) as DtEntrada from itens i group by i.cdEndereco, i.cdLote) a "
+            "inner join tbEndereco e on e.cdEndereco = a.cdEndereco "
             "inner join tbEnderecoTipo t on t.cdEnderecoTipo = e.cdEnderecoTipo "
             "inner join tbEnderecoSetor s on s.cdEnderecoSetor = e.cdEnderecoSetor "
-            "inner join tbLote l on l.cdLote = i.cdLote "
+            "inner join tbLote l on l.cdLote = a.cdLote "
             "inner join tbProduto p on p.cdProduto = l.cdProduto "
             "left join tbEndereco pk on pk.cdEndereco = p.cdEndereco "
-            "group by e.nmEndereco, t.nmEnderecoTipo, s.nmEnderecoSetor, l.cdProduto, p.nmProduto, pk.nmEndereco, "
-            "l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento "
             "order by e.nmEndereco, l.dtVencimento, l.nmLote");
     }
     static QList<TCampoDef> CamposConsulta()
@@ -295,6 +303,43 @@ public:
          {QStringLiteral("DtEntrada"), TTipoCampo::DataHora, 0, QStringLiteral("Dt.Entrada"), QStringLiteral("dd/mm/yyyy hh:nn")}};
     }
 
+    // An address scanned alone: its stored stock and its kind-4
+    // reservations, through the address's key.
+    TComando QryEstoqueConsultaEndereco{this, QStringLiteral(
+        "with itens as ("
+        "select ep.cdEndereco, ep.cdLote, ep.qtLote, 0 as qtReservada, ep.dtEntrada "
+        "from tbEndereco x inner join tbEstoqueProducao ep on ep.cdEndereco = x.cdEndereco "
+        "where x.nmEndereco = :pEndereco "
+        "union all "
+        "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "from tbEndereco x inner join tbEstoqueReserva r on r.cdEndereco = x.cdEndereco "
+        "where x.nmEndereco = :pEndereco and r.cdEstoqueTipo = 4"
+        ") ") + ConsultaAgrupada(), CamposConsulta()};
+
+    // A product scanned alone (its code, or an EAN without leading zeros):
+    // its lots' stored stock, kind-4 reservations at an address and
+    // waiting-area stock, through the lot indexes.
+    TComando QryEstoqueConsultaProduto{this, QStringLiteral(
+        "with lotes as ("
+        "select l.cdLote from tbLote l where l.cdProduto = :pCdProdutoNumero "
+        "union "
+        "select l.cdLote from tbProdutoEAN x inner join tbLote l on l.cdProduto = x.cdProduto "
+        "where ltrim(x.nmEAN, '0') = ltrim(CAST(:pCdProduto AS TEXT), '0') and ltrim(x.nmEAN, '0') <> ''), "
+        "itens as ("
+        "select ep.cdEndereco, ep.cdLote, ep.qtLote, 0 as qtReservada, ep.dtEntrada "
+        "from lotes x inner join tbEstoqueProducao ep on ep.cdLote = x.cdLote "
+        "union all "
+        "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "from lotes x inner join tbEstoqueReserva r on r.cdLote = x.cdLote "
+        "where r.cdEstoqueTipo = 4 and r.cdEndereco is not null "
+        "union all "
+        "select w.cdEndereco, ee.cdLote, ee.qtLote, 0, ee.dtEntrada "
+        "from lotes x inner join tbEstoqueEspera ee on ee.cdLote = x.cdLote "
+        "inner join tbEndereco w on w.nmEndereco = '99999999'"
+        ") ") + ConsultaAgrupada(), CamposConsulta()};
+
+    // An address and a product together: the address's rows, and the
+    // product's rows elsewhere.
     TComando QryEstoqueConsultaColetor{this, QStringLiteral(
         "with produtos as ("
         "select cdProduto from tbProduto where cdProduto = :pCdProdutoNumero "
