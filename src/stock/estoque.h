@@ -318,7 +318,9 @@ public:
 
     // A product scanned alone (its code, or an EAN without leading zeros):
     // its lots' stored stock, kind-4 reservations at an address and
-    // waiting-area stock, through the lot indexes.
+    // waiting-area stock, through the lot indexes. The lots are read with
+    // "in", not joined: SQLite would build a Bloom filter over the whole
+    // joined table first (measured: 15 ms against 0.5 ms).
     TComando QryEstoqueConsultaProduto{this, QStringLiteral(
         "with lotes as ("
         "select l.cdLote from tbLote l where l.cdProduto = :pCdProdutoNumero "
@@ -327,15 +329,15 @@ public:
         "where ltrim(x.nmEAN, '0') = ltrim(CAST(:pCdProduto AS TEXT), '0') and ltrim(x.nmEAN, '0') <> ''), "
         "itens as ("
         "select ep.cdEndereco, ep.cdLote, ep.qtLote, 0 as qtReservada, ep.dtEntrada "
-        "from lotes x inner join tbEstoqueProducao ep on ep.cdLote = x.cdLote "
+        "from tbEstoqueProducao ep where ep.cdLote in (select cdLote from lotes) "
         "union all "
         "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
-        "from lotes x inner join tbEstoqueReserva r on r.cdLote = x.cdLote "
-        "where r.cdEstoqueTipo = 4 and r.cdEndereco is not null "
+        "from tbEstoqueReserva r where r.cdEstoqueTipo = 4 and r.cdLote in (select cdLote from lotes) "
+        "and r.cdEndereco is not null "
         "union all "
         "select w.cdEndereco, ee.cdLote, ee.qtLote, 0, ee.dtEntrada "
-        "from lotes x inner join tbEstoqueEspera ee on ee.cdLote = x.cdLote "
-        "inner join tbEndereco w on w.nmEndereco = '99999999'"
+        "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999' "
+        "where ee.cdLote in (select cdLote from lotes)"
         ") ") + ConsultaAgrupada(), CamposConsulta()};
 
     // An address and a product together: the address's rows, and the
