@@ -254,21 +254,13 @@ public:
          {QStringLiteral("Reserva"), TTipoCampo::Inteiro},
          {QStringLiteral("Disponivel"), TTipoCampo::Inteiro}}};
 
-<<<<<<< HEAD
-    // Stored stock and its reservations of kinds 1, 4 and 7, the ones a move
-    // may not take (by product code, EAN or address), and waiting-area stock
-    // with the reservations without address (by product, or all of it for
-    // product "0" without address, shown at "99999999"), combined with
-    // union all and summed per address and lot.
-    // The rows of itens, per address and lot, with what the grid shows.
-=======
-    // The stock query: stored stock and its kind-4 reservations, and
-    // waiting-area stock (shown at "99999999"), summed per address and lot.
-    // The rows of itens (cdEndereco, cdLote, qtLote, qtReservada, dtEntrada)
-    // are summed per address and lot first, and only those sums are joined
-    // to what the grid shows: every other column follows from the address
-    // and the lot.
->>>>>>> b077f82 (Scan lookups read only what the screen needs: product by code or by EAN, address by code or by name, stock query of an address or of a product on its own, summed per address and lot before the joins; a test compares them with the former statements on a generated warehouse)
+    // The stock query: stored stock and its reservations of kinds 1, 4 and
+    // 7, the ones a move may not take, and waiting-area stock with the
+    // reservations without address (shown at "99999999"), summed per address
+    // and lot. The rows of itens (cdEndereco, cdLote, qtLote, qtReservada,
+    // dtEntrada) are summed per address and lot first, and only those sums
+    // are joined to what the grid shows: every other column follows from
+    // the address and the lot.
     static QString ConsultaAgrupada()
     {
         return QStringLiteral(
@@ -303,8 +295,8 @@ public:
          {QStringLiteral("DtEntrada"), TTipoCampo::DataHora, 0, QStringLiteral("Dt.Entrada"), QStringLiteral("dd/mm/yyyy hh:nn")}};
     }
 
-    // An address scanned alone: its stored stock and its kind-4
-    // reservations, through the address's key.
+    // An address scanned alone: its stored stock and its reservations,
+    // through the address's key.
     TComando QryEstoqueConsultaEndereco{this, QStringLiteral(
         "with itens as ("
         "select ep.cdEndereco, ep.cdLote, ep.qtLote, 0 as qtReservada, ep.dtEntrada "
@@ -313,12 +305,12 @@ public:
         "union all "
         "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
         "from tbEndereco x inner join tbEstoqueReserva r on r.cdEndereco = x.cdEndereco "
-        "where x.nmEndereco = :pEndereco and r.cdEstoqueTipo = 4"
+        "where x.nmEndereco = :pEndereco and r.cdEstoqueTipo in (1, 4, 7)"
         ") ") + ConsultaAgrupada(), CamposConsulta()};
 
     // A product scanned alone (its code, or an EAN without leading zeros):
-    // its lots' stored stock, kind-4 reservations at an address and
-    // waiting-area stock, through the lot indexes. The lots are read with
+    // its lots' stored stock and reservations, and waiting-area stock,
+    // through the lot indexes. The lots are read with
     // "in", not joined: SQLite would build a Bloom filter over the whole
     // joined table first (measured: 15 ms against 0.5 ms).
     TComando QryEstoqueConsultaProduto{this, QStringLiteral(
@@ -332,12 +324,16 @@ public:
         "from tbEstoqueProducao ep where ep.cdLote in (select cdLote from lotes) "
         "union all "
         "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
-        "from tbEstoqueReserva r where r.cdEstoqueTipo = 4 and r.cdLote in (select cdLote from lotes) "
+        "from tbEstoqueReserva r where r.cdEstoqueTipo in (1, 4, 7) and r.cdLote in (select cdLote from lotes) "
         "and r.cdEndereco is not null "
         "union all "
         "select w.cdEndereco, ee.cdLote, ee.qtLote, 0, ee.dtEntrada "
         "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999' "
-        "where ee.cdLote in (select cdLote from lotes)"
+        "where ee.cdLote in (select cdLote from lotes) "
+        "union all "
+        "select w.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "from tbEstoqueReserva r inner join tbEndereco w on w.nmEndereco = '99999999' "
+        "where r.cdEndereco is null and r.cdEstoqueTipo in (1, 4, 7) and r.cdLote in (select cdLote from lotes)"
         ") ") + ConsultaAgrupada(), CamposConsulta()};
 
     // An address and a product together: the address's rows, and the

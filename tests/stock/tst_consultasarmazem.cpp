@@ -79,21 +79,31 @@ const QString ConsultaAntiga = QStringLiteral(
     "and ep.cdEndereco not in (select cdEndereco from enderecos) "
     "union all "
     "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
-    "from tbEstoqueReserva r where r.cdEstoqueTipo = 4 and r.cdEndereco in (select cdEndereco from enderecos) "
+    "from tbEstoqueReserva r where r.cdEstoqueTipo in (1, 4, 7) "
+    "and r.cdEndereco in (select cdEndereco from enderecos) "
     "union all "
     "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
-    "from tbEstoqueReserva r where r.cdEstoqueTipo = 4 and r.cdLote in (select cdLote from lotes) "
+    "from tbEstoqueReserva r where r.cdEstoqueTipo in (1, 4, 7) and r.cdLote in (select cdLote from lotes) "
     "and r.cdEndereco is not null and r.cdEndereco not in (select cdEndereco from enderecos) "
     "union all "
     "select w.cdEndereco, ee.cdLote, ee.qtLote, 0, ee.dtEntrada "
     "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999' "
     "where ee.cdLote in (select cdLote from lotes) "
+    "union all "
+    "select w.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+    "from tbEstoqueReserva r inner join tbEndereco w on w.nmEndereco = '99999999' "
+    "where r.cdEndereco is null and r.cdEstoqueTipo in (1, 4, 7) and r.cdLote in (select cdLote from lotes) "
     ") ") + AgrupadaAntiga;
 
 const QString EsperaAntiga = QStringLiteral(
     "with itens as ("
     "select w.cdEndereco, ee.cdLote, ee.qtLote, 0 as qtReservada, ee.dtEntrada "
-    "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999') ") + AgrupadaAntiga;
+    "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999' "
+    "union all "
+    "select w.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+    "from tbEstoqueReserva r inner join tbEndereco w on w.nmEndereco = '99999999' "
+    "where r.cdEstoqueTipo in (1, 4, 7) and (r.cdEndereco is null or r.cdEndereco = w.cdEndereco)) ")
+    + AgrupadaAntiga;
 
 // ---- Reading both sides the same way.
 
