@@ -1,10 +1,16 @@
-// The lookups every scan pays, on a large generated warehouse, against the
-// engine's floor (one indexed point select on the same connection). Prints
-// the median and the 99th percentile of each, and their ratio to the floor.
+// The lookups every scan pays and the movement, on a large generated
+// warehouse, against the engine's floors measured in the same run: a read
+// floor (one indexed point select) and a write floor (a transaction of one
+// update), each sampled between the operations' samples so that all see the
+// same machine state. Lookups are compared with the read floor, the
+// movement with the write floor. Prints one table with every engine.
 //
 //   bench_catalogo [--produtos N] [--enderecos N] [--estoque N] [--vezes N]
+//                  [--motor sqlite|postgresql] [--cache KiB] [--mmap bytes]
 //
 // Runs on SQLite, and on PostgreSQL too when COLETOR_TEST_PG is set.
+// --cache and --mmap replace the connection's SQLite page cache and
+// memory-map sizes, to compare settings.
 #include "bancoteste.h"
 #include "comando.h"
 #include "endereco.h"
@@ -13,6 +19,7 @@
 #include "lote.h"
 #include "movimentacao.h"
 #include "produto.h"
+#include "transacao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,8 +35,9 @@ class TdmPiso : public TdmBase
 {
 public:
     using TdmBase::TdmBase;
-    TComando qryPiso{this, QStringLiteral("select nmProduto from tbProduto where cdProduto = :pCdProduto"),
-                     {{QStringLiteral("nmProduto"), TTipoCampo::Texto}}};
+    TComando qryLeitura{this, QStringLiteral("select nmProduto from tbProduto where cdProduto = :pCdProduto"),
+                        {{QStringLiteral("nmProduto"), TTipoCampo::Texto}}};
+    TComando qryEscrita{this, QStringLiteral("update tbProduto set Peso = Peso where cdProduto = :pCdProduto")};
 };
 
 struct TMedida
@@ -38,16 +46,8 @@ struct TMedida
     double p99 = 0;
 };
 
-TMedida medir(int vezes, const std::function<void(int)> &f)
+TMedida medida(std::vector<double> us)
 {
-    std::vector<double> us;
-    us.reserve(vezes);
-    for (int i = 0; i < vezes; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f(i);
-        us.push_back(t.nsecsElapsed() / 1000.0);
-    }
     std::sort(us.begin(), us.end());
     return {us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)]};
 }
@@ -61,14 +61,45 @@ QStringList coluna(const QString &sql)
     return r;
 }
 
-void rodar(const char *motor, const TTamanhoArmazem &tamanho, int vezes)
+struct TOperacao
+{
+    const char *nome;
+    bool escrita; // compared with the write floor
+    std::function<void(int)> rodar;
+    std::vector<double> us;
+};
+
+struct TLinha
+{
+    QString nome;
+    bool escrita = false;
+    TMedida m;
+    double razaoMediana = 0;
+    double razaoP99 = 0;
+};
+
+struct TOpcoes
+{
+    TTamanhoArmazem tamanho;
+    int vezes = 2000;
+    int cacheKiB = 0;
+    qint64 mmap = -1;
+};
+
+std::vector<TLinha> rodar(const char *motor, const TOpcoes &o)
 {
     qputenv("COLETOR_TEST_MOTOR", motor);
     TBancoTeste banco;
-    std::printf("\n%s: gerando %d produtos, %d endereços, %d linhas de estoque...\n", motor, tamanho.produtos,
-                tamanho.enderecos, tamanho.estoque);
+    if (qstrcmp(motor, "sqlite") == 0) {
+        if (o.cacheKiB > 0)
+            TdmPrincipal::ExecuteSql(QStringLiteral("PRAGMA cache_size = -%1").arg(o.cacheKiB));
+        if (o.mmap >= 0)
+            TdmPrincipal::ExecuteSql(QStringLiteral("PRAGMA mmap_size = %1").arg(o.mmap));
+    }
+    std::printf("%s: gerando %d produtos, %d endereços, %d linhas de estoque...\n", motor, o.tamanho.produtos,
+                o.tamanho.enderecos, o.tamanho.estoque);
     std::fflush(stdout);
-    const TArmazemGerado g = GerarArmazemGrande(banco.sessao(), tamanho);
+    const TArmazemGerado g = GerarArmazemGrande(banco.sessao(), o.tamanho);
     std::printf("gerado em %.1f s\n", g.milissegundos / 1000.0);
 
     auto *rng = QRandomGenerator::global();
@@ -80,76 +111,146 @@ void rodar(const char *motor, const TTamanhoArmazem &tamanho, int vezes)
         "select cdEndereco, cdLote from tbEstoqueProducao where qtLote > 10"));
     if (eans.isEmpty() || enderecos.isEmpty() || lotes.vazio() || estoque.quantidade() < 2) {
         std::printf("armazém sem dados suficientes\n");
-        return;
+        return {};
     }
-    auto &piso = dmPrincipal->modulo<TdmPiso>().qryPiso;
+    auto &piso = dmPrincipal->modulo<TdmPiso>();
     const qint64 primeiro = g.primeiroProduto;
+    auto produto = [&] { return primeiro + rng->bounded(g.produtos); };
 
-    struct TLinha
-    {
-        const char *nome;
-        TMedida m;
-    };
+    std::vector<TOperacao> ops;
+    ops.push_back({"piso de leitura (select por chave)", false, [&](int) {
+                       piso.qryLeitura.param(QStringLiteral("pCdProduto"), produto()).abrir();
+                   }});
+    ops.push_back({"piso de escrita (um update)", true, [&](int) {
+                       EmTransacaoPropria([&] { piso.qryEscrita.param(QStringLiteral("pCdProduto"), produto()).executar(); });
+                   }});
+    ops.push_back({"PegarProduto (EAN)", false, [&](int) {
+                       TProduto::PegarProduto(eans[rng->bounded(eans.size())]);
+                   }});
+    ops.push_back({"PegarProduto (código)", false, [&](int) {
+                       TProduto::PegarProduto(QString::number(produto()));
+                   }});
+    ops.push_back({"PegarEndereco", false, [&](int) {
+                       TEndereco::PegarEndereco(0, enderecos[rng->bounded(enderecos.size())]);
+                   }});
+    ops.push_back({"TLote.PegarLote (número)", false, [&](int) {
+                       const int i = rng->bounded(lotes.quantidade());
+                       TLote::PegarLote(lotes.texto(i, u"nmLote"), lotes.inteiro(i, u"cdProduto"));
+                   }});
+    ops.push_back({"Consulta de estoque (endereço)", false, [&](int) {
+                       TEstoqueProducao::PegarEstoqueConsultaColetor(enderecos[rng->bounded(enderecos.size())], QString());
+                   }});
+    ops.push_back({"Consulta de estoque (produto)", false, [&](int) {
+                       TEstoqueProducao::PegarEstoqueConsultaColetor(QString(), eans[rng->bounded(eans.size())]);
+                   }});
+    ops.push_back({"TMovimentacao.Salvar", true, [&](int i) {
+                       const int r = rng->bounded(estoque.quantidade());
+                       TMovimentacao m;
+                       m.Tipo().setCodigo(TMovimentacaoTipo::Transferencia);
+                       m.setCodigoLote(static_cast<int>(estoque.inteiro(r, u"cdLote")));
+                       m.EstoqueOrigem().setCodigo(TEstoqueTipo::Producao);
+                       m.setCodigoEnderecoOrigem(static_cast<int>(estoque.inteiro(r, u"cdEndereco")));
+                       m.EstoqueDestino().setCodigo(TEstoqueTipo::Producao);
+                       m.setCodigoEnderecoDestino(
+                           static_cast<int>(estoque.inteiro((r + 1) % estoque.quantidade(), u"cdEndereco")));
+                       m.setQtdMovimentada(1);
+                       m.setCodigoUsuario(1 + i % 3);
+                       m.Salvar();
+                   }});
+
+    // Warm-up, then rounds: every operation once per round, in a fresh
+    // random order, so the floors are sampled among the operations.
+    for (int i = 0; i < std::min(o.vezes / 10, 200); ++i)
+        for (TOperacao &op : ops)
+            op.rodar(i);
+    std::vector<int> ordem(ops.size());
+    for (size_t k = 0; k < ops.size(); ++k)
+        ordem[k] = int(k);
+    for (int i = 0; i < o.vezes; ++i) {
+        std::shuffle(ordem.begin(), ordem.end(), *rng);
+        for (int k : ordem) {
+            QElapsedTimer t;
+            t.start();
+            ops[k].rodar(i);
+            ops[k].us.push_back(t.nsecsElapsed() / 1000.0);
+        }
+    }
+
+    const TMedida leitura = medida(ops[0].us);
+    const TMedida escrita = medida(ops[1].us);
     std::vector<TLinha> linhas;
-    const TMedida mPiso = medir(vezes, [&](int) {
-        piso.param(QStringLiteral("pCdProduto"), primeiro + rng->bounded(g.produtos)).abrir();
-    });
-    linhas.push_back({"piso (select por chave)", mPiso});
-    linhas.push_back({"PegarProduto (EAN)", medir(vezes, [&](int) {
-                          TProduto::PegarProduto(eans[rng->bounded(eans.size())]);
-                      })});
-    linhas.push_back({"PegarEndereco", medir(vezes, [&](int) {
-                          TEndereco::PegarEndereco(0, enderecos[rng->bounded(enderecos.size())]);
-                      })});
-    linhas.push_back({"TLote.PegarLote (número)", medir(vezes, [&](int) {
-                          const int i = rng->bounded(lotes.quantidade());
-                          TLote::PegarLote(lotes.texto(i, u"nmLote"), lotes.inteiro(i, u"cdProduto"));
-                      })});
-    linhas.push_back({"PegarEstoqueConsultaColetor", medir(vezes, [&](int) {
-                          TEstoqueProducao::PegarEstoqueConsultaColetor(enderecos[rng->bounded(enderecos.size())], QString());
-                      })});
-    linhas.push_back({"TMovimentacao.Salvar", medir(vezes, [&](int i) {
-                          const int r = rng->bounded(estoque.quantidade());
-                          TMovimentacao m;
-                          m.Tipo().setCodigo(TMovimentacaoTipo::Transferencia);
-                          m.setCodigoLote(static_cast<int>(estoque.inteiro(r, u"cdLote")));
-                          m.EstoqueOrigem().setCodigo(TEstoqueTipo::Producao);
-                          m.setCodigoEnderecoOrigem(static_cast<int>(estoque.inteiro(r, u"cdEndereco")));
-                          m.EstoqueDestino().setCodigo(TEstoqueTipo::Producao);
-                          m.setCodigoEnderecoDestino(static_cast<int>(estoque.inteiro((r + 1) % estoque.quantidade(), u"cdEndereco")));
-                          m.setQtdMovimentada(1);
-                          m.setCodigoUsuario(1 + i % 3);
-                          m.Salvar();
-                      })});
+    for (const TOperacao &op : ops) {
+        TLinha l;
+        l.nome = QString::fromUtf8(op.nome);
+        l.escrita = op.escrita;
+        l.m = medida(op.us);
+        const TMedida &piso = op.escrita ? escrita : leitura;
+        l.razaoMediana = l.m.mediana / piso.mediana;
+        l.razaoP99 = l.m.p99 / piso.p99;
+        linhas.push_back(l);
+    }
+    return linhas;
+}
 
-    std::printf("%-30s %12s %12s %10s %10s\n", "operação", "mediana us", "p99 us", "x piso", "p99 x piso");
-    for (const TLinha &l : linhas)
-        std::printf("%-30s %12.1f %12.1f %10.1f %10.1f\n", l.nome, l.m.mediana, l.m.p99, l.m.mediana / mPiso.mediana,
-                    l.m.p99 / mPiso.p99);
+void imprimir(const std::vector<std::pair<QString, std::vector<TLinha>>> &motores)
+{
+    if (motores.empty() || motores.front().second.empty())
+        return;
+    std::printf("\n%-36s", "operação (x piso: leitura, ou escrita *)");
+    for (const auto &[motor, linhas] : motores)
+        std::printf(" | %-33s", qPrintable(motor));
+    std::printf("\n%-36s", "");
+    for (size_t k = 0; k < motores.size(); ++k)
+        std::printf(" | %9s %9s %6s %6s", "p50 us", "p99 us", "p50 x", "p99 x");
+    std::printf("\n");
+    const auto &primeiro = motores.front().second;
+    for (size_t i = 0; i < primeiro.size(); ++i) {
+        const QString nome = primeiro[i].nome + (primeiro[i].escrita ? QStringLiteral(" *") : QString());
+        std::printf("%-36s", nome.toLocal8Bit().constData());
+        for (const auto &[motor, linhas] : motores) {
+            if (i < linhas.size())
+                std::printf(" | %9.1f %9.1f %6.1f %6.1f", linhas[i].m.mediana, linhas[i].m.p99, linhas[i].razaoMediana,
+                            linhas[i].razaoP99);
+            else
+                std::printf(" | %33s", "");
+        }
+        std::printf("\n");
+    }
 }
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    TTamanhoArmazem tamanho;
-    int vezes = 2000;
+    TOpcoes o;
+    QString motor;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
-        const int v = args[i + 1].toInt();
-        if (args[i] == QLatin1String("--produtos"))
-            tamanho.produtos = v;
-        else if (args[i] == QLatin1String("--enderecos"))
-            tamanho.enderecos = v;
-        else if (args[i] == QLatin1String("--estoque"))
-            tamanho.estoque = v;
-        else if (args[i] == QLatin1String("--vezes"))
-            vezes = v;
+        const QString &a = args[i];
+        const QString &v = args[i + 1];
+        if (a == QLatin1String("--produtos"))
+            o.tamanho.produtos = v.toInt();
+        else if (a == QLatin1String("--enderecos"))
+            o.tamanho.enderecos = v.toInt();
+        else if (a == QLatin1String("--estoque"))
+            o.tamanho.estoque = v.toInt();
+        else if (a == QLatin1String("--vezes"))
+            o.vezes = std::max(10, v.toInt());
+        else if (a == QLatin1String("--cache"))
+            o.cacheKiB = v.toInt();
+        else if (a == QLatin1String("--mmap"))
+            o.mmap = v.toLongLong();
+        else if (a == QLatin1String("--motor"))
+            motor = v;
     }
     try {
-        rodar("sqlite", tamanho, vezes);
-        if (!qEnvironmentVariable("COLETOR_TEST_PG").isEmpty())
-            rodar("postgresql", tamanho, vezes);
+        std::vector<std::pair<QString, std::vector<TLinha>>> motores;
+        if (motor.isEmpty() || motor == QLatin1String("sqlite"))
+            motores.emplace_back(QStringLiteral("SQLite"), rodar("sqlite", o));
+        if ((motor.isEmpty() || motor == QLatin1String("postgresql"))
+            && !qEnvironmentVariable("COLETOR_TEST_PG").isEmpty())
+            motores.emplace_back(QStringLiteral("PostgreSQL"), rodar("postgresql", o));
+        imprimir(motores);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_catalogo: %s\n", e.what());
         return 1;

@@ -1,8 +1,11 @@
 // Round trips that every scan pays: a point select through a prepared
 // statement and a one-update transaction, on SQLite and (with
-// COLETOR_TEST_PG set) on PostgreSQL.
+// COLETOR_TEST_PG set) on PostgreSQL. First, the reading of a date-time
+// from the database's text, before and after the time zone is fixed (run
+// with TZ unset to see the difference).
 #include "bancoteste.h"
 #include "comando.h"
+#include "dialeto.h"
 #include "transacao.h"
 
 #include <QCoreApplication>
@@ -54,6 +57,11 @@ void rodar(const char *motor)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const QString texto = QStringLiteral("2026-12-13 10:15:30.250");
+    std::printf("leitura de data e hora (TZ %s)\n", qEnvironmentVariableIsEmpty("TZ") ? "sem valor" : "definido");
+    medir("antes de fixar o fuso", 100000, [&](int) { Dialeto::lerDataHora(texto); });
+    Dialeto::fixarFusoHorario();
+    medir("depois de fixar o fuso", 100000, [&](int) { Dialeto::lerDataHora(texto); });
     rodar("sqlite");
     if (!qEnvironmentVariable("COLETOR_TEST_PG").isEmpty())
         rodar("postgresql");

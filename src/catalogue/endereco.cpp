@@ -28,6 +28,19 @@ TDataPacket TProdutoControle::ListarControles()
     return sessao().modulo<TdmProdutoControle>().qryListarControles.abrir();
 }
 
+QString TdmEndereco::colunasEndereco()
+{
+    return QStringLiteral(
+        "select e.cdEndereco, e.nmEndereco, e.cdEnderecoRua, r.nmEnderecoRua, e.cdEnderecoSetor, s.nmEnderecoSetor, "
+        "s.cdProdutoControle, c.nmProdutoControle, s.ExigirLote, s.SeparacaoConf, s.ControlSNGPC, s.BeepLoteSNGPC, "
+        "e.cdEnderecoTipo, t.nmEnderecoTipo, t.VolumePadrao, e.Status, e.Volume "
+        "from tbEndereco e "
+        "inner join tbEnderecoRua r on r.cdEnderecoRua = e.cdEnderecoRua "
+        "inner join tbEnderecoSetor s on s.cdEnderecoSetor = e.cdEnderecoSetor "
+        "inner join tbProdutoControle c on c.cdProdutoControle = s.cdProdutoControle "
+        "inner join tbEnderecoTipo t on t.cdEnderecoTipo = e.cdEnderecoTipo ");
+}
+
 QList<TCampoDef> TdmEndereco::camposEndereco()
 {
     return {{QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
@@ -109,9 +122,13 @@ std::unique_ptr<TEndereco> TEndereco::PegarEndereco(int pCodigo, const QString &
 {
     QString nome = cortar(pNome, 20);
     nome.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
-    auto &q = dmEndereco().qryPegarEndereco;
-    q.param(QStringLiteral("pCdEndereco"), pCodigo).param(QStringLiteral("pNmEndereco"), nome);
-    const TDataPacket p = q.abrir();
+    auto &dm = dmEndereco();
+    // Code 0 is no code: the name alone decides.
+    TDataPacket p;
+    if (pCodigo != 0)
+        p = dm.qryPegarEnderecoCodigo.param(QStringLiteral("pCdEndereco"), pCodigo).abrir();
+    if (p.vazio())
+        p = dm.qryPegarEnderecoPorNome.param(QStringLiteral("pNmEndereco"), nome).abrir();
     if (p.vazio())
         throw EColetor(QStringLiteral("Endereço não encontrado!"));
     return DeLinha(p, 0);

@@ -41,29 +41,14 @@ class TdmEndereco : public TdmBase
 public:
     using TdmBase::TdmBase;
 
-    // The code wins over the name when both match different addresses.
-    TComando qryPegarEndereco{this, QStringLiteral(
-        "select e.cdEndereco, e.nmEndereco, e.cdEnderecoRua, r.nmEnderecoRua, e.cdEnderecoSetor, s.nmEnderecoSetor, "
-        "s.cdProdutoControle, c.nmProdutoControle, s.ExigirLote, s.SeparacaoConf, s.ControlSNGPC, s.BeepLoteSNGPC, "
-        "e.cdEnderecoTipo, t.nmEnderecoTipo, t.VolumePadrao, e.Status, e.Volume "
-        "from tbEndereco e "
-        "inner join tbEnderecoRua r on r.cdEnderecoRua = e.cdEnderecoRua "
-        "inner join tbEnderecoSetor s on s.cdEnderecoSetor = e.cdEnderecoSetor "
-        "inner join tbProdutoControle c on c.cdProdutoControle = s.cdProdutoControle "
-        "inner join tbEnderecoTipo t on t.cdEnderecoTipo = e.cdEnderecoTipo "
-        "where e.cdEndereco = :pCdEndereco or e.nmEndereco = :pNmEndereco "
-        "order by case when e.cdEndereco = :pCdEndereco then 0 else 1 end"),
+    // An address by code or by name, in two forms the caller chooses (the
+    // code wins over the name): each one key lookup.
+    TComando qryPegarEnderecoCodigo{this, colunasEndereco() + QStringLiteral("where e.cdEndereco = :pCdEndereco"),
+        camposEndereco()};
+    TComando qryPegarEnderecoPorNome{this, colunasEndereco() + QStringLiteral("where e.nmEndereco = :pNmEndereco"),
         camposEndereco()};
 
-    TComando qryPegarEnderecoNome{this, QStringLiteral(
-        "select e.cdEndereco, e.nmEndereco, e.cdEnderecoRua, r.nmEnderecoRua, e.cdEnderecoSetor, s.nmEnderecoSetor, "
-        "s.cdProdutoControle, c.nmProdutoControle, s.ExigirLote, s.SeparacaoConf, s.ControlSNGPC, s.BeepLoteSNGPC, "
-        "e.cdEnderecoTipo, t.nmEnderecoTipo, t.VolumePadrao, e.Status, e.Volume "
-        "from tbEndereco e "
-        "inner join tbEnderecoRua r on r.cdEnderecoRua = e.cdEnderecoRua "
-        "inner join tbEnderecoSetor s on s.cdEnderecoSetor = e.cdEnderecoSetor "
-        "inner join tbProdutoControle c on c.cdProdutoControle = s.cdProdutoControle "
-        "inner join tbEnderecoTipo t on t.cdEnderecoTipo = e.cdEnderecoTipo "
+    TComando qryPegarEnderecoNome{this, colunasEndereco() + QStringLiteral(
         "where e.nmEndereco {LIKE} :pNmEndereco "
         "order by e.nmEndereco"),
         camposEndereco()};
@@ -123,6 +108,8 @@ public:
 
 private:
     static QList<TCampoDef> camposEndereco();
+    // "select <what an address object reads> from tbEndereco e <joins> ".
+    static QString colunasEndereco();
 };
 
 class TEnderecoRua

@@ -49,6 +49,15 @@ QString TdmProduto::candidatos()
         "where ltrim(e.nmEAN, '0') = ltrim(:pNmEAN, '0') and ltrim(:pNmEAN, '0') <> ''");
 }
 
+QString TdmProduto::colunasProduto()
+{
+    return QStringLiteral(
+        "v.cdProduto, v.nmProduto, v.Embalagem, v.Altura, v.Largura, v.Comprimento, v.Volume, v.Peso, "
+        "v.Liquido, v.EstoqueMinimo, v.EstoqueMaximo, v.ValidadeMinimaEntrada, v.dtValidadeMinimaEntrada, "
+        "v.ValidadeMinimaSaida, v.dtValidadeMinimaSaida, v.cdFabricante, v.nmFabricante, v.cdProdutoControle, "
+        "v.nmProdutoControle, v.cdEndereco, v.nmEndereco, v.nmEAN, v.ControlSNGPC");
+}
+
 QList<TCampoDef> TdmProduto::camposProduto()
 {
     return {{QStringLiteral("cdProduto"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
@@ -165,10 +174,15 @@ void TProduto::LerLinha(const TDataPacket &p, int linha)
 std::unique_ptr<TProduto> TProduto::PegarProduto(const QString &pCodigo)
 {
     const QString texto = RemoveSpaces(pCodigo);
+    auto &dm = dmProduto();
     // 32-bit on purpose: a 13-digit EAN never matches a product code here.
-    auto &q = dmProduto().qryPegarProduto;
-    q.param(QStringLiteral("pCdProduto"), numero32(texto)).param(QStringLiteral("pNmEAN"), texto);
-    const TDataPacket p = q.abrir();
+    // A code that names a product wins; only then is the text an EAN.
+    const qint64 codigo = numero32(texto);
+    TDataPacket p;
+    if (codigo > 0)
+        p = dm.qryPegarProdutoCodigo.param(QStringLiteral("pCdProduto"), codigo).abrir();
+    if (p.vazio())
+        p = dm.qryPegarProdutoEAN.param(QStringLiteral("pNmEAN"), texto).abrir();
     if (p.vazio())
         throw EColetor(QStringLiteral("Produto não encontrado!"));
     auto produto = std::make_unique<TProduto>();

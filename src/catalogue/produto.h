@@ -21,14 +21,19 @@ public:
     // without leading zeros (main EAN first, then by EAN code).
     static QString candidatos();
 
-    TComando qryPegarProduto{this, QStringLiteral(
-        "select v.cdProduto, v.nmProduto, v.Embalagem, v.Altura, v.Largura, v.Comprimento, v.Volume, v.Peso, "
-        "v.Liquido, v.EstoqueMinimo, v.EstoqueMaximo, v.ValidadeMinimaEntrada, v.dtValidadeMinimaEntrada, "
-        "v.ValidadeMinimaSaida, v.dtValidadeMinimaSaida, v.cdFabricante, v.nmFabricante, v.cdProdutoControle, "
-        "v.nmProdutoControle, v.cdEndereco, v.nmEndereco, v.nmEAN, v.ControlSNGPC, c.qtEAN "
-        "from (") + candidatos() + QStringLiteral(") c "
-        "inner join vwProduto v on v.cdProduto = c.cdProduto "
-        "order by c.Ordem, c.Principal desc, c.cdEAN"),
+    // A scanned product, in two forms the caller chooses: by code (the code
+    // wins over an EAN), then by EAN without leading zeros, main EAN first
+    // and then by EAN code. Each reads one product through its key or the
+    // EAN index; the caller keeps the first row.
+    TComando qryPegarProdutoCodigo{this, QStringLiteral("select ") + colunasProduto() + QStringLiteral(
+        ", 1 as qtEAN from vwProduto v where v.cdProduto = :pCdProduto"),
+        camposProduto()};
+
+    TComando qryPegarProdutoEAN{this, QStringLiteral("select ") + colunasProduto() + QStringLiteral(
+        ", e.qtEAN from tbProdutoEAN e "
+        "inner join vwProduto v on v.cdProduto = e.cdProduto "
+        "where ltrim(e.nmEAN, '0') = ltrim(:pNmEAN, '0') and ltrim(:pNmEAN, '0') <> '' "
+        "order by e.Principal desc, e.cdEAN"),
         camposProduto()};
 
     TComando qryProductFound{this, QStringLiteral(
@@ -166,6 +171,8 @@ public:
 
 private:
     static QList<TCampoDef> camposProduto();
+    // The columns of vwProduto v that a scan reads, without qtEAN.
+    static QString colunasProduto();
 };
 
 class TFabricante

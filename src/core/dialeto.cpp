@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <mutex>
+
 namespace Dialeto {
 
 QString prepararSql(TMotor motor, const QString &sql)
@@ -128,6 +130,15 @@ QDate lerData(const QVariant &valor)
     QDate data;
     QTime hora;
     return lerTexto(t, &data, &hora) ? data : QDate();
+}
+
+void fixarFusoHorario()
+{
+    static std::once_flag feito;
+    std::call_once(feito, [] {
+        if (qEnvironmentVariableIsEmpty("TZ"))
+            qputenv("TZ", ":/etc/localtime");
+    });
 }
 
 QVariant paraBanco(const QVariant &valor)

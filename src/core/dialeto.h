@@ -26,4 +26,11 @@ QDate lerData(const QVariant &valor);
 // A value ready to bind: dates become text, booleans 0/1.
 QVariant paraBanco(const QVariant &valor);
 
+// Every local date-time the program builds asks the C library for the time
+// zone; with TZ unset, glibc checks /etc/localtime again on each ask (a
+// stat() per value read). Run once, before the first connection: when TZ is
+// unset, names that same file once for good. A change of the machine's zone
+// then needs a restart of the program.
+void fixarFusoHorario();
+
 } // namespace Dialeto

@@ -3,6 +3,7 @@
 #include "erros.h"
 #include "logger.h"
 #include "plataforma.h"
+#include "sqliteconexao.h"
 #include "sqlitelike.h"
 
 #include <QFileInfo>
@@ -104,6 +105,7 @@ bool TdmPrincipal::conectado() const
 void TdmPrincipal::conectar(const TConfigConexao &config)
 {
     m_config = config;
+    Dialeto::fixarFusoHorario();
     const bool pg = config.motor == TMotor::PostgreSQL;
     const QString driver = pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(driver))
@@ -154,6 +156,8 @@ void TdmPrincipal::abrir()
             executarDireto(QStringLiteral("PRAGMA journal_mode = WAL"));
             executarDireto(QStringLiteral("PRAGMA synchronous = NORMAL"));
             executarDireto(QStringLiteral("PRAGMA foreign_keys = ON"));
+            for (const QString &ajuste : AjustesConexaoSQLite())
+                executarDireto(ajuste);
             InstalarLikeSemCaixa(db);
             // Opening any file succeeds; this proves it is a database.
             executarDireto(QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -222,15 +222,25 @@ TDataPacket TEstoqueProducao::PegarEstoqueConsultaColetor(const QString &vEndere
 {
     auto &dmp = dm<TdmEstoqueProducao>();
     const QString produto = vProduto.trimmed();
-    if (produto == QLatin1String("0") && vEndereco.trimmed().isEmpty())
+    const QString endereco = vEndereco.trimmed();
+    if (produto == QLatin1String("0") && endereco.isEmpty())
         return dmp.QryEstoqueConsultaEspera.abrir();
-    auto &q = dmp.QryEstoqueConsultaColetor;
     // The code compared as text: only its canonical decimal form names a product.
     bool numero = false;
     const qlonglong codigo = produto.toLongLong(&numero);
+    const qlonglong codigoProduto = numero && QString::number(codigo) == produto ? codigo : -1LL;
+    // A scan of one field reads only that field's rows.
+    if (produto.isEmpty() && !endereco.isEmpty())
+        return dmp.QryEstoqueConsultaEndereco.param(QStringLiteral("pEndereco"), endereco).abrir();
+    if (endereco.isEmpty() && !produto.isEmpty()) {
+        auto &q = dmp.QryEstoqueConsultaProduto;
+        q.param(QStringLiteral("pCdProduto"), produto).param(QStringLiteral("pCdProdutoNumero"), codigoProduto);
+        return q.abrir();
+    }
+    auto &q = dmp.QryEstoqueConsultaColetor;
     q.param(QStringLiteral("pCdProduto"), produto)
-        .param(QStringLiteral("pCdProdutoNumero"), numero && QString::number(codigo) == produto ? codigo : -1LL)
-        .param(QStringLiteral("pEndereco"), vEndereco.trimmed());
+        .param(QStringLiteral("pCdProdutoNumero"), codigoProduto)
+        .param(QStringLiteral("pEndereco"), endereco);
     return q.abrir();
 }
 

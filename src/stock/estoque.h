@@ -254,28 +254,28 @@ public:
          {QStringLiteral("Reserva"), TTipoCampo::Inteiro},
          {QStringLiteral("Disponivel"), TTipoCampo::Inteiro}}};
 
-    // Stored stock and its reservations of kinds 1, 4 and 7, the ones a move
-    // may not take (by product code, EAN or address), and waiting-area stock
-    // with the reservations without address (by product, or all of it for
-    // product "0" without address, shown at "99999999"), combined with
-    // union all and summed per address and lot.
-    // The rows of itens, per address and lot, with what the grid shows.
+    // The stock query: stored stock and its reservations of kinds 1, 4 and
+    // 7, the ones a move may not take, and waiting-area stock with the
+    // reservations without address (shown at "99999999"), summed per address
+    // and lot. The rows of itens (cdEndereco, cdLote, qtLote, qtReservada,
+    // dtEntrada) are summed per address and lot first, and only those sums
+    // are joined to what the grid shows: every other column follows from
+    // the address and the lot.
     static QString ConsultaAgrupada()
     {
         return QStringLiteral(
             "select e.nmEndereco as NmEndereco, t.nmEnderecoTipo as NmEnderecoTipo, "
             "s.nmEnderecoSetor as NmEnderecoSetor, l.cdProduto as CdProduto, p.nmProduto as NmProduto, "
             "pk.nmEndereco as NmPicking, l.cdLote as CdLote, l.nmLote as NmLote, l.dtFabricacao, l.dtVencimento, "
-            "sum(i.qtLote) as QtLote, sum(i.qtReservada) as QtReservada, max(i.dtEntrada) as DtEntrada "
-            "from itens i "
-            "inner join tbEndereco e on e.cdEndereco = i.cdEndereco "
+            "a.QtLote, a.QtReservada, a.DtEntrada "
+            "from (select i.cdEndereco, i.cdLote, sum(i.qtLote) as QtLote, sum(i.qtReservada) as QtReservada, "
+            "max(i.dtEntrada) as DtEntrada from itens i group by i.cdEndereco, i.cdLote) a "
+            "inner join tbEndereco e on e.cdEndereco = a.cdEndereco "
             "inner join tbEnderecoTipo t on t.cdEnderecoTipo = e.cdEnderecoTipo "
             "inner join tbEnderecoSetor s on s.cdEnderecoSetor = e.cdEnderecoSetor "
-            "inner join tbLote l on l.cdLote = i.cdLote "
+            "inner join tbLote l on l.cdLote = a.cdLote "
             "inner join tbProduto p on p.cdProduto = l.cdProduto "
             "left join tbEndereco pk on pk.cdEndereco = p.cdEndereco "
-            "group by e.nmEndereco, t.nmEnderecoTipo, s.nmEnderecoSetor, l.cdProduto, p.nmProduto, pk.nmEndereco, "
-            "l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento "
             "order by e.nmEndereco, l.dtVencimento, l.nmLote");
     }
     static QList<TCampoDef> CamposConsulta()
@@ -295,6 +295,49 @@ public:
          {QStringLiteral("DtEntrada"), TTipoCampo::DataHora, 0, QStringLiteral("Dt.Entrada"), QStringLiteral("dd/mm/yyyy hh:nn")}};
     }
 
+    // An address scanned alone: its stored stock and its reservations,
+    // through the address's key.
+    TComando QryEstoqueConsultaEndereco{this, QStringLiteral(
+        "with itens as ("
+        "select ep.cdEndereco, ep.cdLote, ep.qtLote, 0 as qtReservada, ep.dtEntrada "
+        "from tbEndereco x inner join tbEstoqueProducao ep on ep.cdEndereco = x.cdEndereco "
+        "where x.nmEndereco = :pEndereco "
+        "union all "
+        "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "from tbEndereco x inner join tbEstoqueReserva r on r.cdEndereco = x.cdEndereco "
+        "where x.nmEndereco = :pEndereco and r.cdEstoqueTipo in (1, 4, 7)"
+        ") ") + ConsultaAgrupada(), CamposConsulta()};
+
+    // A product scanned alone (its code, or an EAN without leading zeros):
+    // its lots' stored stock and reservations, and waiting-area stock,
+    // through the lot indexes. The lots are read with
+    // "in", not joined: SQLite would build a Bloom filter over the whole
+    // joined table first (measured: 15 ms against 0.5 ms).
+    TComando QryEstoqueConsultaProduto{this, QStringLiteral(
+        "with lotes as ("
+        "select l.cdLote from tbLote l where l.cdProduto = :pCdProdutoNumero "
+        "union "
+        "select l.cdLote from tbProdutoEAN x inner join tbLote l on l.cdProduto = x.cdProduto "
+        "where ltrim(x.nmEAN, '0') = ltrim(CAST(:pCdProduto AS TEXT), '0') and ltrim(x.nmEAN, '0') <> ''), "
+        "itens as ("
+        "select ep.cdEndereco, ep.cdLote, ep.qtLote, 0 as qtReservada, ep.dtEntrada "
+        "from tbEstoqueProducao ep where ep.cdLote in (select cdLote from lotes) "
+        "union all "
+        "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "from tbEstoqueReserva r where r.cdEstoqueTipo in (1, 4, 7) and r.cdLote in (select cdLote from lotes) "
+        "and r.cdEndereco is not null "
+        "union all "
+        "select w.cdEndereco, ee.cdLote, ee.qtLote, 0, ee.dtEntrada "
+        "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999' "
+        "where ee.cdLote in (select cdLote from lotes) "
+        "union all "
+        "select w.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "from tbEstoqueReserva r inner join tbEndereco w on w.nmEndereco = '99999999' "
+        "where r.cdEndereco is null and r.cdEstoqueTipo in (1, 4, 7) and r.cdLote in (select cdLote from lotes)"
+        ") ") + ConsultaAgrupada(), CamposConsulta()};
+
+    // An address and a product together: the address's rows, and the
+    // product's rows elsewhere.
     TComando QryEstoqueConsultaColetor{this, QStringLiteral(
         "with produtos as ("
         "select cdProduto from tbProduto where cdProduto = :pCdProdutoNumero "

@@ -78,6 +78,8 @@ private slots:
     void commitSemRespostaConsultaAChave();
     void erroSemTextoTemMensagem();
     void duasSessoesConcorrentesNaoPerdemEscrita();
+    void ajustesSQLiteEmCadaConexao_data();
+    void ajustesSQLiteEmCadaConexao();
     void relogioSoAjustadoComServidorRemoto_data();
     void relogioSoAjustadoComServidorRemoto();
     void relogioNaoEhTocadoComBancoLocal();
@@ -564,6 +566,30 @@ void tst_sessao::erroSemTextoTemMensagem()
     QCOMPARE(EColetor(QString()).mensagem(), QStringLiteral("Erro no banco de dados sem descrição."));
     QCOMPARE(EBancoDados(QStringLiteral("  "), QString()).mensagem(),
              QStringLiteral("Erro no banco de dados sem descrição."));
+void tst_sessao::ajustesSQLiteEmCadaConexao_data()
+{
+    QTest::addColumn<QString>("pragma");
+    QTest::addColumn<QString>("esperado");
+    QTest::addRow("WAL") << "journal_mode" << "wal";
+    QTest::addRow("sincronismo normal") << "synchronous" << "1";
+    QTest::addRow("chaves estrangeiras") << "foreign_keys" << "1";
+    QTest::addRow("cache de 64 MiB") << "cache_size" << "-65536";
+    QTest::addRow("mapa de 256 MiB") << "mmap_size" << "268435456";
+    QTest::addRow("temporários em memória") << "temp_store" << "2";
+}
+
+void tst_sessao::ajustesSQLiteEmCadaConexao()
+{
+    QFETCH(QString, pragma);
+    QFETCH(QString, esperado);
+    if (TBancoTeste::postgresql())
+        QSKIP("ajustes de conexão do SQLite");
+    TBancoTeste banco;
+    auto outra = banco.outraSessao();
+    for (TdmPrincipal *s : {&banco.sessao(), outra.get()}) {
+        TUsarSessao usar(*s);
+        QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("PRAGMA ") + pragma, {}).toString(), esperado);
+    }
 }
 
 void tst_sessao::relogioSoAjustadoComServidorRemoto_data()
