@@ -1,5 +1,6 @@
 #include "telas.h"
 
+#include "telascarga.h"
 #include "telascatalogo.h"
 #include "telasestoque.h"
 
@@ -8,4 +9,5 @@ void RegistrarTelas()
     // One call per subsystem, as its screens arrive.
     RegistrarTelasCatalogo();
     RegistrarTelasEstoque();
+    RegistrarTelasCarga();
 }

@@ -127,6 +127,8 @@ int main(int argc, char *argv[])
             {"MnEstoqConsulta", "estoque-consulta", "EdtProduto", "7891058010010"},
             {"MnMovimentacaoEstoque", "movimentacao", nullptr, nullptr},
             {"MnMovSegregado", "segregado", nullptr, nullptr},
+            {"Conferir1", "carga-conferir", "edtCodigoCarga", "3002"},
+            {"Carregar1", "carga-carregar", "edtCodigoCarga", "3003"},
         };
         for (const auto &t : telas) {
             TfrmPadraoColetor *tela = janela.AbrirTela(QString::fromLatin1(t.entrada));
