@@ -17,30 +17,15 @@ namespace C = CatalogoTeste;
 namespace S = SaidaTeste;
 
 namespace {
-// Load 5 (route 1, truck 1, open): order 101 of client 10 with volumes
-// 1011 and 1012 in expedition and 1013 cancelled; order 102 of client 11
-// with 1021 and the closed box 1022; order 103 of client 10 with 1031.
-// Load 6 (open): order 201 of client 12 with 2011. Products 1001 and 1002
-// (6000 cm³, 500 g a pack).
+// The loads of SaidaTeste::criarCargas; products 1001 and 1002 (6000 cm³,
+// 500 g a pack) in volumes 1011 and 1022.
 void montar(TBancoTeste &banco)
 {
     C::criarBase(banco);
     C::criarProduto(banco, 1001, QStringLiteral("Dipirona"));
     C::criarProduto(banco, 1002, QStringLiteral("Amoxicilina"));
     S::criarBase(banco);
-    S::criarCarga(banco, 5, 1);
-    S::criarCarga(banco, 6, 1);
-    S::criarSaida(banco, 101, 1, 10, 5, 4);
-    S::criarSaida(banco, 102, 1, 11, 5, 4);
-    S::criarSaida(banco, 103, 2, 10, 5, 4);
-    S::criarSaida(banco, 201, 1, 12, 6, 4);
-    S::criarVolume(banco, 1011, 101, 1, 7);
-    S::criarVolume(banco, 1012, 101, 2, 7);
-    S::criarVolume(banco, 1013, 101, 3, 11);
-    S::criarVolume(banco, 1021, 102, 1, 7);
-    S::criarVolume(banco, 1022, 102, 2, 7, 0);
-    S::criarVolume(banco, 1031, 103, 1, 7);
-    S::criarVolume(banco, 2011, 201, 1, 7);
+    S::criarCargas(banco);
     S::produtoVolume(banco, 1011, 1001, 12, 12, 12);
     S::produtoVolume(banco, 1022, 1002, 24, 24, 24);
 }
@@ -94,6 +79,16 @@ void terminal(const TConfigConexao &config, const QString &nome, const std::func
     } catch (const EColetor &e) {
         r.erro = e.mensagem();
     }
+}
+// Two terminals, each in a thread with its own connection, at once.
+bool aoMesmoTempo(TBancoTeste &banco, const std::function<void()> &trabalhoA, TTerminal &a,
+                  const std::function<void()> &trabalhoB, TTerminal &b)
+{
+    std::unique_ptr<QThread> ta(QThread::create(terminal, banco.config(), QStringLiteral("terminalA"), trabalhoA, std::ref(a)));
+    std::unique_ptr<QThread> tb(QThread::create(terminal, banco.config(), QStringLiteral("terminalB"), trabalhoB, std::ref(b)));
+    ta->start();
+    tb->start();
+    return ta->wait(60000) && tb->wait(60000);
 }
 } // namespace
 
@@ -415,14 +410,7 @@ void tst_carga::doisTerminaisFinalizandoUmaCarga()
         S::conferido(*m_banco, 5, v);
     TTerminal a, b;
     const auto finalizar = [] { TCarga::PegarCarga(5)->RegistrarConferencia(5, historico()); };
-    QThread *ta = QThread::create(terminal, m_banco->config(), QStringLiteral("terminalA"), finalizar, std::ref(a));
-    QThread *tb = QThread::create(terminal, m_banco->config(), QStringLiteral("terminalB"), finalizar, std::ref(b));
-    ta->start();
-    tb->start();
-    QVERIFY(ta->wait(60000));
-    QVERIFY(tb->wait(60000));
-    delete ta;
-    delete tb;
+    QVERIFY(aoMesmoTempo(*m_banco, finalizar, a, finalizar, b));
     QCOMPARE(int(a.ok) + int(b.ok), 1);
     QCOMPARE(a.ok ? b.erro : a.erro,
              QStringLiteral("Operação inválida!\rEsta Carga já foi Carregada/Finalizada por outro Usuário."));
@@ -437,16 +425,8 @@ void tst_carga::umFinalizaOutroCancela()
     for (qint64 v : VolumesDaCarga5)
         S::conferido(*m_banco, 5, v);
     TTerminal a, b;
-    QThread *ta = QThread::create(terminal, m_banco->config(), QStringLiteral("terminalA"),
-                                  [] { TCarga::PegarCarga(5)->RegistrarConferencia(5, historico()); }, std::ref(a));
-    QThread *tb = QThread::create(terminal, m_banco->config(), QStringLiteral("terminalB"),
-                                  [] { TCarga::PegarCarga(5)->CancelarCarregamento(historico(2)); }, std::ref(b));
-    ta->start();
-    tb->start();
-    QVERIFY(ta->wait(60000));
-    QVERIFY(tb->wait(60000));
-    delete ta;
-    delete tb;
+    QVERIFY(aoMesmoTempo(*m_banco, [] { TCarga::PegarCarga(5)->RegistrarConferencia(5, historico()); }, a,
+                         [] { TCarga::PegarCarga(5)->CancelarCarregamento(historico(2)); }, b));
     QCOMPARE(int(a.ok) + int(b.ok), 1);
     if (a.ok) {
         QCOMPARE(b.erro, QStringLiteral("Operação não permitida!\rEsta Carga já foi Carregada/Finalizada."));

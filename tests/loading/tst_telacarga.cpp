@@ -34,11 +34,8 @@ namespace C = CatalogoTeste;
 namespace S = SaidaTeste;
 
 namespace {
-// Load 5 (route 1, open): client 11 "Drogaria Praça" (route order 3) with
-// order 102 (volumes 1021 and the closed box 1022), client 10 "Farmácia
-// Central" (route order 1) with orders 101 (1011, 1012; 1013 cancelled)
-// and 103 (1031). Load 6: order 201 of client 12 (volume 2011). Load 7
-// has no orders.
+// The loads of SaidaTeste::criarCargas; volume 1021 holds Dipirona (lot L1,
+// 10 attended) and Amoxicilina (none attended).
 void montar(TBancoTeste &banco)
 {
     C::criarBase(banco);
@@ -48,19 +45,7 @@ void montar(TBancoTeste &banco)
     C::criarProduto(banco, 1002, QStringLiteral("Amoxicilina"), 1, 102);
     C::criarLote(banco, 1, 1001, QStringLiteral("L1"));
     S::criarBase(banco);
-    for (int carga : {5, 6, 7})
-        S::criarCarga(banco, carga, 1);
-    S::criarSaida(banco, 101, 1, 10, 5, 4);
-    S::criarSaida(banco, 102, 1, 11, 5, 4);
-    S::criarSaida(banco, 103, 2, 10, 5, 4);
-    S::criarSaida(banco, 201, 1, 12, 6, 4);
-    S::criarVolume(banco, 1011, 101, 1, 7);
-    S::criarVolume(banco, 1012, 101, 2, 7);
-    S::criarVolume(banco, 1013, 101, 3, 11);
-    S::criarVolume(banco, 1021, 102, 1, 7);
-    S::criarVolume(banco, 1022, 102, 2, 7, 0);
-    S::criarVolume(banco, 1031, 103, 1, 7);
-    S::criarVolume(banco, 2011, 201, 1, 7);
+    S::criarCargas(banco);
     S::produtoVolume(banco, 1021, 1001, 12, 10);
     S::produtoVolume(banco, 1021, 1002, 5, 0);
     S::loteVolume(banco, 1021, 1, 5, 0, 10, 10);
@@ -311,6 +296,10 @@ void tst_telacarga::conferenciaClienteAClienteEFinalizacao()
     QCOMPARE(flash.vezes, 1);
     QCOMPARE(linhas(m_tela->grdSaidas), QStringList{"102|2|1"});
     QCOMPARE(fundo(m_tela->grdSaidas, 0), Amarelo);
+    // Painted so, the current row too: no highlight hides the colour.
+    const QImage imagem = m_tela->dbgSaidas->viewport()->grab().toImage();
+    const QRect celula = m_tela->dbgSaidas->visualRect(m_tela->dbgSaidas->model()->index(0, 0));
+    QCOMPARE(QColor(imagem.pixel(celula.left() + 3, celula.center().y())), Amarelo);
     QVERIFY(m_tela->edtCodigoVolume->text().isEmpty());
     QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdCargaStatus from tbCarga where cdCarga = 5")), 2);
     // The label of order 102, volume 2, and blanks the scanner left.

@@ -58,4 +58,21 @@ void conferido(TBancoTeste &banco, int carga, qint64 volume)
     banco.executar(QStringLiteral("insert into tbCargaConferencia (cdVolume, cdCarga) values (:v, :c)"), {volume, carga});
 }
 
+void criarCargas(TBancoTeste &banco)
+{
+    for (int carga : {5, 6, 7})
+        criarCarga(banco, carga, 1);
+    criarSaida(banco, 101, 1, 10, 5, 4);
+    criarSaida(banco, 102, 1, 11, 5, 4);
+    criarSaida(banco, 103, 2, 10, 5, 4);
+    criarSaida(banco, 201, 1, 12, 6, 4);
+    criarVolume(banco, 1011, 101, 1, 7);
+    criarVolume(banco, 1012, 101, 2, 7);
+    criarVolume(banco, 1013, 101, 3, 11);
+    criarVolume(banco, 1021, 102, 1, 7);
+    criarVolume(banco, 1022, 102, 2, 7, 0);
+    criarVolume(banco, 1031, 103, 1, 7);
+    criarVolume(banco, 2011, 201, 1, 7);
+}
+
 } // namespace SaidaTeste

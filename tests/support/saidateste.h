@@ -24,4 +24,12 @@ void loteVolume(TBancoTeste &banco, qint64 volume, int lote, int tipoEstoque, in
                 int atendida);
 void conferido(TBancoTeste &banco, int carga, qint64 volume);
 
+// Load 5 (route 1, truck 1, open): order 101 of client 10 "Farmácia
+// Central" (route order 1) with volumes 1011 and 1012 in expedition and
+// 1013 cancelled; order 102 of client 11 "Drogaria Praça" (route order 3)
+// with 1021 and the closed box 1022; order 103 of client 10 with 1031.
+// Load 6 (open): order 201 of client 12 with 2011. Load 7 has no orders.
+// Volumes without product lines.
+void criarCargas(TBancoTeste &banco);
+
 } // namespace SaidaTeste

@@ -1,5 +1,6 @@
 #include "frmcargaconferircoletor.h"
 
+#include "delegadocores.h"
 #include "dialogos.h"
 #include "erros.h"
 #include "frmcargaconferircoletorsaida.h"
@@ -72,6 +73,7 @@ TfrmCargaConferirColetor::TfrmCargaConferirColetor(QWidget *parent, TTipoOperaca
     dbgSaidas->setObjectName(QStringLiteral("dbgSaidas"));
     dbgSaidas->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgSaidas->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgSaidas->setItemDelegate(new TDelegadoCores(dbgSaidas));
     dbgSaidas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgSaidas->setFocusPolicy(Qt::ClickFocus);
     dbgSaidas->verticalHeader()->setVisible(false);

@@ -1,5 +1,6 @@
 #include "frmcargaconferircoletorsaida.h"
 
+#include "delegadocores.h"
 #include "dialogos.h"
 #include "frmcargaconferircoletorvolume.h"
 #include "gridmodel.h"
@@ -34,6 +35,7 @@ TfrmCargaConferirColetorSaida::TfrmCargaConferirColetorSaida(QWidget *parent)
     dbgVolumes->setObjectName(QStringLiteral("dbgVolumes"));
     dbgVolumes->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgVolumes->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgVolumes->setItemDelegate(new TDelegadoCores(dbgVolumes));
     dbgVolumes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgVolumes->verticalHeader()->setVisible(false);
     dbgVolumes->horizontalHeader()->setStretchLastSection(true);
