@@ -1,5 +1,6 @@
 #include "telas.h"
 
+#include "telascarga.h"
 #include "telascatalogo.h"
 #include "telasentrada.h"
 #include "telasestoque.h"
@@ -12,4 +13,5 @@ void RegistrarTelas()
     RegistrarTelasEstoque();
     RegistrarTelasInventario();
     RegistrarTelasEntrada();
+    RegistrarTelasCarga();
 }

@@ -23,7 +23,8 @@ public:
         camposTipo(false)};
 
     // Integer columns are compared as text so that "%" matches them all.
-    // qtCaixas counts the boxes of the type that were not withdrawn.
+    // qtCaixas counts the boxes of the type that were not withdrawn. Type 0
+    // (a closed manufacturer's box) is no returnable box: never listed.
     TComando qryPesquisar{this, QStringLiteral(
         "select t.cdCaixaTipo, t.nmCaixaTipo, t.Altura, t.Largura, t.Comprimento, t.Volume, t.Aproveitamento, "
         "t.Peso, t.Capacidade, t.qtLacre, t.vlUnitario, t.Rastrear, t.cdCaixaTipoStatus, s.nmCaixaTipoStatus, "
@@ -31,7 +32,8 @@ public:
         " and c.cdCaixaMotivoRetirada is null) as qtCaixas "
         "from tbCaixaTipo t "
         "inner join tbCaixaTipoStatus s on s.cdCaixaTipoStatus = t.cdCaixaTipoStatus "
-        "where CAST(t.cdCaixaTipo AS TEXT) like :pCdCaixaTipo and t.nmCaixaTipo {LIKE} :pNmCaixaTipo "
+        "where t.cdCaixaTipo <> 0 and CAST(t.cdCaixaTipo AS TEXT) like :pCdCaixaTipo "
+        "and t.nmCaixaTipo {LIKE} :pNmCaixaTipo "
         "and CAST(t.Rastrear AS TEXT) like :pRastrear "
         "and CAST(t.cdCaixaTipoStatus AS TEXT) like :pCdCaixaTipoStatus "
         "order by t.cdCaixaTipo"),

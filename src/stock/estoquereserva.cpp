@@ -7,6 +7,8 @@
 #include "transacao.h"
 #include "usuario.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 namespace {
@@ -144,4 +146,39 @@ void TEstoqueReserva::ExcluirVolume(qint64 pCodigoVolume)
     auto &q = dmEstoqueReserva().qryExcluirVolume;
     q.param(QStringLiteral("pCdRegistro"), pCodigoVolume);
     q.executar();
+}
+
+namespace {
+// The volume's reservations deleted, then the lines' ones inserted.
+void substituirReservasVolume(TComando &inserir, qint64 pCodigoVolume)
+{
+    EmTransacaoParticipante([&] {
+        TEstoqueReserva::ExcluirVolume(pCodigoVolume);
+        inserir.param(QStringLiteral("pCdVolume"), pCodigoVolume).executar();
+    });
+}
+} // namespace
+
+void TEstoqueReserva::InserirVolume(qint64 pCodigoVolume)
+{
+    try {
+        substituirReservasVolume(dmEstoqueReserva().qryInserirVolume, pCodigoVolume);
+    } catch (const EColetor &e) {
+        throw EColetor(e.mensagem() + QStringLiteral(" Volume: ") + QString::number(pCodigoVolume));
+    }
+}
+
+void TEstoqueReserva::InserirVolumeConferido(qint64 pCodigoVolume)
+{
+    substituirReservasVolume(dmEstoqueReserva().qryInserirVolumeConferido, pCodigoVolume);
+}
+
+void TEstoqueReserva::MoverVolumeParaExpedicao(qint64 pCodigoVolume)
+{
+    try {
+        substituirReservasVolume(dmEstoqueReserva().qryMoverVolumeParaExpedicao, pCodigoVolume);
+    } catch (const EColetor &) {
+        QThread::msleep(1000);
+        throw;
+    }
 }

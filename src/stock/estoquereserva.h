@@ -66,6 +66,20 @@ public:
 
     TComando qryExcluirVolume{this, QStringLiteral(
         "delete from tbEstoqueReserva where cdReservaMotivo = 1 and cdRegistro = :pCdRegistro")};
+    // One reservation per lot line of the volume, at the line's place.
+    TComando qryInserirVolume{this, QStringLiteral(
+        "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
+        "select CAST(NULL AS INTEGER), l.cdEstoqueTipo, l.cdEndereco, l.cdLote, l.qtSolicitada, 1, l.cdVolume "
+        "from tbSaidaVolumeLote l where l.cdVolume = :pCdVolume")};
+    TComando qryInserirVolumeConferido{this, QStringLiteral(
+        "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
+        "select CAST(NULL AS INTEGER), l.cdEstoqueTipo, l.cdEndereco, l.cdLote, l.qtAtendida, 1, l.cdVolume "
+        "from tbSaidaVolumeLote l where l.cdVolume = :pCdVolume and l.qtAtendida > 0")};
+    // Per lot, in expedition (kind 5, no address).
+    TComando qryMoverVolumeParaExpedicao{this, QStringLiteral(
+        "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
+        "select CAST(NULL AS INTEGER), 5, CAST(NULL AS INTEGER), l.cdLote, SUM(l.qtAtendida), 1, CAST(:pCdVolume AS BIGINT) "
+        "from tbSaidaVolumeLote l where l.cdVolume = :pCdVolume and l.qtAtendida > 0 group by l.cdLote")};
 };
 
 // A quantity promised and not yet moved (tbEstoqueReserva). The operations
@@ -122,6 +136,15 @@ public:
     static void MoveByPicking(int pCdLote, int pQtdLote, int pCdEnderecoOrigem);
     // Deletes the shipping volume's reservations (reason 1).
     static void ExcluirVolume(qint64 pCodigoVolume);
+    // The volume's reservations replaced by one per lot line: the requested
+    // quantities; a failure says which volume (" Volume: " + code).
+    static void InserirVolume(qint64 pCodigoVolume);
+    // ... by the attended (conferred) quantities of the lines above 0.
+    static void InserirVolumeConferido(qint64 pCodigoVolume);
+    // ... by one expedition reservation (kind 5) per lot with the attended
+    // quantity. A failure waits a second before it is raised again.
+    // The three join the caller's transaction, or run in their own.
+    static void MoverVolumeParaExpedicao(qint64 pCodigoVolume);
 
 private:
     int FCodigo = 0;

@@ -4,6 +4,7 @@
 #include "frmcaixacadastrarcoletor.h"
 #include "frmchecklistcontagem.h"
 #include "frmentradacadastrarcoletor.h"
+#include "frmcargaconferircoletor.h"
 #include "frmestoquecoletor.h"
 #include "frminventariocoletor.h"
 #include "frmmovimentacaocoletor.h"
@@ -19,6 +20,8 @@
 #include "usuario.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -170,6 +173,25 @@ void tst_telas::entradasDoMenuAbremAsTelas()
     // The relocation entries stay hidden but reach the same screen.
     QVERIFY(!janela->Entrada(QStringLiteral("MnMudPalletPallet"))->isVisible());
     QCOMPARE(janela->AbrirTela(QStringLiteral("MnMudPalletPallet")), movimentacao);
+    QVERIFY(mensagens.mostradas.isEmpty());
+
+    // The two load entries are two windows, one per mode.
+    auto *conferir = qobject_cast<TfrmCargaConferirColetor *>(janela->AbrirTela(QStringLiteral("Conferir1")));
+    auto *carregar = qobject_cast<TfrmCargaConferirColetor *>(janela->AbrirTela(QStringLiteral("Carregar1")));
+    QVERIFY(conferir && carregar && conferir != carregar);
+    QCOMPARE(conferir->TipoOperacao(), TTipoOperacao::toConferencia);
+    QCOMPARE(carregar->TipoOperacao(), TTipoOperacao::toCarregamento);
+    QCOMPARE(janela->AbrirTela(QStringLiteral("Conferir1")), conferir);
+    // The demo's half-conferred load, one volume more.
+    conferir->edtCodigoCarga->setFocus();
+    QTest::keyClicks(conferir->edtCodigoCarga, QStringLiteral("3002"));
+    QTest::keyClick(conferir->edtCodigoCarga, Qt::Key_Return);
+    QVERIFY(conferir->Habilitado());
+    QCOMPARE(conferir->cbbClientes->currentText(), QStringLiteral("Farmácia Boa Saúde"));
+    QTest::keyClicks(conferir->edtCodigoVolume, QStringLiteral("600042"));
+    QTest::keyClick(conferir->edtCodigoVolume, Qt::Key_Return);
+    QCOMPARE(banco.escalar(QStringLiteral("select cdCarga from tbCargaConferencia where cdVolume = 600042")).toInt(), 3002);
+    QVERIFY(conferir->close());
     QVERIFY(mensagens.mostradas.isEmpty());
 
     // A user without the box function is refused and no screen is left.

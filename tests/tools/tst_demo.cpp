@@ -107,6 +107,7 @@ private slots:
     void arquivoSqliteSoDoDono();
     void demoTemOQueOReadmePromete();
     void demoTemEstoqueDeCadaTipo();
+    void demoTemSaidasECargas();
     void demoTemCaixasParaCadaTela();
     void demoTemInventariosEChecklists();
     void geradorDaOsTamanhosPedidos_data();
@@ -121,8 +122,8 @@ void tst_demo::demoCarregaUmaVezSo()
     QCOMPARE(CarregarDemo(banco.sessao()),
              (QStringList{QStringLiteral("demo/0001_nucleo.sql"), QStringLiteral("demo/0002_armazem.sql"),
                           QStringLiteral("demo/0003_caixas.sql"), QStringLiteral("demo/0005_movimentos.sql"),
-                          QStringLiteral("demo/0006_gs1.sql"), QStringLiteral("demo/0011_inventario.sql"),
-                          QStringLiteral("demo/0013_entrada.sql")}));
+                          QStringLiteral("demo/0006_gs1.sql"), QStringLiteral("demo/0010_saida_carga.sql"),
+                          QStringLiteral("demo/0011_inventario.sql"), QStringLiteral("demo/0013_entrada.sql")}));
     const auto antes = contagens(banco);
     QVERIFY(antes.value(QStringLiteral("tbProduto")) >= 30);
     QVERIFY(CarregarDemo(banco.sessao()).isEmpty());
@@ -424,6 +425,34 @@ void tst_demo::geradorRecusaEstoqueQueNaoCabe()
     QVERIFY_THROWS_EXCEPTION(EColetor, GerarArmazemGrande(banco.sessao(), {10, 8, 1000}));
     QCOMPARE(contar(banco, "select count(*) from tbEndereco"), 0);
     QCOMPARE(contar(banco, "select count(*) from tbProduto"), 0);
+}
+
+void tst_demo::demoTemSaidasECargas()
+{
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    // Route 1: an open load, one in conference, one conferred.
+    QCOMPARE(contar(banco, "select count(*) from tbCarga where cdRota = 1 and cdCargaStatus in (1, 2, 3)"), 3);
+    QCOMPARE(contar(banco, "select count(*) from tbCargaConferencia c join tbCarga g on g.cdCarga = c.cdCarga "
+                           "where g.cdCargaStatus = 2"),
+             2);
+    QCOMPARE(contar(banco, "select cdVolumeStatus from tbSaidaVolume where cdVolume = 500005"), 7);
+    QVERIFY(contar(banco, "select count(distinct cdVolumeStatus) from tbSaidaVolume") >= 10);
+    QVERIFY(contar(banco, "select count(*) from tbSaidaVolume where cdCaixaTipo = 0") > 0);
+    // Each lot line of a volume is reserved for it, and no more.
+    QCOMPARE(contar(banco, "select count(*) from tbSaidaVolumeLote l where l.qtAtendida <> "
+                           "(select COALESCE(SUM(r.qtReservada), 0) from tbEstoqueReserva r where r.cdReservaMotivo = 1 "
+                           "and r.cdRegistro = l.cdVolume and r.cdLote = l.cdLote and r.cdEstoqueTipo = l.cdEstoqueTipo)"),
+             0);
+    QCOMPARE(contar(banco, "select count(*) from tbEstoqueReserva r where r.cdReservaMotivo = 1 and not exists "
+                           "(select 1 from tbSaidaVolume v where v.cdVolume = r.cdRegistro)"),
+             0);
+    // The expedition holds what its reservations promise.
+    QCOMPARE(contar(banco, "select count(*) from (select cdLote, SUM(qtReservada) as q from tbEstoqueReserva "
+                           "where cdEstoqueTipo = 5 group by cdLote) r "
+                           "left join tbEstoqueExpedicao e on e.cdLote = r.cdLote where COALESCE(e.qtLote, 0) < r.q"),
+             0);
+    QCOMPARE(contar(banco, "select count(*) from tbFuncao where cdFuncao in (29, 30)"), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_demo)

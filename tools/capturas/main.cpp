@@ -139,6 +139,8 @@ int main(int argc, char *argv[])
             {"MnChkListInv", "checklist", nullptr, nullptr},
             {"MnChkListInv", "checklist-contagem", "EdtIdChecklist|EdtCodigo1|EdtCodigo2", "1|01010201|1001"},
             {"MnChkListInv", "checklist-itens", "EdtIdChecklist", "1", "TabItensCheckList"},
+            {"Conferir1", "carga-conferir", "edtCodigoCarga", "3002"},
+            {"Carregar1", "carga-carregar", "edtCodigoCarga", "3003"},
             // Last: a loaded receiving keeps its screen open.
             {"Entrada1", "entrada", "edtCodigo", "1301"},
         };

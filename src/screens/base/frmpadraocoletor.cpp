@@ -323,7 +323,7 @@ void TfrmPadraoColetor::AoSairDoCampo(QWidget *campo, std::function<void()> veri
 {
     if (!campo)
         return;
-    for (TSaida &s : m_saidas) {
+    for (TSaidaCampo &s : m_saidas) {
         if (s.campo == campo) {
             s.verificar = std::move(verificar);
             s.aoFalhar = aoFalhar;
@@ -424,7 +424,7 @@ bool TfrmPadraoColetor::eventFilter(QObject *objeto, QEvent *evento)
         const auto *foco = static_cast<QFocusEvent *>(evento);
         if (foco->reason() != Qt::MouseFocusReason || m_verificando || !DentroDe(this, objeto))
             break;
-        const TSaida *saida = saidaDe(static_cast<QWidget *>(objeto));
+        const TSaidaCampo *saida = saidaDe(static_cast<QWidget *>(objeto));
         QWidget *novo = QApplication::focusWidget();
         if (!saida || !novo || !DentroDe(this, novo) || DentroDe(saida->campo, novo))
             break;
@@ -542,9 +542,9 @@ bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
     return false;
 }
 
-const TfrmPadraoColetor::TSaida *TfrmPadraoColetor::saidaDe(const QWidget *w) const
+const TfrmPadraoColetor::TSaidaCampo *TfrmPadraoColetor::saidaDe(const QWidget *w) const
 {
-    for (const TSaida &s : m_saidas) {
+    for (const TSaidaCampo &s : m_saidas) {
         if (s.campo && DentroDe(s.campo, w))
             return &s;
     }
@@ -569,7 +569,7 @@ bool TfrmPadraoColetor::verificarPendente()
 
 bool TfrmPadraoColetor::verificarSaida(QWidget *w)
 {
-    const TSaida *saida = saidaDe(w);
+    const TSaidaCampo *saida = saidaDe(w);
     if (!saida)
         return true;
     if (m_verificando)

@@ -135,7 +135,7 @@ protected:
 
 private:
     static void LimparControlesAoDigitar(QLineEdit *campo);
-    struct TSaida
+    struct TSaidaCampo
     {
         QPointer<QWidget> campo;
         std::function<void()> verificar;
@@ -147,7 +147,7 @@ private:
         QPointer<QWidget> foco;
     };
 
-    const TSaida *saidaDe(const QWidget *w) const;
+    const TSaidaCampo *saidaDe(const QWidget *w) const;
     bool verificarSaida(QWidget *w);
     bool verificarPendente();
     bool tratarTecla(QWidget *alvo, QKeyEvent *tecla);
@@ -156,7 +156,7 @@ private:
     void maximizar();
     void liberar();
 
-    std::vector<TSaida> m_saidas;
+    std::vector<TSaidaCampo> m_saidas;
     QList<QPointer<QWidget>> m_camposDigitos;
     // The field left by a mouse click whose check has not run yet.
     QPointer<QWidget> m_saidaPendente;

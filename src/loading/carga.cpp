@@ -1,0 +1,286 @@
+#include "carga.h"
+
+#include "cliente.h"
+#include "dmprincipal.h"
+#include "erros.h"
+#include "historico.h"
+#include "saida.h"
+#include "transacao.h"
+
+namespace {
+TdmCarga &dmCarga()
+{
+    return Modulo<TdmCarga>();
+}
+
+QString observacaoDoStatus(int status)
+{
+    switch (status) {
+    case TCargaStatus::EmConferencia: return QStringLiteral("Conferência da Carga inicializada");
+    case TCargaStatus::Conferida: return QStringLiteral("Conferência da Carga finalizada");
+    case TCargaStatus::EmCarregamento: return QStringLiteral("Carregamento da Carga inicializado");
+    case TCargaStatus::Carregada: return QStringLiteral("Carregamento da Carga finalizado");
+    case TCargaStatus::EmTransito: return QStringLiteral("Carga em trânsito");
+    case TCargaStatus::Entregue: return QStringLiteral("Carga entregue");
+    default: return {};
+    }
+}
+
+bool finalizada(int status)
+{
+    return status >= TCargaStatus::Carregada && status <= TCargaStatus::Entregue;
+}
+
+[[noreturn]] void cargaNaoEncontrada()
+{
+    throw EColetor(QStringLiteral("Código da Carga não encontrado!"));
+}
+} // namespace
+
+QString TdmCarga::sqlMedidasVolumes()
+{
+    // Per volume not cancelled: a closed box measures its products' packs,
+    // any other its box type (weight: the box plus the packs it carries).
+    return QStringLiteral(
+        "select v.cdVolume, v.cdSaida, "
+        "CASE WHEN v.cdCaixaTipo = 0 THEN (select COALESCE(SUM(p.Volume), 0) from tbSaidaVolumeProduto vp "
+        " inner join tbProduto p on p.cdProduto = vp.cdProduto where vp.cdVolume = v.cdVolume) "
+        "ELSE ct.Volume END as Volume, "
+        "CASE WHEN v.cdCaixaTipo = 0 THEN (select COALESCE(SUM(p.Peso), 0) from tbSaidaVolumeProduto vp "
+        " inner join tbProduto p on p.cdProduto = vp.cdProduto where vp.cdVolume = v.cdVolume) "
+        "ELSE ct.Peso + (select COALESCE(SUM(CAST(vp.qtAtendida AS DOUBLE PRECISION) "
+        " / CASE WHEN vp.qtEmbalagem > 0 THEN vp.qtEmbalagem ELSE 1 END * p.Peso), 0) "
+        " from tbSaidaVolumeProduto vp inner join tbProduto p on p.cdProduto = vp.cdProduto "
+        " where vp.cdVolume = v.cdVolume) END as Peso "
+        "from tbSaidaVolume v inner join tbCaixaTipo ct on ct.cdCaixaTipo = v.cdCaixaTipo "
+        "where v.cdVolumeStatus <> 11");
+}
+
+TCarga::TCarga() : FStatus(std::make_unique<TCargaStatus>()) {}
+TCarga::~TCarga() = default;
+
+TRota *TCarga::Rota()
+{
+    if (!FRota && FCodigoRota > 0)
+        FRota = TRota::PegarRota(FCodigoRota);
+    return FRota.get();
+}
+
+void TCarga::setStatus(std::unique_ptr<TCargaStatus> v)
+{
+    FStatus = v ? std::move(v) : std::make_unique<TCargaStatus>();
+}
+
+std::unique_ptr<TCarga> TCarga::PegarCarga(int pCodigo)
+{
+    auto &q = dmCarga().qryPegar;
+    q.param(QStringLiteral("pCdCarga"), pCodigo);
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
+        cargaNaoEncontrada();
+    auto c = std::make_unique<TCarga>();
+    c->FCodigo = static_cast<int>(p.inteiro(0, u"cdCarga"));
+    c->FDataInicial = p.dataHora(0, u"dtInicial");
+    c->FDataFinal = p.dataHora(0, u"dtFinal");
+    c->FDataExpedicao = p.dataHora(0, u"dtExpedicao");
+    c->FStatus->setCodigo(static_cast<int>(p.inteiro(0, u"cdCargaStatus")));
+    c->FStatus->setNome(p.texto(0, u"nmCargaStatus"));
+    c->FCodigoRota = static_cast<int>(p.inteiro(0, u"cdRota"));
+    c->FCodigoMotorista = static_cast<int>(p.inteiro(0, u"cdMotorista"));
+    c->FCodigoCaminhao = static_cast<int>(p.inteiro(0, u"cdCaminhao"));
+    c->FVolumeCaminhao = p.inteiro(0, u"VolumeCaminhao");
+    c->FCapacidadeCaminhao = p.inteiro(0, u"CapacidadeCaminhao");
+    c->FVolumeCarga = p.inteiro(0, u"VolumeCarga");
+    c->FPesoCarga = p.inteiro(0, u"PesoCarga");
+    return c;
+}
+
+TCarga *TCarga::DaSaida(TSaida &pSaida)
+{
+    if (!pSaida.CargaCarregada() && pSaida.CodigoCarga() > 0) {
+        const int codigo = pSaida.CodigoCarga();
+        pSaida.setCarga(std::shared_ptr<TCarga>(PegarCarga(codigo)), codigo);
+    }
+    return pSaida.CargaCarregada();
+}
+
+void TCarga::ValidarStatus(TTipoOperacao pTipo, int pCodigoStatus)
+{
+    if (pTipo == TTipoOperacao::toCarregamento && pCodigoStatus == TCargaStatus::EmConferencia)
+        throw EColetor(QStringLiteral("Carga Em Conferência!\rFinalize ou Cancele a Conferência da Carga antes de "
+                                      "iniciar o Carregamento!"));
+    if (pTipo == TTipoOperacao::toConferencia && pCodigoStatus == TCargaStatus::EmCarregamento)
+        throw EColetor(QStringLiteral("Esta carga já está sendo Carregada!"));
+    if (finalizada(pCodigoStatus))
+        throw EColetor(QStringLiteral("Esta carga já foi Carregada/Finalizada!"));
+}
+
+int TCarga::lerStatus()
+{
+    auto &q = dmCarga().qryLerStatus;
+    q.param(QStringLiteral("pCdCarga"), FCodigo);
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
+        cargaNaoEncontrada();
+    FStatus->setCodigo(static_cast<int>(p.inteiro(0, u"cdCargaStatus")));
+    FStatus->setNome(p.texto(0, u"nmCargaStatus"));
+    return FStatus->Codigo();
+}
+
+void TCarga::AtualizarStatus()
+{
+    lerStatus();
+}
+
+TDataPacket TCarga::ListarClientes(const QString &pAtivo)
+{
+    auto &q = dmCarga().qryListarClientes;
+    const QString ativo = pAtivo.trimmed();
+    q.param(QStringLiteral("pCdCarga"), FCodigo)
+        .param(QStringLiteral("pAtivo"), ativo.isEmpty() ? QStringLiteral("%") : ativo);
+    return q.abrir();
+}
+
+TDataPacket TCarga::ListarSaidasConferencia(int pCodigoCliente)
+{
+    auto &q = dmCarga().qryListarSaidasConferencia;
+    q.param(QStringLiteral("pCdCarga"), FCodigo).param(QStringLiteral("pCdCliente"), pCodigoCliente);
+    return q.abrir();
+}
+
+TDataPacket TCarga::ListarSaidas()
+{
+    auto &q = dmCarga().qryListarSaidas;
+    q.param(QStringLiteral("pCdCarga"), FCodigo);
+    return q.abrir();
+}
+
+void TCarga::alterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao)
+{
+    EmTransacaoParticipante([&] {
+        auto &q = dmCarga().qryAlterarStatus;
+        q.param(QStringLiteral("pCdCargaStatus"), pCodigoStatus).param(QStringLiteral("pCdCarga"), FCodigo);
+        q.executar();
+        THistorico historico = pHistorico;
+        historico.setObservacao(pCodigoStatus == TCargaStatus::Aberta ? pObservacao : observacaoDoStatus(pCodigoStatus));
+        historico.setCodigoRegistro(FCodigo);
+        historico.setCodigoFuncao(FuncaoHistorico);
+        historico.Salvar();
+    });
+}
+
+int TCarga::reivindicar(const QString &pPermitidos)
+{
+    auto &q = dmCarga().qryReivindicar;
+    q.param(QStringLiteral("pCdCarga"), FCodigo).param(QStringLiteral("pPermitidos"), pPermitidos);
+    const TDataPacket p = q.abrir();
+    return p.vazio() ? -1 : static_cast<int>(p.inteiro(0, u"cdCargaStatus"));
+}
+
+void TCarga::registrarVolume(TTipoOperacao pTipo, const THistorico &pHistorico, qint64 pCodigoVolume)
+{
+    const bool conferencia = pTipo == TTipoOperacao::toConferencia;
+    const int fase = conferencia ? TCargaStatus::EmConferencia : TCargaStatus::EmCarregamento;
+    bool mudou = false;
+    EmTransacaoParticipante([&] {
+        auto &d = dmCarga();
+        // The load first: its row is held until the end, so a terminal
+        // closing or cancelling it waits for this scan, and the other way round.
+        d.qryIniciarFase.param(QStringLiteral("pCdCargaStatus"), fase).param(QStringLiteral("pCdCarga"), FCodigo);
+        mudou = d.qryIniciarFase.executar() > 0;
+        if (mudou) {
+            alterarStatus(fase, pHistorico);
+        } else {
+            d.qryConfirmarStatus.param(QStringLiteral("pCdCarga"), FCodigo).param(QStringLiteral("pCdCargaStatus"), fase);
+            if (d.qryConfirmarStatus.executar() == 0) {
+                ValidarStatus(pTipo, lerStatus());
+                // Not in a status the gate names: conference into a loading.
+                throw EColetor(QStringLiteral("Esta carga já está sendo Carregada!"));
+            }
+        }
+
+        d.qryConferirVolume.param(QStringLiteral("pCdCarga"), FCodigo).param(QStringLiteral("pCdVolume"), pCodigoVolume);
+        if (d.qryConferirVolume.executar() > 0)
+            return;
+        d.qryVolumeConferido.param(QStringLiteral("pCdVolume"), pCodigoVolume);
+        if (d.qryVolumeConferido.escalar(0).toLongLong() > 0)
+            throw EColetor(conferencia ? QStringLiteral("O Volume informado já foi conferido!")
+                                       : QStringLiteral("O Volume informado já foi carregado!"));
+        throw EColetor(QStringLiteral("Operação não permitida!\rO Volume informado não foi Registrado na Expedição."));
+    });
+    FStatus->setCodigo(fase);
+    if (mudou)
+        lerStatus();
+}
+
+void TCarga::ConferirVolume(const THistorico &pHistorico, qint64 pCodigoVolume)
+{
+    registrarVolume(TTipoOperacao::toConferencia, pHistorico, pCodigoVolume);
+}
+
+void TCarga::CarregarVolume(const THistorico &pHistorico, qint64 pCodigoVolume)
+{
+    registrarVolume(TTipoOperacao::toCarregamento, pHistorico, pCodigoVolume);
+}
+
+void TCarga::ValidarConferencia()
+{
+    auto &q = dmCarga().qryValidarConferencia;
+    q.param(QStringLiteral("pCdCarga"), FCodigo);
+    if (q.escalar(0).toLongLong() > 0)
+        throw EColetor(QStringLiteral("Operação não permitida!\rA Carga não foi totalmente conferida."));
+}
+
+void TCarga::RegistrarConferencia(int pCodigoStatus, const THistorico &pHistorico)
+{
+    const bool carregamento = pCodigoStatus == TCargaStatus::Carregada;
+    EmTransacaoPropria([&] {
+        if (reivindicar(carregamento ? QStringLiteral(",1,2,3,4,") : QStringLiteral(",1,2,3,")) < 0) {
+            const int atual = lerStatus();
+            if (!carregamento && atual == TCargaStatus::EmCarregamento)
+                throw EColetor(QStringLiteral("Operação não permitida!\rEsta Carga já está sendo Carregada!"));
+            throw EColetor(QStringLiteral("Operação inválida!\rEsta Carga já foi Carregada/Finalizada por outro Usuário."));
+        }
+        ValidarConferencia();
+        auto &d = dmCarga();
+        if (carregamento) {
+            const TDataPacket saidas = ListarSaidas();
+            for (int i = 0; i < saidas.quantidade(); ++i)
+                TSaida::PegarSaida(saidas.inteiro(i, u"cdSaida"))->RegistrarCarregamento(pHistorico);
+            d.qryRegistrarVolumePeso.param(QStringLiteral("pCdCarga"), FCodigo).executar();
+        }
+        d.qryExcluirConferencia.param(QStringLiteral("pCdCarga"), FCodigo).executar();
+        alterarStatus(pCodigoStatus, pHistorico);
+    });
+    lerStatus();
+}
+
+void TCarga::CancelarConferencia(const THistorico &pHistorico)
+{
+    EmTransacaoPropria([&] {
+        if (reivindicar(QStringLiteral(",1,2,3,")) < 0) {
+            if (lerStatus() == TCargaStatus::EmCarregamento)
+                throw EColetor(QStringLiteral("Operação não permitida!\rEsta Carga já está sendo Carregada."));
+            throw EColetor(QStringLiteral("Operação não permitida!\rEsta Carga já foi Carregada/Finalizada."));
+        }
+        dmCarga().qryExcluirConferencia.param(QStringLiteral("pCdCarga"), FCodigo).executar();
+        alterarStatus(TCargaStatus::Aberta, pHistorico, QStringLiteral("Conferência da Carga cancelada"));
+    });
+    lerStatus();
+}
+
+void TCarga::CancelarCarregamento(const THistorico &pHistorico)
+{
+    EmTransacaoPropria([&] {
+        const int atual = reivindicar(QStringLiteral(",1,2,3,4,"));
+        if (atual < 0) {
+            lerStatus();
+            throw EColetor(QStringLiteral("Operação não permitida!\rEsta Carga já foi Carregada/Finalizada."));
+        }
+        // The conference's scans stay when no loading had begun.
+        if (atual == TCargaStatus::EmCarregamento)
+            dmCarga().qryExcluirConferencia.param(QStringLiteral("pCdCarga"), FCodigo).executar();
+        alterarStatus(TCargaStatus::Aberta, pHistorico, QStringLiteral("Carregamento da Carga cancelado"));
+    });
+    lerStatus();
+}

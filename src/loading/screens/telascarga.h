@@ -1,0 +1,4 @@
+#pragma once
+
+// The menu entries "Carga > Carregar" and "Carga > Conferir".
+void RegistrarTelasCarga();

@@ -1,0 +1,269 @@
+#include "saidavolume.h"
+
+#include "caixa.h"
+#include "dialeto.h"
+#include "dmprincipal.h"
+#include "erros.h"
+#include "historico.h"
+#include "saida.h"
+#include "transacao.h"
+
+#include <QThread>
+
+namespace {
+TdmSaidaVolume &dmSaidaVolume()
+{
+    return Modulo<TdmSaidaVolume>();
+}
+
+QString listaStatus(const QList<int> &status)
+{
+    QString r = QStringLiteral(",");
+    for (int s : status)
+        r += QString::number(s) + QLatin1Char(',');
+    return r;
+}
+
+[[noreturn]] void codigoInvalido()
+{
+    throw EColetor(QStringLiteral("Código Inválido!"));
+}
+} // namespace
+
+QString TdmSaidaVolume::sqlListarItens()
+{
+    // Each product line with its lot lines (or alone when it has none).
+    return QStringLiteral(
+        "select vpr.cdProduto, prd.nmProduto, COALESCE(prd.nmEndereco, '') as nmEnderecoProduto, "
+        "COALESCE(pmp.vlParametro, '') as endMascaraPicking, lot.cdLote, lte.nmLote, lte.dtVencimento, "
+        "lot.cdEstoqueTipo, etp.nmEstoqueTipo, COALESCE(lot.cdEndereco, 0) as cdEndereco, "
+        "COALESCE(ede.nmEndereco, '') as nmEndereco, "
+        "CASE ede.cdEnderecoTipo WHEN 1 THEN COALESCE(pmp.vlParametro, '') "
+        "WHEN 2 THEN COALESCE(pml.vlParametro, '') ELSE '' END as endMascara, "
+        "COALESCE(lot.qtSolicitada, vpr.qtSolicitada) as qtSolicitada, "
+        "COALESCE(lot.qtAtendida, vpr.qtAtendida) as qtAtendida, "
+        "CAST(COALESCE(lot.qtAtendida, vpr.qtAtendida) AS DOUBLE PRECISION) * prd.Peso as Peso, "
+        "COALESCE(usu.nmUsuario, '') as NmUsuario "
+        "from tbSaidaVolumeProduto vpr "
+        "inner join vwProduto prd on prd.cdProduto = vpr.cdProduto "
+        "left join tbSaidaVolumeLote lot on lot.cdVolume = vpr.cdVolume "
+        " and lot.cdLote in (select l.cdLote from tbLote l where l.cdProduto = vpr.cdProduto) "
+        "left join tbLote lte on lte.cdLote = lot.cdLote "
+        "left join tbEstoqueTipo etp on etp.cdEstoqueTipo = lot.cdEstoqueTipo "
+        "left join tbEndereco ede on ede.cdEndereco = lot.cdEndereco "
+        "left join tbUsuario usu on usu.cdUsuario = vpr.CdUsuario "
+        "left join tbParametro pmp on pmp.nmParametro = 'endMascaraPicking' "
+        "left join tbParametro pml on pml.nmParametro = 'endMascaraPallet' "
+        "where vpr.cdVolume = :pCdVolume "
+        "order by prd.nmProduto, lte.nmLote");
+}
+
+std::unique_ptr<TSaidaVolumeStatus> TSaidaVolumeStatus::PegarStatus(int pCodigo)
+{
+    auto &q = dmSaidaVolume().qryPegarStatus;
+    q.param(QStringLiteral("pCdVolumeStatus"), pCodigo);
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
+        throw EColetor(QStringLiteral("Código do Status do Volume inválido!"));
+    auto s = std::make_unique<TSaidaVolumeStatus>();
+    s->setCodigo(static_cast<int>(p.inteiro(0, u"cdVolumeStatus")));
+    s->setNome(p.texto(0, u"nmVolumeStatus"));
+    return s;
+}
+
+TSaidaVolume::TSaidaVolume() = default;
+TSaidaVolume::~TSaidaVolume() = default;
+
+TSaida *TSaidaVolume::Saida()
+{
+    if (!FSaida && FCodigoSaida > 0)
+        FSaida = TSaida::PegarSaida(FCodigoSaida);
+    return FSaida.get();
+}
+
+void TSaidaVolume::setSaida(std::unique_ptr<TSaida> v)
+{
+    FSaida = std::move(v);
+    FCodigoSaida = FSaida ? FSaida->Codigo() : 0;
+}
+
+TCaixaTipo *TSaidaVolume::TipoCaixa()
+{
+    if (!FTipoCaixa && FCodigoTipoCaixa >= 0)
+        FTipoCaixa = TCaixaTipo::PegarTipoCaixa(FCodigoTipoCaixa);
+    return FTipoCaixa.get();
+}
+
+void TSaidaVolume::setTipoCaixa(std::unique_ptr<TCaixaTipo> v)
+{
+    FTipoCaixa = std::move(v);
+    FCodigoTipoCaixa = FTipoCaixa ? FTipoCaixa->Codigo() : -1;
+}
+
+TCaixa *TSaidaVolume::Caixa()
+{
+    if (!FCaixa && FCodigoCaixa > 0)
+        FCaixa = TCaixa::PegarCaixa(FCodigoCaixa);
+    return FCaixa.get();
+}
+
+void TSaidaVolume::setCaixa(std::unique_ptr<TCaixa> v)
+{
+    FCaixa = std::move(v);
+    FCodigoCaixa = FCaixa ? FCaixa->Codigo() : 0;
+}
+
+TSaidaVolumeStatus *TSaidaVolume::Status()
+{
+    if (!FStatus && FCodigoStatus > 0)
+        FStatus = TSaidaVolumeStatus::PegarStatus(FCodigoStatus);
+    return FStatus.get();
+}
+
+void TSaidaVolume::setStatus(std::unique_ptr<TSaidaVolumeStatus> v)
+{
+    FStatus = std::move(v);
+    FCodigoStatus = FStatus ? FStatus->Codigo() : 0;
+}
+
+std::unique_ptr<TSaidaVolume> TSaidaVolume::PegarVolume(const QString &pCodigo)
+{
+    const QString codigo = pCodigo.trimmed();
+    if (codigo.isEmpty())
+        codigoInvalido();
+    qint64 volume = 0;
+    qint64 saida = 0;
+    int numero = 0;
+    bool ok = false;
+    const qsizetype ponto = codigo.indexOf(QLatin1Char('.'));
+    if (ponto >= 0) {
+        saida = codigo.left(ponto).toLongLong(&ok);
+        if (!ok)
+            codigoInvalido();
+        numero = codigo.mid(ponto + 1).toInt(&ok);
+        if (!ok)
+            codigoInvalido();
+    } else {
+        // A code that is no number would fail in the driver.
+        volume = codigo.toLongLong(&ok);
+        if (!ok)
+            codigoInvalido();
+    }
+
+    auto &q = dmSaidaVolume().qryPegar;
+    q.param(QStringLiteral("pCdVolume"), volume)
+        .param(QStringLiteral("pCdSaida"), saida)
+        .param(QStringLiteral("pNrVolume"), numero);
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
+        throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
+    auto v = std::make_unique<TSaidaVolume>();
+    v->FCodigo = p.inteiro(0, u"cdVolume");
+    v->FNumero = static_cast<int>(p.inteiro(0, u"nrVolume"));
+    v->FCodigoStatus = static_cast<int>(p.inteiro(0, u"cdVolumeStatus"));
+    v->FCodigoSaida = p.inteiro(0, u"cdSaida");
+    v->FCodigoTipoCaixa = static_cast<int>(p.inteiro(0, u"cdCaixaTipo"));
+    v->FCodigoCaixa = p.inteiro(0, u"cdCaixa");
+    v->FEndereco = p.texto(0, u"Endereco");
+    return v;
+}
+
+std::unique_ptr<TSaidaVolumeStatus> TSaidaVolume::GetVolumeStatus(qint64 pCdVolume)
+{
+    auto &q = dmSaidaVolume().QryGetVolumeStatus;
+    q.param(QStringLiteral("pCdVolume"), pCdVolume);
+    const TDataPacket p = q.abrir();
+    auto s = std::make_unique<TSaidaVolumeStatus>();
+    if (!p.vazio()) {
+        s->setCodigo(static_cast<int>(p.inteiro(0, u"cdVolumeStatus")));
+        s->setNome(p.texto(0, u"nmVolumeStatus"));
+    }
+    return s;
+}
+
+void TSaidaVolume::AlterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QList<int> &pDeixar)
+{
+    const bool propria = !SessaoAtual().emTransacao();
+    try {
+        EmTransacaoParticipante([&] {
+            THistorico historico = pHistorico;
+            if (pCodigoStatus <= 100) {
+                auto &d = dmSaidaVolume();
+                d.qryAlterarStatus.param(QStringLiteral("pCdVolumeStatus"), pCodigoStatus)
+                    .param(QStringLiteral("pCdVolume"), FCodigo)
+                    .param(QStringLiteral("pDeixar"), listaStatus(pDeixar));
+                const TDataPacket alterado = d.qryAlterarStatus.abrir();
+                if (alterado.vazio()) {
+                    // A late step must never drag a volume back.
+                    const auto atual = GetVolumeStatus(FCodigo);
+                    if (atual->Codigo() == 0)
+                        throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
+                    throw EColetor(QStringLiteral("Operação não permitida!\rO Volume ") + QString::number(FCodigo)
+                                   + QStringLiteral(" está com status ") + atual->Nome() + QStringLiteral("."));
+                }
+                if (FCodigoSaida == 0)
+                    FCodigoSaida = alterado.inteiro(0, u"cdSaida");
+
+                QVariant dataHora;
+                if (pHistorico.DataHora().isValid())
+                    dataHora = Dialeto::textoDataHora(pHistorico.DataHora());
+                d.qryRegistrarHistorico.param(QStringLiteral("pCdVolume"), FCodigo)
+                    .param(QStringLiteral("pCdVolumeStatus"), pCodigoStatus)
+                    .param(QStringLiteral("pCdUsuario"), pHistorico.CodigoUsuario())
+                    .param(QStringLiteral("pDataHora"), dataHora);
+                d.qryRegistrarHistorico.executar();
+
+                if (pCodigoStatus == TSaidaVolumeStatus::EmTransito || pCodigoStatus == TSaidaVolumeStatus::Entregue) {
+                    d.qryAlterarStatusCaixa
+                        .param(QStringLiteral("pCdCaixaStatus"),
+                               pCodigoStatus == TSaidaVolumeStatus::EmTransito ? 5 : 3)
+                        .param(QStringLiteral("pCdVolume"), FCodigo);
+                    d.qryAlterarStatusCaixa.executar();
+                }
+
+                auto status = TSaidaVolumeStatus::PegarStatus(pCodigoStatus);
+                historico.setObservacao(status->Nome());
+                FStatus.reset();
+                FCodigoStatus = pCodigoStatus;
+                if (TSaida *saida = Saida())
+                    saida->AtualizarStatus();
+            }
+            historico.setCodigoFuncao(FuncaoHistorico);
+            historico.setCodigoRegistro(FCodigo);
+            historico.Salvar();
+        });
+    } catch (const EColetor &) {
+        // Terminals racing for the same volume: give the other one a moment.
+        if (propria)
+            QThread::msleep(1000);
+        throw;
+    }
+}
+
+void TSaidaVolume::RegistrarEmSeparacao(const THistorico &pHistorico)
+{
+    using S = TSaidaVolumeStatus;
+    AlterarStatus(S::EmSeparacao, pHistorico, {S::Processado, S::Impresso, S::EmSeparacao});
+}
+
+void TSaidaVolume::RegistrarEmConferencia(const THistorico &pHistorico)
+{
+    using S = TSaidaVolumeStatus;
+    AlterarStatus(S::EmConferencia, pHistorico, {S::Separado, S::EmConferencia, S::Conferido});
+}
+
+void TSaidaVolume::RegistrarCarregamento(const THistorico &pHistorico)
+{
+    using S = TSaidaVolumeStatus;
+    EmTransacaoParticipante([&] {
+        AlterarStatus(S::Carregado, pHistorico, {S::EmExpedicao, S::Carregado});
+        dmSaidaVolume().qryExcluirConferencia.param(QStringLiteral("pCdVolume"), FCodigo).executar();
+    });
+}
+
+TDataPacket TSaidaVolume::ListarItens()
+{
+    auto &q = dmSaidaVolume().qryListarItens;
+    q.param(QStringLiteral("pCdVolume"), FCodigo);
+    return q.abrir();
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "comando.h"
+#include "datapacket.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class TCaixa;
+class TCaixaTipo;
+class THistorico;
+class TSaida;
+
+class TdmSaidaVolume : public TdmBase
+{
+public:
+    using TdmBase::TdmBase;
+
+    // Endereco: the first four characters of the first address of the
+    // volume's lot lines.
+    TComando qryPegar{this, QStringLiteral(
+        "select vlm.cdVolume, vlm.cdSaida, vlm.nrVolume, vlm.cdCaixaTipo, vlm.cdVolumeStatus, "
+        "COALESCE(vlm.cdCaixa, 0) as cdCaixa, "
+        "(select SUBSTR(MIN(e.nmEndereco), 1, 4) from tbSaidaVolumeLote l "
+        " inner join tbEndereco e on e.cdEndereco = l.cdEndereco where l.cdVolume = vlm.cdVolume) as Endereco "
+        "from tbSaidaVolume vlm "
+        "where vlm.cdVolume = :pCdVolume or (vlm.cdSaida = :pCdSaida and vlm.nrVolume = :pNrVolume)"),
+        {{QStringLiteral("cdVolume"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdSaida"), TTipoCampo::Inteiro},
+         {QStringLiteral("nrVolume"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdCaixaTipo"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdVolumeStatus"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdCaixa"), TTipoCampo::Inteiro},
+         {QStringLiteral("Endereco"), TTipoCampo::Texto, 4}}};
+
+    TComando QryGetVolumeStatus{this, QStringLiteral(
+        "select sts.cdVolumeStatus, sts.nmVolumeStatus from tbSaidaVolume vlm "
+        "inner join tbSaidaVolumeStatus sts on sts.cdVolumeStatus = vlm.cdVolumeStatus "
+        "where vlm.cdVolume = :pCdVolume"),
+        {{QStringLiteral("cdVolumeStatus"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmVolumeStatus"), TTipoCampo::Texto, 100}}};
+
+    TComando qryPegarStatus{this, QStringLiteral(
+        "select cdVolumeStatus, nmVolumeStatus from tbSaidaVolumeStatus where cdVolumeStatus = :pCdVolumeStatus"),
+        {{QStringLiteral("cdVolumeStatus"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmVolumeStatus"), TTipoCampo::Texto, 100}}};
+
+    // The status change, guarded by the statuses the caller may leave
+    // (",3,4," style list, bound).
+    TComando qryAlterarStatus{this, QStringLiteral(
+        "update tbSaidaVolume set cdVolumeStatus = :pCdVolumeStatus "
+        "where cdVolume = :pCdVolume and CAST(:pDeixar AS TEXT) like '%,' || CAST(cdVolumeStatus AS TEXT) || ',%' "
+        "returning cdSaida"),
+        {{QStringLiteral("cdSaida"), TTipoCampo::Inteiro}}};
+    // One row per volume, status and user: a repeated step re-stamps it.
+    TComando qryRegistrarHistorico{this, QStringLiteral(
+        "insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHora) "
+        "values (:pCdVolume, :pCdVolumeStatus, :pCdUsuario, COALESCE({DATAHORA :pDataHora}, {AGORA})) "
+        "on conflict (cdVolume, cdVolumeStatus, cdUsuario) do update set DataHora = excluded.DataHora")};
+    TComando qryAlterarStatusCaixa{this, QStringLiteral(
+        "update tbCaixa set cdCaixaStatus = :pCdCaixaStatus "
+        "where cdCaixa = (select v.cdCaixa from tbSaidaVolume v where v.cdVolume = :pCdVolume)")};
+
+    TComando qryExcluirConferencia{this, QStringLiteral(
+        "delete from tbSaidaVolumeConferencia where cdVolume = :pCdVolume")};
+
+    static QString sqlListarItens();
+    TComando qryListarItens{this, sqlListarItens(),
+        {{QStringLiteral("cdProduto"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
+         {QStringLiteral("nmProduto"), TTipoCampo::Texto, 255, QStringLiteral("Produto")},
+         {QStringLiteral("nmEnderecoProduto"), TTipoCampo::Texto, 20, QStringLiteral("Picking")},
+         {QStringLiteral("endMascaraPicking"), TTipoCampo::Texto, 50},
+         {QStringLiteral("cdLote"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmLote"), TTipoCampo::Texto, 50, QStringLiteral("Lote")},
+         {QStringLiteral("dtVencimento"), TTipoCampo::Data, 0, QStringLiteral("Vencimento"), QStringLiteral("dd/mm/yyyy")},
+         {QStringLiteral("cdEstoqueTipo"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmEstoqueTipo"), TTipoCampo::Texto, 255, QStringLiteral("Estoque")},
+         {QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmEndereco"), TTipoCampo::Texto, 20, QStringLiteral("Endereço")},
+         {QStringLiteral("endMascara"), TTipoCampo::Texto, 50},
+         {QStringLiteral("qtSolicitada"), TTipoCampo::Inteiro, 0, QStringLiteral("Solicitada")},
+         {QStringLiteral("qtAtendida"), TTipoCampo::Inteiro, 0, QStringLiteral("Qtd.")},
+         {QStringLiteral("Peso"), TTipoCampo::Decimal, 0, QStringLiteral("Peso")},
+         {QStringLiteral("NmUsuario"), TTipoCampo::Texto, 255, QStringLiteral("Separador")}}};
+};
+
+class TSaidaVolumeStatus
+{
+public:
+    static constexpr int Processado = 1;
+    static constexpr int Impresso = 2;
+    static constexpr int EmSeparacao = 3;
+    static constexpr int Separado = 4;
+    static constexpr int EmConferencia = 5;
+    static constexpr int Conferido = 6;
+    static constexpr int EmExpedicao = 7;
+    static constexpr int Carregado = 8;
+    static constexpr int EmTransito = 9;
+    static constexpr int Entregue = 10;
+    static constexpr int Cancelado = 11;
+    static constexpr int EmReconferencia = 101;
+    static constexpr int Reconferido = 102;
+
+    int Codigo() const { return FCodigo; }
+    void setCodigo(int v) { FCodigo = v; }
+    const QString &Nome() const { return FNome; }
+    void setNome(const QString &v) { FNome = v; }
+
+    // Fails with "Código do Status do Volume inválido!".
+    static std::unique_ptr<TSaidaVolumeStatus> PegarStatus(int pCodigo);
+
+private:
+    int FCodigo = 0;
+    QString FNome;
+};
+
+// One shipping volume of an outbound order (tbSaidaVolume): a closed
+// manufacturer's box (box type 0) or a returnable box.
+class TSaidaVolume
+{
+public:
+    TSaidaVolume();
+    ~TSaidaVolume();
+    TSaidaVolume(const TSaidaVolume &) = delete;
+    TSaidaVolume &operator=(const TSaidaVolume &) = delete;
+
+    qint64 Codigo() const { return FCodigo; }
+    void setCodigo(qint64 v) { FCodigo = v; }
+    int Numero() const { return FNumero; }
+    void setNumero(int v) { FNumero = v; }
+    // The first four characters of the volume's first address.
+    const QString &Endereco() const { return FEndereco; }
+
+    qint64 CodigoSaida() const { return FCodigoSaida; }
+    // Loaded on first read when the code is above 0.
+    TSaida *Saida();
+    void setSaida(std::unique_ptr<TSaida> v);
+
+    int CodigoTipoCaixa() const { return FCodigoTipoCaixa; }
+    // Loaded on first read when the code is 0 or more; -1 means none.
+    TCaixaTipo *TipoCaixa();
+    void setTipoCaixa(std::unique_ptr<TCaixaTipo> v);
+    bool CaixaFechada() const { return FCodigoTipoCaixa == 0; }
+
+    qint64 CodigoCaixa() const { return FCodigoCaixa; }
+    TCaixa *Caixa();
+    void setCaixa(std::unique_ptr<TCaixa> v);
+
+    int CodigoStatus() const { return FCodigoStatus; }
+    TSaidaVolumeStatus *Status();
+    void setStatus(std::unique_ptr<TSaidaVolumeStatus> v);
+
+    // A volume code, or an order-and-number label "order.number". Fails with
+    // "Código Inválido!" (empty, or a part that is no number) and
+    // "Código do Volume não encontrado!".
+    static std::unique_ptr<TSaidaVolume> PegarVolume(const QString &pCodigo);
+    // Code 0 and an empty name for a volume that does not exist.
+    static std::unique_ptr<TSaidaVolumeStatus> GetVolumeStatus(qint64 pCdVolume);
+
+    // The one status change. pDeixar lists the statuses the volume may leave
+    // (the target itself where a step may be repeated, which re-stamps its
+    // history row); a volume in any other status is refused and nothing is
+    // written. Above 100 only the history record is written, with the
+    // caller's observation. Joins the caller's transaction.
+    void AlterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QList<int> &pDeixar);
+    void RegistrarEmSeparacao(const THistorico &pHistorico);
+    void RegistrarEmConferencia(const THistorico &pHistorico);
+    // From expedition (7) to loaded (8), and the conference rows go.
+    void RegistrarCarregamento(const THistorico &pHistorico);
+    TDataPacket ListarItens();
+
+    static constexpr int FuncaoHistorico = 30;
+
+private:
+    qint64 FCodigo = 0;
+    int FNumero = 0;
+    QString FEndereco;
+    qint64 FCodigoSaida = 0;
+    std::unique_ptr<TSaida> FSaida;
+    int FCodigoTipoCaixa = -1;
+    std::unique_ptr<TCaixaTipo> FTipoCaixa;
+    qint64 FCodigoCaixa = 0;
+    std::unique_ptr<TCaixa> FCaixa;
+    int FCodigoStatus = 0;
+    std::unique_ptr<TSaidaVolumeStatus> FStatus;
+};
