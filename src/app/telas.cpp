@@ -4,6 +4,7 @@
 #include "telasentrada.h"
 #include "telasestoque.h"
 #include "telasinventario.h"
+#include "telasreposicao.h"
 
 void RegistrarTelas()
 {
@@ -12,4 +13,5 @@ void RegistrarTelas()
     RegistrarTelasEstoque();
     RegistrarTelasInventario();
     RegistrarTelasEntrada();
+    RegistrarTelasReposicao();
 }
