@@ -171,6 +171,9 @@ void tst_telas::entradasDoMenuAbremAsTelas()
     QVERIFY(!janela->Entrada(QStringLiteral("MnMudPalletPallet"))->isVisible());
     QCOMPARE(janela->AbrirTela(QStringLiteral("MnMudPalletPallet")), movimentacao);
     QVERIFY(mensagens.mostradas.isEmpty());
+    for (const char *entrada : {"MnReposicaoColeta", "MnReposicaoFinalizacao"})
+        QVERIFY2(janela->AbrirTela(QString::fromUtf8(entrada)), entrada);
+    QVERIFY(mensagens.mostradas.isEmpty());
 
     // A user without the box function is refused and no screen is left.
     const int antes = janela->Telas().size();

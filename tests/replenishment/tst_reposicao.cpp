@@ -1,5 +1,6 @@
 #include "fixturareposicao.h"
 
+#include "demo.h"
 #include "dmprincipal.h"
 #include "historico.h"
 #include "reposicao.h"
@@ -10,6 +11,8 @@
 #include <QLocale>
 #include <QTest>
 #include <QThread>
+
+#include <functional>
 
 using namespace FixturaReposicao;
 
@@ -44,6 +47,33 @@ void semGravacao(TBancoTeste &banco)
     QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbEstoqueReserva where cdEstoqueTipo = 7")), 0);
     QCOMPARE(inteiro(banco, QStringLiteral("select COALESCE(sum(QtAtendida), 0) from tbReposicaoColeta")), 0);
     QCOMPARE(inteiro(banco, QStringLiteral("select COALESCE(sum(qtAtendida), 0) from tbReposicaoProduto")), 0);
+}
+
+// Runs the work on several terminals at once, each on its own connection;
+// returns the messages of the failures, "" for each success.
+QStringList emTerminais(const TConfigConexao &config, int terminais, const std::function<void(int)> &trabalho)
+{
+    QStringList resultados(terminais);
+    QList<QThread *> threads;
+    for (int t = 0; t < terminais; ++t) {
+        threads.append(QThread::create([&, t] {
+            TdmPrincipal sessao(QStringLiteral("terminal%1").arg(t));
+            sessao.conectar(config);
+            TUsarSessao usar(sessao);
+            try {
+                trabalho(t);
+            } catch (const EColetor &e) {
+                resultados[t] = e.mensagem();
+            }
+        }));
+    }
+    for (QThread *t : threads)
+        t->start();
+    for (QThread *t : threads) {
+        t->wait();
+        delete t;
+    }
+    return resultados;
 }
 
 } // namespace
@@ -84,6 +114,7 @@ private slots:
     void duasSessoesMesmaLista();
     void ultimasUnidadesEntreTerminais();
     void mesmaReservaEntreTerminais();
+    void demo();
 };
 
 void tst_reposicao::pegarReposicao_data()
@@ -555,33 +586,13 @@ void tst_reposicao::ultimasUnidadesEntreTerminais()
         const int origem = caso[1];
         const int lote = caso[2];
         const int quantidade = caso[3];
-        QAtomicInt aceitas = 0;
-        QAtomicInt indisponiveis = 0;
-        QList<QThread *> threads;
-        for (int t = 0; t < terminais; ++t) {
-            threads.append(QThread::create([&, t] {
-                TdmPrincipal sessao(QStringLiteral("terminal%1").arg(t));
-                sessao.conectar(config);
-                TUsarSessao usar(sessao);
-                try {
-                    auto r = TReposicao::PegarReposicao(QString::number(10 + t));
-                    r->InserirLote(tipo, origem, 1, lote, quantidade, 20 + t, nullptr);
-                    ++aceitas;
-                } catch (const EEstoqueIndisponivel &) {
-                    ++indisponiveis;
-                } catch (const EColetor &e) {
-                    qWarning() << e.mensagem();
-                }
-            }));
-        }
-        for (QThread *t : threads)
-            t->start();
-        for (QThread *t : threads) {
-            t->wait();
-            delete t;
-        }
-        QCOMPARE(int(aceitas), 1);
-        QCOMPARE(int(indisponiveis), terminais - 1);
+        const QStringList r = emTerminais(config, terminais, [&](int t) {
+            auto lista = TReposicao::PegarReposicao(QString::number(10 + t));
+            lista->InserirLote(tipo, origem, 1, lote, quantidade, 20 + t, nullptr);
+        });
+        const QString indisponivel = TReposicao::MensagemIndisponivel(quantidade, quantidade, 0);
+        QCOMPARE(r.count(QString()), 1);
+        QCOMPARE(r.count(indisponivel), terminais - 1);
         QCOMPARE(reservado(banco, lote, origem), quantidade);
     }
 }
@@ -594,36 +605,50 @@ void tst_reposicao::mesmaReservaEntreTerminais()
     reservaColeta(banco, 2, 13, 5);
     reservaColeta(banco, 2, 0, 4);
     const TConfigConexao config = banco.config();
-    QAtomicInt aceitas = 0;
-    QAtomicInt recusadas = 0;
-    QList<QThread *> threads;
-    for (int t = 0; t < 2; ++t) {
-        threads.append(QThread::create([&, t] {
-            TdmPrincipal sessao(QStringLiteral("terminal%1").arg(t));
-            sessao.conectar(config);
-            TUsarSessao usar(sessao);
-            try {
-                TReposicao::TransferirParaPicking(1 + t, 2, 9, 1, QStringLiteral("A.01.01.01"));
-                ++aceitas;
-            } catch (const EColetor &e) {
-                if (e.mensagem() == QStringLiteral("Quantidade Inválida!!!"))
-                    ++recusadas;
-                else
-                    qWarning() << e.mensagem();
-            }
-        }));
-    }
-    for (QThread *t : threads)
-        t->start();
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
-    QCOMPARE(int(aceitas), 1);
-    QCOMPARE(int(recusadas), 1);
+    const QStringList r = emTerminais(config, 2, [](int t) {
+        TReposicao::TransferirParaPicking(1 + t, 2, 9, 1, QStringLiteral("A.01.01.01"));
+    });
+    QCOMPARE(r.count(QString()), 1);
+    QCOMPARE(r.count(QStringLiteral("Quantidade Inválida!!!")), 1);
     QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbEstoqueReserva where cdEstoqueTipo = 7")), 0);
     QCOMPARE(inteiro(banco, QStringLiteral("select qtLote from tbEstoqueProducao where cdEndereco = 1 and cdLote = 2")), 9);
     QCOMPARE(inteiro(banco, QStringLiteral("select sum(qtMovimentada) from tbMovimentacao")), 9);
+}
+
+// What the README tells the operator to scan.
+void tst_reposicao::demo()
+{
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    const TDataPacket abertas = TReposicao::ListarReposicao(0);
+    QStringList listas;
+    for (int i = 0; i < abertas.quantidade(); ++i)
+        listas.append(QString::number(abertas.inteiro(i, u"cdReposicao")) + QLatin1Char('|')
+                      + QString::number(abertas.inteiro(i, u"TipoColeta")));
+    QCOMPARE(listas, (QStringList{QStringLiteral("103|0"), QStringLiteral("102|1"), QStringLiteral("101|1")}));
+    QCOMPARE(lista(102)->CdUsuario(), 2);
+    QCOMPARE(lista(101)->CdUsuario(), 0);
+
+    // 101: two lots on one pallet, another pallet, the waiting area; all
+    // available in full.
+    const TDataPacket rota = lista(101)->ListarRelPallet(true);
+    QStringList linhas;
+    for (int i = 0; i < rota.quantidade(); ++i) {
+        linhas.append(rota.texto(i, u"EnderecoOrigem") + QLatin1Char('|') + rota.texto(i, u"nmLote"));
+        QVERIFY(rota.inteiro(i, u"QtLote") >= rota.inteiro(i, u"qtSolicitada"));
+    }
+    QCOMPARE(linhas, (QStringList{QStringLiteral("01010201|L2501A"), QStringLiteral("01010201|L2606B"),
+                                  QStringLiteral("01010202|PC26042"), QStringLiteral("Área de Espera|IB2603")}));
+
+    // 100 is finished; its lots wait for the transfer, the older one first.
+    QCOMPARE(lista(100)->CodigoStatus(), 3);
+    const TDataPacket transferir = TReposicao::ReposicaoLoteEndeColetor();
+    QStringList lotesZolpidem;
+    for (int i = 0; i < transferir.quantidade(); ++i)
+        if (transferir.inteiro(i, u"CdProduto") == 1026)
+            lotesZolpidem.append(transferir.texto(i, u"NmLote") + QLatin1Char('|') + QString::number(transferir.inteiro(i, u"Saldo")));
+    QCOMPARE(lotesZolpidem, (QStringList{QStringLiteral("ZP2601|20"), QStringLiteral("ZP2609|10")}));
+    QCOMPARE(transferir.inteiro(0, u"ExigirLote"), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_reposicao)

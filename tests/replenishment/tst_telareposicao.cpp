@@ -9,8 +9,10 @@
 #include "usuario.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -32,6 +34,7 @@ private slots:
     void init();
     void cleanup();
 
+    void criacao();
     void somenteListasDoColetor();
     void listaDeOutroOperadorRecusada();
     void listaSemRota();
@@ -44,6 +47,9 @@ private slots:
     void estoqueTomadoPorOutroTerminal();
     void quantidadeAcimaDoDisponivel();
     void fecharExigeLogOut();
+    void abrirComTab();
+    void corItem_data();
+    void corItem();
 
 private:
     // Types as a scanner does into the focused control, which must be the
@@ -110,6 +116,28 @@ void tst_telareposicao::confirmar(const QString &endereco, const QString &produt
     escanear(m_tela->EdtProduto, produto);
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtUnidade);
     QVERIFY(m_tela->PnlDigReposicao->isVisible());
+}
+
+void tst_telareposicao::criacao()
+{
+    QCOMPARE(m_tela->windowTitle(), QStringLiteral("Reposição em Picking"));
+    QCOMPARE(m_tela->Atalhos(), QList<TAtalhos>{aFechar});
+    QCOMPARE(m_tela->CodigoFuncao(), 76);
+    QVERIFY(m_tela->EdtCdProduto->isHidden());
+    // The fullest state, a list open with its quantity panel, fits the collector.
+    abrir(1);
+    confirmar(QStringLiteral("01010201"), QStringLiteral("1001"));
+    const QSize minimo = m_tela->layout()->minimumSize();
+    QVERIFY2(minimo.width() <= 273 && minimo.height() <= 260,
+             qPrintable(QStringLiteral("%1x%2").arg(minimo.width()).arg(minimo.height())));
+    QVERIFY(m_mensagens->mostradas.isEmpty());
+    // Profile 1 sees the product code.
+    m_tela->EdtEndereco->setText(QStringLiteral("1"));
+    m_tela->close();
+    m_janela->usuario->Perfil().setCodigo(1);
+    m_tela = new TFrmReposicaoColetor;
+    QVERIFY(MostrarAtiva(*m_tela));
+    QVERIFY(!m_tela->EdtCdProduto->isHidden());
 }
 
 void tst_telareposicao::somenteListasDoColetor()
@@ -348,6 +376,52 @@ void tst_telareposicao::fecharExigeLogOut()
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select CdUsuario from tbReposicao where cdReposicao = 1")), 0);
     QCOMPARE(m_tela->PgcReposicao->currentWidget(), m_tela->TbPesquisa);
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtReposicao);
+}
+
+void tst_telareposicao::abrirComTab()
+{
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtReposicao);
+    QTest::keyClicks(m_tela->EdtReposicao, QStringLiteral("1"));
+    QTest::keyClick(m_tela->EdtReposicao, Qt::Key_Tab);
+    QTRY_VERIFY(m_tela->Reposicao());
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtEndereco);
+}
+
+void tst_telareposicao::corItem_data()
+{
+    QTest::addColumn<QString>("picking");
+    QTest::addColumn<int>("reposta");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QColor>("fundo");
+    QTest::addColumn<QColor>("texto");
+    const QColor nenhum;
+    QTest::newRow("nao atendido") << "01010101" << 0 << "nmProduto" << nenhum << QColor(Qt::black);
+    QTest::newRow("parcial") << "01010101" << 5 << "nmProduto" << QColor(255, 255, 168) << QColor(Qt::black);
+    QTest::newRow("diferenca parcial") << "01010101" << 5 << "Diferenca" << QColor(255, 255, 168) << QColor(Qt::red);
+    QTest::newRow("atendido") << "01010101" << 12 << "Diferenca" << QColor(174, 255, 174) << QColor(Qt::black);
+    QTest::newRow("sem picking") << "" << 0 << "nmProduto" << nenhum << QColor(128, 0, 0);
+}
+
+void tst_telareposicao::corItem()
+{
+    QFETCH(QString, picking);
+    QFETCH(int, reposta);
+    QFETCH(QString, campo);
+    QFETCH(QColor, fundo);
+    QFETCH(QColor, texto);
+    TMemTable t;
+    t.adicionarCampoCalculado({QStringLiteral("Diferenca"), TTipoCampo::Inteiro}, [](const TMemRow &l) -> QVariant {
+        const qlonglong d = l.asInteger(u"qtSolicitada") - l.asInteger(u"QtReposta");
+        return d > 0 ? d : 0;
+    });
+    TDataPacket p({{QStringLiteral("EnderecoDestino"), TTipoCampo::Texto},
+                   {QStringLiteral("qtSolicitada"), TTipoCampo::Inteiro},
+                   {QStringLiteral("QtReposta"), TTipoCampo::Inteiro}});
+    p.adicionarLinha({picking, qlonglong(12), qlonglong(reposta)});
+    t.carregar(p);
+    const TCores c = TFrmReposicaoColetor::CorItem(t.linha(0), campo);
+    QCOMPARE(c.fundo, fundo);
+    QCOMPARE(c.texto, texto);
 }
 
 QTEST_MAIN(tst_telareposicao)

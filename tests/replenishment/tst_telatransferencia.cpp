@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTableView>
@@ -39,6 +40,7 @@ private slots:
     void init();
     void cleanup();
 
+    void criacao();
     void transferenciaEntrePalletEEspera();
     void loteMaisNovoRecusado();
     void setorExigeLote();
@@ -109,6 +111,24 @@ void tst_telatransferencia::escanear(QWidget *esperado, const QString &texto)
     if (!texto.isEmpty())
         QTest::keyClicks(esperado, texto);
     QTest::keyClick(esperado, Qt::Key_Return);
+}
+
+void tst_telatransferencia::criacao()
+{
+    reservar();
+    m_janela->usuario->Perfil().setCodigo(1);
+    abrirTela();
+    QCOMPARE(m_tela->windowTitle(), QStringLiteral("Reposição - Transferência Picking"));
+    QCOMPARE(m_tela->Atalhos(), QList<TAtalhos>{aFechar});
+    QCOMPARE(m_tela->CodigoFuncao(), 76);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtProduto);
+    const QSize minimo = m_tela->layout()->minimumSize();
+    QVERIFY2(minimo.width() <= 273 && minimo.height() <= 260,
+             qPrintable(QStringLiteral("%1x%2").arg(minimo.width()).arg(minimo.height())));
+    int largura = 0;
+    for (const TColunaGrid &c : m_tela->DsLoteEndeRep->colunas())
+        largura += c.largura;
+    QVERIFY2(largura <= 273 - 12, qPrintable(QString::number(largura)));
 }
 
 void tst_telatransferencia::transferenciaEntrePalletEEspera()

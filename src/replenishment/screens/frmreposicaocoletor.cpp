@@ -1,5 +1,7 @@
 #include "frmreposicaocoletor.h"
 
+#include "gradereposicao.h"
+
 #include "estoque.h"
 #include "helpers.h"
 #include "helperstela.h"
@@ -32,20 +34,6 @@ const QString Producao = QStringLiteral("Produção");
 const QString MsgQuantidadeMaxima = QStringLiteral("Quantidade inválida! Máxima permitida: 9999");
 const QColor CorParcial(255, 255, 168);
 const QColor CorAtendido(174, 255, 174);
-
-QTableView *CriarGrade(QWidget *pai, const QString &nome)
-{
-    auto *grade = new QTableView(pai);
-    grade->setObjectName(nome);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade->verticalHeader()->setDefaultSectionSize(18);
-    grade->verticalHeader()->setVisible(false);
-    // Grids are read, not typed into: out of the Enter chain.
-    grade->setFocusPolicy(Qt::NoFocus);
-    return grade;
-}
 
 QLineEdit *Campo(QWidget *pai, const QString &nome, bool somenteLeitura = false)
 {
@@ -92,7 +80,10 @@ TFrmReposicaoColetor::TFrmReposicaoColetor(QWidget *parent) : TfrmPadraoColetor(
     vmascPicking = PegarParametroTela(QStringLiteral("endMascaraPicking"));
     LblProduto->clear();
     // The product code is for supervisors' eyes only (profile 1).
-    EdtCdProduto->setVisible(vgUsuario && vgUsuario->Perfil().Codigo() == 1);
+    const bool perfil1 = vgUsuario && vgUsuario->Perfil().Codigo() == 1;
+    EdtCdProduto->setVisible(perfil1);
+    if (auto *rotulo = findChild<QLabel *>(QStringLiteral("LblCdProduto")))
+        rotulo->setVisible(perfil1);
     Limpar();
     Reiniciar();
     DefinirAtalhos({aFechar});
@@ -113,7 +104,7 @@ void TFrmReposicaoColetor::CriarPesquisa()
                                               [this](const TMemRow &l) -> QVariant {
                                                   return ApplyMask(l.asString(u"Pallet"), vmascPallet);
                                               });
-    GdReposicao = CriarGrade(TbPesquisa, QStringLiteral("GdReposicao"));
+    GdReposicao = CriarGradeReposicao(TbPesquisa, QStringLiteral("GdReposicao"));
     DsPesqReposicao = new TGridModel(CdsPesqReposicao, this);
     DsPesqReposicao->setColunas({{QStringLiteral("cdReposicao"), QStringLiteral("Nr"), 45},
                                  {QStringLiteral("Picking"), QStringLiteral("Picking"), 70},
@@ -130,6 +121,12 @@ void TFrmReposicaoColetor::CriarPesquisa()
     grade->setRowStretch(1, 1);
 
     connect(EdtReposicao, &QLineEdit::textEdited, this, [this] { EdtReposicaoChange(); });
+    // Leaving the edit (Tab) on the code of the selected list opens it.
+    AoSairDoCampo(EdtReposicao, [this] {
+        if (!ObjReposicao && !CdsPesqReposicao->isEmpty()
+            && EdtReposicao->text().trimmed() == CdsPesqReposicao->asString(u"cdReposicao"))
+            QTimer::singleShot(0, this, [this] { ComErro([this] { AbrirReposicao(); }); });
+    });
     connect(GdReposicao, &QTableView::clicked, this, [this](const QModelIndex &i) {
         CdsPesqReposicao->setRecNo(i.row());
         EdtReposicao->setText(CdsPesqReposicao->asString(u"cdReposicao"));
@@ -161,23 +158,28 @@ void TFrmReposicaoColetor::CriarReposicao()
     EdtQtRep = Campo(TbReposicao, QStringLiteral("EdtQtRep"), true);
     EdtEstPick = Campo(TbReposicao, QStringLiteral("EdtEstPick"), true);
 
+    // Compact: the collector's screen is 273 by 260.
+    CbTpEstoque->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CbTpEstoque->setMinimumContentsLength(8);
+    CbTpEstoque->setToolTip(QStringLiteral("Tipo Estoque"));
+    auto *rotuloCdProduto = Rotulo(QStringLiteral("Código / Ean"), EdtCdProduto, TbReposicao);
+    rotuloCdProduto->setObjectName(QStringLiteral("LblCdProduto"));
     auto *painel = new QGridLayout;
     painel->setVerticalSpacing(1);
     painel->setHorizontalSpacing(3);
-    painel->addWidget(Rotulo(QStringLiteral("Código / Ean"), EdtCdProduto, TbReposicao), 0, 0);
-    painel->addWidget(EdtCdProduto, 0, 1);
-    painel->addWidget(Rotulo(QStringLiteral("Picking"), EdtPicking, TbReposicao), 0, 2);
-    painel->addWidget(EdtPicking, 0, 3);
-    painel->addWidget(LblProduto, 1, 0, 1, 4);
-    painel->addWidget(LblEndereco, 2, 0, 1, 4);
+    painel->addWidget(rotuloCdProduto, 0, 0);
+    painel->addWidget(EdtCdProduto, 0, 1, 1, 2);
+    painel->addWidget(Rotulo(QStringLiteral("Picking"), EdtPicking, TbReposicao), 0, 3);
+    painel->addWidget(EdtPicking, 0, 4, 1, 2);
+    painel->addWidget(LblProduto, 1, 0, 1, 6);
+    painel->addWidget(LblEndereco, 2, 0, 1, 3);
+    painel->addWidget(CbTpEstoque, 2, 3, 1, 3);
     painel->addWidget(Rotulo(QStringLiteral("Disponível"), EdtEstoqDisp, TbReposicao), 3, 0);
     painel->addWidget(EdtEstoqDisp, 3, 1);
-    painel->addWidget(Rotulo(QStringLiteral("Tipo Estoque"), CbTpEstoque, TbReposicao), 3, 2);
-    painel->addWidget(CbTpEstoque, 3, 3);
-    painel->addWidget(Rotulo(QStringLiteral("Qtd"), EdtQtRep, TbReposicao), 4, 0);
-    painel->addWidget(EdtQtRep, 4, 1);
-    painel->addWidget(Rotulo(QStringLiteral("Estoque"), EdtEstPick, TbReposicao), 4, 2);
-    painel->addWidget(EdtEstPick, 4, 3);
+    painel->addWidget(Rotulo(QStringLiteral("Qtd"), EdtQtRep, TbReposicao), 3, 2);
+    painel->addWidget(EdtQtRep, 3, 3);
+    painel->addWidget(Rotulo(QStringLiteral("Estoque"), EdtEstPick, TbReposicao), 3, 4);
+    painel->addWidget(EdtEstPick, 3, 5);
 
     auto *confirmacao = new QGroupBox(QStringLiteral("Confirmação da Coleta"), TbReposicao);
     EdtEndereco = Campo(confirmacao, QStringLiteral("EdtEndereco"));
@@ -185,11 +187,12 @@ void TFrmReposicaoColetor::CriarReposicao()
     EdtProduto = Campo(confirmacao, QStringLiteral("EdtProduto"));
     Maiusculas(EdtProduto);
     BtnSair = new QPushButton(QStringLiteral("Sair"), confirmacao);
+    BtnSair->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     BtnSair->setObjectName(QStringLiteral("BtnSair"));
     BtnSair->setToolTip(QStringLiteral("Fechar Tela"));
     BtnSair->setFocusPolicy(Qt::NoFocus);
     auto *gc = new QGridLayout(confirmacao);
-    gc->setContentsMargins(3, 1, 3, 1);
+    gc->setContentsMargins(2, 0, 2, 0);
     gc->setVerticalSpacing(1);
     gc->addWidget(Rotulo(QStringLiteral("Endereço"), EdtEndereco, confirmacao), 0, 0);
     gc->addWidget(EdtEndereco, 0, 1);
@@ -207,8 +210,12 @@ void TFrmReposicaoColetor::CriarReposicao()
     FiltrarDigitos(EdtQtUnidade);
     EdtUnReposta = Campo(PnlDigReposicao, QStringLiteral("EdtUnReposta"), true);
     btnInserirLote = new QPushButton(QStringLiteral("Gravar"), PnlDigReposicao);
+    btnInserirLote->setMinimumWidth(40);
+    btnInserirLote->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     btnInserirLote->setObjectName(QStringLiteral("btnInserirLote"));
     btnInserirLote->setToolTip(QStringLiteral("Gravar"));
+    for (QLineEdit *e : {EdtEstoqDisp, EdtQtRep, EdtEstPick, EdtQtdCaixa, EdtQtUnidade, EdtUnReposta})
+        e->setMinimumWidth(30);
     auto *gp = new QGridLayout(PnlDigReposicao);
     gp->setContentsMargins(0, 0, 0, 0);
     gp->setVerticalSpacing(1);
@@ -218,7 +225,7 @@ void TFrmReposicaoColetor::CriarReposicao()
     gp->addWidget(EdtDtVencto, 0, 3, 1, 3);
     gp->addWidget(Rotulo(QStringLiteral("Qtd. Cxa"), EdtQtdCaixa, PnlDigReposicao), 1, 0);
     gp->addWidget(Rotulo(QStringLiteral("Unidades"), EdtQtUnidade, PnlDigReposicao), 1, 2);
-    gp->addWidget(Rotulo(QStringLiteral("Un Reposta"), EdtUnReposta, PnlDigReposicao), 1, 4);
+    gp->addWidget(Rotulo(QStringLiteral("Un Reposta"), EdtUnReposta, PnlDigReposicao), 1, 4, 1, 2);
     gp->addWidget(EdtQtdCaixa, 2, 0);
     gp->addWidget(new QLabel(QStringLiteral("+"), PnlDigReposicao), 2, 1);
     gp->addWidget(EdtQtUnidade, 2, 2);
@@ -227,7 +234,7 @@ void TFrmReposicaoColetor::CriarReposicao()
     gp->addWidget(btnInserirLote, 2, 5);
 
     auto *v = new QVBoxLayout(TbReposicao);
-    v->setContentsMargins(2, 2, 2, 2);
+    v->setContentsMargins(1, 1, 1, 1);
     v->setSpacing(1);
     v->addLayout(painel);
     v->addWidget(confirmacao);
@@ -262,7 +269,7 @@ void TFrmReposicaoColetor::CriarItens()
                                       [this](const TMemRow &l) -> QVariant {
                                           return ApplyMask(l.asString(u"EnderecoDestino"), vmascPicking);
                                       });
-    DbgItens = CriarGrade(TbItens, QStringLiteral("DbgItens"));
+    DbgItens = CriarGradeReposicao(TbItens, QStringLiteral("DbgItens"));
     DsItens = new TGridModel(CdsItens, this);
     DsItens->setColunas({{QStringLiteral("cdProduto"), QStringLiteral("Código"), 40},
                          {QStringLiteral("nmProduto"), QStringLiteral("Descrição"), 110},

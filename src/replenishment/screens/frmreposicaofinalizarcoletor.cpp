@@ -1,5 +1,7 @@
 #include "frmreposicaofinalizarcoletor.h"
 
+#include "gradereposicao.h"
+
 #include "helpers.h"
 #include "helperstela.h"
 #include "mascara.h"
@@ -49,24 +51,19 @@ TFrmReposicaoFinalizarColetor::TFrmReposicaoFinalizarColetor(QWidget *parent) : 
     CdsProdutoRep->setObjectName(QStringLiteral("CdsProdutoRep"));
     CdsLoteEndeRep = new TMemTable(this);
     CdsLoteEndeRep->setObjectName(QStringLiteral("CdsLoteEndeRep"));
-    DbgItemReposicao = new QTableView(this);
-    DbgItemReposicao->setObjectName(QStringLiteral("DbgItemReposicao"));
-    DbgItemReposicao->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DbgItemReposicao->setSelectionMode(QAbstractItemView::SingleSelection);
-    DbgItemReposicao->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DbgItemReposicao->setFocusPolicy(Qt::NoFocus);
-    DbgItemReposicao->verticalHeader()->setDefaultSectionSize(18);
-    DbgItemReposicao->verticalHeader()->setVisible(false);
+    DbgItemReposicao = CriarGradeReposicao(this, QStringLiteral("DbgItemReposicao"));
     DsLoteEndeRep = new TGridModel(CdsLoteEndeRep, this);
     vgCodigoFuncao = FuncaoReposicao;
     // Saldo and the product code are for profile 1 only.
-    QList<TColunaGrid> colunas{{QStringLiteral("NmProduto"), QStringLiteral("Produto"), 100},
-                               {QStringLiteral("NmLote"), QStringLiteral("Lote"), 50},
-                               {QStringLiteral("DtVencimento"), QStringLiteral("Vencimento"), 62}};
+    QList<TColunaGrid> colunas{{QStringLiteral("NmProduto"), QStringLiteral("Produto"), 78},
+                               {QStringLiteral("NmLote"), QStringLiteral("Lote"), 62},
+                               {QStringLiteral("DtVencimento"), QStringLiteral("Vencimento"), 84}};
     if (vgUsuario && vgUsuario->Perfil().Codigo() == 1) {
-        colunas[0].largura = 70;
-        colunas.append({QStringLiteral("Saldo"), QStringLiteral("Saldo"), 35, Qt::AlignRight});
-        colunas.append({QStringLiteral("CdProduto"), QStringLiteral("Cod.Prod"), 45});
+        colunas[0].largura = 52;
+        colunas[1].largura = 46;
+        colunas[2].largura = 80;
+        colunas.append({QStringLiteral("Saldo"), QStringLiteral("Saldo"), 34, Qt::AlignRight});
+        colunas.append({QStringLiteral("CdProduto"), QStringLiteral("Cod.Prod"), 44});
     }
     DsLoteEndeRep->setColunas(colunas);
     DsLoteEndeRep->vincular(DbgItemReposicao);
