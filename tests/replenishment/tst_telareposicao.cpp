@@ -48,6 +48,7 @@ private slots:
     void quantidadeAcimaDoDisponivel();
     void fecharExigeLogOut();
     void abrirComTab();
+    void botaoSair();
     void corItem_data();
     void corItem();
 
@@ -385,6 +386,23 @@ void tst_telareposicao::abrirComTab()
     QTest::keyClick(m_tela->EdtReposicao, Qt::Key_Tab);
     QTRY_VERIFY(m_tela->Reposicao());
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtEndereco);
+}
+
+void tst_telareposicao::botaoSair()
+{
+    abrir(1);
+    confirmar(QStringLiteral("01010201"), QStringLiteral("1001"));
+    QTest::mouseClick(m_tela->BtnSair, Qt::LeftButton);
+    QVERIFY(!m_tela->Reposicao());
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select CdUsuario from tbReposicao where cdReposicao = 1")), 0);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbReposicaoLote")), 0);
+    QCOMPARE(m_tela->PgcReposicao->currentWidget(), m_tela->TbPesquisa);
+    QVERIFY(m_tela->EdtEndereco->text().isEmpty());
+    QVERIFY(m_mensagens->mostradas.isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtReposicao);
+    // Closing now needs no log-out.
+    m_tela->close();
+    m_tela = nullptr;
 }
 
 void tst_telareposicao::corItem_data()
