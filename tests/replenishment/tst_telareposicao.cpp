@@ -1,5 +1,7 @@
 #include "fixturareposicao.h"
 
+#include "escaneamento.h"
+
 #include "frmreposicaocoletor.h"
 #include "memtable.h"
 #include "mensagensteste.h"
@@ -53,9 +55,6 @@ private slots:
     void corItem();
 
 private:
-    // Types as a scanner does into the focused control, which must be the
-    // one expected, and ends with Enter.
-    void escanear(QWidget *esperado, const QString &texto);
     void abrir(int codigo);
     // Address, then product, of the current line.
     void confirmar(const QString &endereco, const QString &produto);
@@ -96,14 +95,6 @@ void tst_telareposicao::cleanup()
     m_plataforma.reset();
     m_mensagens.reset();
     m_janela.reset();
-}
-
-void tst_telareposicao::escanear(QWidget *esperado, const QString &texto)
-{
-    QTRY_COMPARE(QApplication::focusWidget(), esperado);
-    if (!texto.isEmpty())
-        QTest::keyClicks(esperado, texto);
-    QTest::keyClick(esperado, Qt::Key_Return);
 }
 
 void tst_telareposicao::abrir(int codigo)

@@ -1,5 +1,7 @@
 #include "fixturareposicao.h"
 
+#include "escaneamento.h"
+
 #include "frmreposicaofinalizarcoletor.h"
 #include "memtable.h"
 #include "mensagensteste.h"
@@ -57,7 +59,6 @@ private:
     // P1 of Paracetamol at 01010202 (10).
     void reservar();
     void abrirTela();
-    void escanear(QWidget *esperado, const QString &texto);
     QString ultimoErro() const { return m_mensagens->ultimoTexto(); }
 
     std::unique_ptr<TJanelaPrincipalTeste> m_janela;
@@ -103,14 +104,6 @@ void tst_telatransferencia::abrirTela()
 {
     m_tela = new TFrmReposicaoFinalizarColetor;
     QVERIFY(MostrarAtiva(*m_tela));
-}
-
-void tst_telatransferencia::escanear(QWidget *esperado, const QString &texto)
-{
-    QTRY_COMPARE(QApplication::focusWidget(), esperado);
-    if (!texto.isEmpty())
-        QTest::keyClicks(esperado, texto);
-    QTest::keyClick(esperado, Qt::Key_Return);
 }
 
 void tst_telatransferencia::criacao()
