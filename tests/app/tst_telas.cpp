@@ -94,6 +94,8 @@ void tst_telas::telaAbreComCampoFocadoECabe_data()
     QTest::newRow("inventário") << "MnInventario" << "EdtNrInventario";
     QTest::newRow("checklist") << "MnChkListInv" << "EdtIdChecklist";
     QTest::newRow("entrada") << "Entrada1" << "edtCodigo";
+    QTest::newRow("reposição: coleta") << "MnReposicaoColeta" << "EdtReposicao";
+    QTest::newRow("reposição: transferência") << "MnReposicaoFinalizacao" << "EdtProduto";
 }
 
 // Opened from the menu, a screen is ready for the first scan, and nothing
