@@ -5,7 +5,7 @@
 # (REUSE_FROM) the one of its kind: without Widgets, with Widgets, and the
 # tests of each kind (QtTest reads the tests' folder and the Widgets macro).
 # -DCOLETOR_PCH=OFF builds without them.
-option(COLETOR_PCH "Precompiled Qt and standard headers" ON)
+option(COLETOR_PCH "Precompiled Qt and standard headers" OFF)
 
 set(COLETOR_PCH_BASE
   <algorithm> <functional> <memory> <optional> <vector>

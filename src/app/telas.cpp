@@ -5,6 +5,7 @@
 #include "telasentrada.h"
 #include "telasestoque.h"
 #include "telasinventario.h"
+#include "telasreposicao.h"
 
 void RegistrarTelas()
 {
@@ -14,4 +15,5 @@ void RegistrarTelas()
     RegistrarTelasInventario();
     RegistrarTelasEntrada();
     RegistrarTelasCarga();
+    RegistrarTelasReposicao();
 }

@@ -86,10 +86,13 @@ void TEstoqueReserva::InserirReservaLote(int pCdUsuario, int pCdEstoqueTipo, int
     try {
         EmTransacaoParticipante([&] {
             auto &d = dmEstoqueReserva();
+            // The lot's row serialises its reservation writers, with or
+            // without address: a check of what is free made before in the
+            // same transaction stays true until commit.
+            d.qryBloquearLote.param(QStringLiteral("pCdLote"), pCdLote).executar();
             if (pCdEndereco != 0) {
                 // Add to the existing row; the lock makes "none yet, insert"
                 // safe against a second terminal doing the same.
-                d.qryBloquearLote.param(QStringLiteral("pCdLote"), pCdLote).executar();
                 d.qryAdicionar.param(QStringLiteral("pQtReservada"), pQtReservada)
                     .param(QStringLiteral("pCdEstoqueTipo"), pCdEstoqueTipo)
                     .param(QStringLiteral("pCdEndereco"), pCdEndereco)

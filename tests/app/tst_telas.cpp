@@ -97,6 +97,8 @@ void tst_telas::telaAbreComCampoFocadoECabe_data()
     QTest::newRow("inventário") << "MnInventario" << "EdtNrInventario";
     QTest::newRow("checklist") << "MnChkListInv" << "EdtIdChecklist";
     QTest::newRow("entrada") << "Entrada1" << "edtCodigo";
+    QTest::newRow("reposição: coleta") << "MnReposicaoColeta" << "EdtReposicao";
+    QTest::newRow("reposição: transferência") << "MnReposicaoFinalizacao" << "EdtProduto";
 }
 
 // Opened from the menu, a screen is ready for the first scan, and nothing
@@ -173,6 +175,9 @@ void tst_telas::entradasDoMenuAbremAsTelas()
     // The relocation entries stay hidden but reach the same screen.
     QVERIFY(!janela->Entrada(QStringLiteral("MnMudPalletPallet"))->isVisible());
     QCOMPARE(janela->AbrirTela(QStringLiteral("MnMudPalletPallet")), movimentacao);
+    QVERIFY(mensagens.mostradas.isEmpty());
+    for (const char *entrada : {"MnReposicaoColeta", "MnReposicaoFinalizacao"})
+        QVERIFY2(janela->AbrirTela(QString::fromUtf8(entrada)), entrada);
     QVERIFY(mensagens.mostradas.isEmpty());
 
     // The two load entries are two windows, one per mode.

@@ -141,6 +141,8 @@ int main(int argc, char *argv[])
             {"MnChkListInv", "checklist-itens", "EdtIdChecklist", "1", "TabItensCheckList"},
             {"Conferir1", "carga-conferir", "edtCodigoCarga", "3002"},
             {"Carregar1", "carga-carregar", "edtCodigoCarga", "3003"},
+            {"MnReposicaoColeta", "reposicao-coleta", "EdtReposicao", "101"},
+            {"MnReposicaoFinalizacao", "reposicao-transferencia", "EdtProduto", "7891058010263"},
             // Last: a loaded receiving keeps its screen open.
             {"Entrada1", "entrada", "edtCodigo", "1301"},
         };
@@ -175,6 +177,11 @@ int main(int argc, char *argv[])
             // A screen in the middle of a count gives it up before closing.
             if (auto *cancelar = tela->findChild<QPushButton *>(QStringLiteral("BtnCancelarLista")))
                 cancelar->click();
+            // A replenishment list is left by scanning its code.
+            if (auto *sair = tela->findChild<QLineEdit *>(QStringLiteral("EdtEndereco")); sair && t.texto
+                && QLatin1String(t.arquivo) == QLatin1String("reposicao-coleta")) {
+                sair->setText(QString::fromLatin1(t.texto));
+            }
             tela->close();
             assentar();
         }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+// Types as a scanner does into the focused control, which must be the one
+// expected, and ends with Enter.
+inline void escanear(QWidget *esperado, const QString &texto)
+{
+    QTRY_COMPARE(QApplication::focusWidget(), esperado);
+    if (!texto.isEmpty())
+        QTest::keyClicks(esperado, texto);
+    QTest::keyClick(esperado, Qt::Key_Return);
+}
