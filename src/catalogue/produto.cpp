@@ -192,10 +192,8 @@ std::unique_ptr<TProduto> TProduto::PegarProduto(const QString &pCodigo)
 
 std::unique_ptr<TProduto> TProduto::PegarProdutoGTIN(const QString &pGTIN)
 {
-    // No product has code -1: only the EANs are compared.
-    auto &q = dmProduto().qryPegarProduto;
-    q.param(QStringLiteral("pCdProduto"), -1).param(QStringLiteral("pNmEAN"), RemoveSpaces(pGTIN));
-    const TDataPacket p = q.abrir();
+    // Only the EANs are compared, never a product code.
+    const TDataPacket p = dmProduto().qryPegarProdutoEAN.param(QStringLiteral("pNmEAN"), RemoveSpaces(pGTIN)).abrir();
     if (p.vazio())
         throw EColetor(QStringLiteral("Produto não encontrado!\rNenhum EAN cadastrado para o GTIN %1.").arg(pGTIN));
     auto produto = std::make_unique<TProduto>();

@@ -566,6 +566,8 @@ void tst_sessao::erroSemTextoTemMensagem()
     QCOMPARE(EColetor(QString()).mensagem(), QStringLiteral("Erro no banco de dados sem descrição."));
     QCOMPARE(EBancoDados(QStringLiteral("  "), QString()).mensagem(),
              QStringLiteral("Erro no banco de dados sem descrição."));
+}
+
 void tst_sessao::ajustesSQLiteEmCadaConexao_data()
 {
     QTest::addColumn<QString>("pragma");
