@@ -161,7 +161,8 @@ void tst_arquivoconexao::regravarMantemSoALeituraDoGrupo_data()
     QTest::addRow("só do dono") << 0600 << 0600;
     QTest::addRow("grupo lê") << 0640 << 0640;
     QTest::addRow("grupo escreve") << 0660 << 0640;
-    QTest::addRow("todos leem") << 0644 << 0600;
+    QTest::addRow("todos leem") << 0644 << 0640;
+    QTest::addRow("só outros leem") << 0604 << 0600;
     QTest::addRow("grupo e todos") << 0664 << 0640;
 }
 
