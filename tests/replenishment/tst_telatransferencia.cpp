@@ -8,6 +8,7 @@
 #include "plataformateste.h"
 #include "telasteste.h"
 #include "usuario.h"
+#include "validade.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,6 +49,7 @@ private slots:
     void setorExigeLote();
     void quantidadeRecusada_data();
     void quantidadeRecusada();
+    void loteVencidoRecusadoNoPicking();
     void pickingDeOutroProduto();
     void produtoSemReserva();
     void reservaLevadaPorOutroTerminal();
@@ -222,6 +224,21 @@ void tst_telatransferencia::quantidadeRecusada()
     QCOMPARE(m_tela->EdtProduto->text(), QStringLiteral("1001"));
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbMovimentacao")), 0);
     QCOMPARE(reservado(*m_banco, 2, 0), 7);
+}
+
+void tst_telatransferencia::loteVencidoRecusadoNoPicking()
+{
+    // L2 expires on 30/06/2027: on that day it may no longer go to picking.
+    m_plataforma->relogio = QDateTime(QDate(2027, 6, 30), QTime(8, 0));
+    reservar();
+    abrirTela();
+    escanear(m_tela->EdtProduto, QStringLiteral("1001"));
+    escanear(m_tela->CbLote, QString());
+    escanear(m_tela->EdtEndereco, QStringLiteral("01010101"));
+    escanear(m_tela->EdtQuant, QStringLiteral("5"));
+    QCOMPARE(ultimoErro(), TValidade::MsgVencidoPicking);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbMovimentacao")), 0);
+    QCOMPARE(reservado(*m_banco, 2, 13), 5);
 }
 
 void tst_telatransferencia::pickingDeOutroProduto()

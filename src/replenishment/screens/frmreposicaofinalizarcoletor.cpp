@@ -1,4 +1,5 @@
 #include "frmreposicaofinalizarcoletor.h"
+#include "validade.h"
 
 #include "gradereposicao.h"
 
@@ -261,6 +262,8 @@ void TFrmReposicaoFinalizarColetor::Transferir()
     const int lote = static_cast<int>(CdsLoteEndeRep->asInteger(u"CdLote"));
     const int destino = static_cast<int>(CdsLoteEndeRep->asInteger(u"CdEnderecoDestino"));
     const QString picking = ApplyMask(CdsLoteEndeRep->asString(u"NmEnderecoDestino"), vmascPicking);
+    // An expired lot never reaches a picking address, where it would be picked.
+    TValidade::ValidarDestino(CdsLoteEndeRep->asDate(u"DtVencimento"), CdsLoteEndeRep->asString(u"NmEnderecoDestino"));
     try {
         TReposicao::TransferirParaPicking(vgUsuario ? vgUsuario->Codigo() : 0, lote, EdtQuant->text().trimmed().toInt(),
                                           destino, picking);
