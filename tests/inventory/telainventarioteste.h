@@ -1,5 +1,6 @@
 #pragma once
 
+#include "escaneamento.h"
 #include "mensagensteste.h"
 
 #include <QApplication>
@@ -10,18 +11,10 @@
 // How the inventory screen tests type: as a scanner, into the focused field.
 namespace TelaInventarioTeste {
 
-// Types the text and Enter into the focused field, which must be campo.
-inline void escanear(QWidget *campo, const QString &texto)
-{
-    QTRY_COMPARE(QApplication::focusWidget(), campo);
-    QTest::keyClicks(campo, texto);
-    QTest::keyClick(campo, Qt::Key_Return);
-}
-
+// Enter alone in the focused field: a scan that keeps what is there.
 inline void enter(QWidget *campo)
 {
-    QTRY_COMPARE(QApplication::focusWidget(), campo);
-    QTest::keyClick(campo, Qt::Key_Return);
+    escanear(campo, QString());
 }
 
 inline QStringList textos(const TMensagensTeste &mensagens)

@@ -4,6 +4,7 @@
 #include "carga.h"
 #include "catalogoteste.h"
 #include "erroteste.h"
+#include "escaneamento.h"
 #include "frmcargaconferircoletor.h"
 #include "frmcargaconferircoletorsaida.h"
 #include "frmcargaconferircoletorvolume.h"
@@ -51,16 +52,6 @@ void montar(TBancoTeste &banco)
     S::loteVolume(banco, 1021, 1, 5, 0, 10, 10);
     banco.executar(QStringLiteral("insert into tbParametro (cdParametro, nmParametro, vlParametro) "
                                   "values (4, 'expPermitirDigitacaoColetor', '1')"));
-}
-
-// Types into whatever has the focus, as a scanner does, and checks it was
-// the field expected.
-void escanear(QLineEdit *esperado, const QString &texto)
-{
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(esperado));
-    QWidget *foco = QApplication::focusWidget();
-    QTest::keyClicks(foco, texto);
-    QTest::keyClick(foco, Qt::Key_Return);
 }
 
 QStringList linhas(const TGridModel *modelo)
