@@ -5,8 +5,16 @@
 #include "parametro.h"
 #include "plataforma.h"
 
+#include <algorithm>
+
 std::optional<TLeituraGS1> LerGS1Coletor(const QString &pTexto)
 {
+    // A plain EAN or product code (at most 14 digits) is never an element
+    // string: the usual scan pays no parameter read.
+    const QString simples = pTexto.trimmed();
+    if (!simples.isEmpty() && simples.size() <= 14
+        && std::all_of(simples.begin(), simples.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
     QString substituto;
     try {
         substituto = TParametro::PegarParametro(ParametroSeparadorGS1).trimmed().left(1);
