@@ -131,6 +131,11 @@ private slots:
     void segregarComEtiquetaGS1_data();
     void segregarComEtiquetaGS1();
     void segregarDaEspera();
+    void retirarComEtiquetaGS1_data();
+    void retirarComEtiquetaGS1();
+    void etiquetaEsperaPeloMotivoCerto();
+    void loteComEtiquetaGS1_data();
+    void loteComEtiquetaGS1();
     void retirarParaEspera();
     void retirarParaPickingProprio();
     void retirarLoteVencido_data();
@@ -393,6 +398,134 @@ void tst_telasegregado::segregarComEtiquetaGS1()
     QCOMPARE(m_tela->LblProduto->text(), QStringLiteral("Dipirona"));
     QCOMPARE(m_tela->EdtLote->text(), lote);
     QCOMPARE(m_tela->EdtDtVencto->text(), vencimento);
+}
+
+void tst_telasegregado::retirarComEtiquetaGS1_data()
+{
+    QTest::addColumn<QString>("leitura");
+    QTest::addColumn<QString>("lote");  // empty: the lot is typed after the reason
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::addRow("plain EAN: the lot typed, as before")
+        << QStringLiteral("7891000000011") << QString() << QStringList();
+    QTest::addRow("label's lot once the reason is chosen, Ctrl+] as separator")
+        << QStringLiteral("]d2010789100000001410L1\x1d" "17270110") << QStringLiteral("L1") << QStringList();
+    QTest::addRow("label's expiry differs")
+        << QStringLiteral("(01)07891000000014(17)270131(10)L1") << QStringLiteral("L1")
+        << QStringList{QStringLiteral("Validade diferente!\rA etiqueta do lote L1 traz a validade 31/01/2027; "
+                                      "a cadastrada é 10/01/2027.")};
+}
+
+// Releasing: the reason comes after the product and gives the lot list, so
+// the label's lot is put in when the reason is chosen; the move is the
+// label's lot.
+void tst_telasegregado::retirarComEtiquetaGS1()
+{
+    QFETCH(QString, leitura);
+    QFETCH(QString, lote);
+    QFETCH(QStringList, mensagens);
+    criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    modo(TFrmSegregadoColetor::Retirar);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdProduto);
+    EscanearNoFoco(m_tela->EdtCdProduto, leitura);
+    QCOMPARE(m_tela->LblProduto->text(), QStringLiteral("Dipirona"));
+    QVERIFY(m_tela->EdtLote->text().isEmpty());
+    motivo(QStringLiteral("Vencido"));
+    QStringList textos;
+    for (const TMensagemMostrada &m : m_mensagens->mostradas)
+        textos.append(m.texto);
+    QCOMPARE(textos, mensagens);
+    m_mensagens->mostradas.clear();
+    if (lote.isEmpty()) {
+        QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtLote);
+        QVERIFY(m_tela->EdtLote->text().isEmpty());
+        digitar(m_tela->EdtLote, QStringLiteral("L1"));
+    } else {
+        QCOMPARE(m_tela->EdtLote->text(), lote);
+    }
+    QCOMPARE(m_tela->EdtDtVencto->text(), QStringLiteral("10/01/2027"));
+    QCOMPARE(m_tela->LblEstoque->text(), QStringLiteral("Disponível: 5"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtQtdMov);
+    digitar(m_tela->edtQtdMov, QStringLiteral("2"));
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    digitar(m_tela->EdtEndDestino, QStringLiteral("99999999"));
+    QVERIFY2(m_mensagens->mostradas.size() == 1, qPrintable(erros()));
+    QCOMPARE(espera(*m_banco, 1), 2);
+    QCOMPARE(segregado(*m_banco, 2, 1), 3);
+}
+
+// L1 is segregated as Vencido, L2 as Avaria: a reason without the label's
+// lot is refused and the scan kept whole for the next choice; a lot not
+// segregated at all refuses the scan at once.
+void tst_telasegregado::etiquetaEsperaPeloMotivoCerto()
+{
+    criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    m_banco->executar(QStringLiteral("insert into tbEstoqueSegregado (cdSegregadoMotivo, cdLote, qtLote) values (1, 2, 2)"));
+    modo(TFrmSegregadoColetor::Retirar);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdProduto);
+    EscanearNoFoco(m_tela->EdtCdProduto, QStringLiteral("(01)07891000000014(10)L9"));
+    QCOMPARE(erros(), QStringLiteral("Lote inválido!\rO lote L9 não está no Segregado para este produto."));
+    QCOMPARE(m_tela->LblProduto->text(), QStringLiteral("..."));
+    QCOMPARE(m_tela->CbMotivo->count(), 0);
+    QCOMPARE(QApplication::focusWidget(), m_tela->EdtCdProduto);
+
+    m_mensagens->mostradas.clear();
+    m_tela->EdtCdProduto->clear();
+    EscanearNoFoco(m_tela->EdtCdProduto, QStringLiteral("]d2010789100000001410L2\x1d" "17270630"));
+    QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(erros()));
+    QCOMPARE(itens(m_tela->CbMotivo), (QStringList{"Avaria", "Vencido"}));
+    motivo(QStringLiteral("Vencido"));
+    QCOMPARE(erros(), QStringLiteral("Lote inválido!\rLote não existe no Segregado com o motivo informado"));
+    QVERIFY(m_tela->EdtLote->text().isEmpty());
+    QCOMPARE(m_tela->LblProduto->text(), QStringLiteral("Dipirona"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->CbMotivo);
+
+    m_mensagens->mostradas.clear();
+    motivo(QStringLiteral("Avaria"));
+    QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(erros()));
+    QCOMPARE(m_tela->EdtLote->text(), QStringLiteral("L2"));
+    QCOMPARE(m_tela->EdtDtVencto->text(), QStringLiteral("30/06/2027"));
+    QCOMPARE(m_tela->LblEstoque->text(), QStringLiteral("Disponível: 2"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtQtdMov);
+}
+
+void tst_telasegregado::loteComEtiquetaGS1_data()
+{
+    QTest::addColumn<QString>("leitura");
+    QTest::addColumn<QString>("lote");  // empty: refused
+    QTest::addColumn<QString>("mensagem");
+    QTest::addRow("label of the product's lot")
+        << QStringLiteral("]d2010789100000001417270110\x1d" "10L1") << QStringLiteral("L1") << QString();
+    QTest::addRow("another product's label")
+        << QStringLiteral("(01)07891000000021(10)X1") << QString()
+        << QStringLiteral("Produto diferente!\rO código lido é do produto 1002 - Paracetamol.");
+    QTest::addRow("lot not under the reason")
+        << QStringLiteral("(01)07891000000014(10)L2") << QString()
+        << QStringLiteral("Lote inválido!\rLote não existe no Segregado com o motivo informado");
+}
+
+// A label scanned in the lot field, the product already known.
+void tst_telasegregado::loteComEtiquetaGS1()
+{
+    QFETCH(QString, leitura);
+    QFETCH(QString, lote);
+    QFETCH(QString, mensagem);
+    criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    criarEAN(*m_banco, 10, 1002, QStringLiteral("7891000000021"));
+    modo(TFrmSegregadoColetor::Retirar);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdProduto);
+    EscanearNoFoco(m_tela->EdtCdProduto, QStringLiteral("1001"));
+    motivo(QStringLiteral("Vencido"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtLote);
+    EscanearNoFoco(m_tela->EdtLote, leitura);
+    QCOMPARE(erros(), mensagem);
+    if (lote.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), m_tela->EdtLote);
+        QVERIFY(m_tela->EdtDtVencto->text().isEmpty());
+        return;
+    }
+    QCOMPARE(m_tela->EdtLote->text(), lote);
+    QCOMPARE(m_tela->EdtDtVencto->text(), QStringLiteral("10/01/2027"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtQtdMov);
 }
 
 void tst_telasegregado::segregarDeEndereco()

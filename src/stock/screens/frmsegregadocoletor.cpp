@@ -158,6 +158,7 @@ TFrmSegregadoColetor::TFrmSegregadoColetor(QWidget *parent) : TfrmPadraoColetor(
     // A change upstream invalidates what depends on it.
     connect(EdtEndOrigem, &QLineEdit::textChanged, this, [this] { EdtCdProduto->clear(); });
     connect(EdtCdProduto, &QLineEdit::textChanged, this, [this] {
+        vgEtiqueta.reset();
         EdtLote->clear();
         EdtDtVencto->clear();
         edtQtdMov->clear();
@@ -178,6 +179,7 @@ TFrmSegregadoColetor::TFrmSegregadoColetor(QWidget *parent) : TfrmPadraoColetor(
 
     Saida(EdtEndOrigem, &TFrmSegregadoColetor::EdtEndOrigemExit);
     Saida(EdtCdProduto, &TFrmSegregadoColetor::EdtCdProdutoExit);
+    Saida(CbMotivo, &TFrmSegregadoColetor::CbMotivoExit);
     Saida(EdtLote, &TFrmSegregadoColetor::EdtLoteExit);
     Saida(edtQtdMov, &TFrmSegregadoColetor::edtQtdMovExit);
     Saida(EdtEndDestino, &TFrmSegregadoColetor::EdtEndDestinoExit);
@@ -249,6 +251,7 @@ void TFrmSegregadoColetor::ResetarTela()
     CdsEstoqueDest->limpar();
     ObjProduto.reset();
     ObjEndereco.reset();
+    vgEtiqueta.reset();
 
     if (Modo() == Inserir) {
         EdtEndOrigem->setEnabled(true);
@@ -340,6 +343,7 @@ void TFrmSegregadoColetor::EdtCdProdutoExit()
     }
     CdsMotivo->limpar();
     ObjProduto.reset();
+    vgEtiqueta.reset();
     std::unique_ptr<TProduto> produto;
     TLeituraProduto lido;
     try {
@@ -370,15 +374,25 @@ void TFrmSegregadoColetor::EdtCdProdutoExit()
         // The lot first: its change clears what follows.
         EdtLote->setText(CdsEstoque->asString(u"NmLote"));
         MostrarLote();
-        if (lido.GS1) {
-            if (const QString aviso = AvisoValidadeGS1(*lido.GS1, CdsEstoque->asDate(u"DtVencimento")); !aviso.isEmpty())
-                ShowWarning(aviso);
-        }
+        if (lido.GS1)
+            AvisarValidade(*lido.GS1);
     } else {
         CdsMotivo->carregar(TSegregadoMotivo::ListarMotivoByProd(ObjProduto->Codigo()));
         CarregarSegregado(0);
         if (CdsSegregado->isEmpty())
             throw EColetor(QStringLiteral("Não há estoque deste produto no Segregado!!!"));
+        // The lot list comes with the reason: the label's lot waits for it,
+        // but a lot not segregated at all refuses the whole scan now.
+        if (lido.GS1 && !lido.GS1->Lote.isEmpty()) {
+            if (!CdsSegregado->locate(QStringLiteral("NmLote"), lido.GS1->Lote)) {
+                ObjProduto.reset();
+                LblProduto->setText(Reticencias);
+                CdsMotivo->limpar();
+                throw EColetor(QStringLiteral("Lote inválido!\rO lote %1 não está no Segregado para este produto.")
+                                   .arg(lido.GS1->Lote));
+            }
+            vgEtiqueta = std::move(lido.GS1);
+        }
     }
 
     // The operator chooses the reason.
@@ -415,11 +429,38 @@ void TFrmSegregadoColetor::CbMotivoChange(int indice)
     EdtDtVencto->clear();
     edtQtdMov->clear();
     LblEstoque->setText(Disponivel);
+    // The scanned label's lot, when the reason holds it.
+    if (vgEtiqueta && LocalizarLote(vgEtiqueta->Lote)) {
+        EdtLote->setText(vgEtiqueta->Lote);
+        MostrarLote();
+    }
+}
+
+void TFrmSegregadoColetor::CbMotivoExit()
+{
+    if (Modo() != Retirar || !vgEtiqueta || CbMotivo->currentIndex() < 0)
+        return;
+    // The scan stays whole: a reason without the label's lot is chosen again.
+    if (EdtLote->text() != vgEtiqueta->Lote || !LocalizarLote())
+        throw EColetor(MsgLoteInvalido(Retirar));
+    AvisarValidade(*vgEtiqueta);
+    edtQtdMov->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSegregadoColetor::AvisarValidade(const TLeituraGS1 &etiqueta)
+{
+    const TMemTable *lotes = Modo() == Inserir ? CdsEstoque : CdsSegregado;
+    if (const QString aviso = AvisoValidadeGS1(etiqueta, lotes->asDate(u"DtVencimento")); !aviso.isEmpty())
+        ShowWarning(aviso);
 }
 
 bool TFrmSegregadoColetor::LocalizarLote()
 {
-    const QString lote = EdtLote->text();
+    return LocalizarLote(EdtLote->text());
+}
+
+bool TFrmSegregadoColetor::LocalizarLote(const QString &lote)
+{
     if (Modo() == Inserir)
         return CdsEstoque->locate(QStringLiteral("NmLote"), lote);
     if (CbMotivo->currentIndex() < 0)
@@ -439,9 +480,16 @@ void TFrmSegregadoColetor::EdtLoteExit()
 {
     if (EdtLote->text().isEmpty())
         return;
-    if (!LocalizarLote())
+    // A label scanned here names the lot once its GTIN is the product's.
+    const std::optional<TLeituraGS1> etiqueta =
+        ObjProduto ? LerLoteGS1(EdtLote->text(), ObjProduto->Codigo()) : std::nullopt;
+    if (!LocalizarLote(etiqueta ? etiqueta->Lote : EdtLote->text()))
         Falhar(EdtLote, MsgLoteInvalido(Modo()));
+    if (etiqueta)
+        EdtLote->setText(etiqueta->Lote);
     MostrarLote();
+    if (etiqueta)
+        AvisarValidade(*etiqueta);
     if (Modo() == Retirar)
         edtQtdMov->setFocus(Qt::OtherFocusReason);
 }

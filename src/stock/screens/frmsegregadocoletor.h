@@ -1,9 +1,11 @@
 #pragma once
 
 #include "frmpadraocoletor.h"
+#include "gs1.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -68,6 +70,10 @@ private:
 
     // Puts the lot table of the mode on the lot typed (and the reason chosen).
     bool LocalizarLote();
+    bool LocalizarLote(const QString &lote);
+    // Releasing: the label's lot, put in by the reason that holds it.
+    void CbMotivoExit();
+    void AvisarValidade(const TLeituraGS1 &etiqueta);
     void MostrarLote();
     // Re-reads the available quantity of the lot typed after a refusal.
     void RecarregarDisponivel();
@@ -76,4 +82,6 @@ private:
 
     std::unique_ptr<TProduto> ObjProduto;
     std::unique_ptr<TEndereco> ObjEndereco;
+    // A GS1 label scanned for release whose lot waits for the reason.
+    std::optional<TLeituraGS1> vgEtiqueta;
 };
