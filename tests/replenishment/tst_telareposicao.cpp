@@ -44,6 +44,8 @@ private slots:
     void enderecoDoPallet_data();
     void enderecoDoPallet();
     void produtoDeOutraLinha();
+    void etiquetaGS1_data();
+    void etiquetaGS1();
     void retomar_data();
     void retomar();
     void estoqueTomadoPorOutroTerminal();
@@ -286,6 +288,62 @@ void tst_telareposicao::produtoDeOutraLinha()
 
 // Reopening goes on after where the operator stopped, and never offers a
 // line already recorded.
+void tst_telareposicao::etiquetaGS1_data()
+{
+    QTest::addColumn<QString>("leitura");
+    QTest::addColumn<bool>("aceita");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::addRow("plain EAN, as before") << QStringLiteral("7891000000011") << true << QStringList();
+    QTest::addRow("label of the line's lot, Ctrl+] as separator")
+        << QStringLiteral("]d2010789100000001410L1\x1d" "17270110") << true << QStringList();
+    QTest::addRow("case GTIN-14 of the line's product")
+        << QStringLiteral("(01)17891000000011(10)L1") << true << QStringList();
+    QTest::addRow("label's expiry differs")
+        << QStringLiteral("(01)07891000000014(17)270131(10)L1") << true
+        << QStringList{QStringLiteral("Validade diferente!\rA etiqueta do lote L1 traz a validade 31/01/2027; "
+                                      "a cadastrada é 10/01/2027.")};
+    QTest::addRow("label of another lot")
+        << QStringLiteral("(01)07891000000014(10)L2") << false
+        << QStringList{QStringLiteral("Lote inválido!!!\rA etiqueta é do lote L2; a coleta é do lote L1.")};
+    QTest::addRow("label of another product")
+        << QStringLiteral("(01)07891000000021(10)L1") << false << QStringList{QStringLiteral("Produto inválido!!!")};
+    QTest::addRow("lot glued to the expiry, separators lost")
+        << QStringLiteral("010789100000001410L117270110") << false
+        << QStringList{QStringLiteral("Código GS1 ambíguo!\rO leitor não enviou os separadores e o código pode ser lido "
+                                      "de mais de uma forma.\rLeia novamente ou digite o lote.")};
+}
+
+// The line names product and lot: a label must name both; the collection
+// then goes on as after a plain EAN.
+void tst_telareposicao::etiquetaGS1()
+{
+    QFETCH(QString, leitura);
+    QFETCH(bool, aceita);
+    QFETCH(QStringList, mensagens);
+    CatalogoTeste::criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    CatalogoTeste::criarEAN(*m_banco, 10, 1001, QStringLiteral("17891000000011"), 12);
+    CatalogoTeste::criarEAN(*m_banco, 11, 1002, QStringLiteral("7891000000021"));
+    abrir(1);
+    escanear(m_tela->EdtEndereco, QStringLiteral("01010201"));
+    EscanearNoFoco(m_tela->EdtProduto, leitura);
+    QStringList textos;
+    for (const TMensagemMostrada &m : m_mensagens->mostradas)
+        textos.append(m.texto);
+    QCOMPARE(textos, mensagens);
+    if (!aceita) {
+        QVERIFY(!m_tela->PnlDigReposicao->isVisible());
+        QCOMPARE(QApplication::focusWidget(), m_tela->EdtProduto);
+        return;
+    }
+    m_mensagens->mostradas.clear();
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtUnidade);
+    QVERIFY(m_tela->PnlDigReposicao->isVisible());
+    QCOMPARE(m_tela->EdtLote->text(), QStringLiteral("L1"));
+    escanear(m_tela->EdtQtUnidade, QStringLiteral("24"));
+    QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(ultimoErro()));
+    QCOMPARE(reservado(*m_banco, 1, 13), 24);
+}
+
 void tst_telareposicao::retomar_data()
 {
     QTest::addColumn<int>("enderecoSalvo");

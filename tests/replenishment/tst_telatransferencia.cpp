@@ -46,6 +46,8 @@ private slots:
     void criacao();
     void transferenciaEntrePalletEEspera();
     void loteMaisNovoRecusado();
+    void etiquetaGS1_data();
+    void etiquetaGS1();
     void setorExigeLote();
     void quantidadeRecusada_data();
     void quantidadeRecusada();
@@ -182,6 +184,68 @@ void tst_telatransferencia::loteMaisNovoRecusado()
     QTest::keyClick(m_tela->CbLote, Qt::Key_Return);
     escanear(m_tela->EdtEndereco, QStringLiteral("01010101"));
     escanear(m_tela->EdtQuant, QStringLiteral("6"));
+    QCOMPARE(producao(*m_banco, 1, 1), 6);
+    QCOMPARE(reservado(*m_banco, 1, 13), 0);
+}
+
+void tst_telatransferencia::etiquetaGS1_data()
+{
+    QTest::addColumn<QString>("leitura");
+    QTest::addColumn<QString>("lote");  // empty: the whole scan refused
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::addRow("plain EAN: the oldest lot offered, as before")
+        << QStringLiteral("7891000000011") << QStringLiteral("L1") << QStringList();
+    QTest::addRow("label's lot chosen, Ctrl+] as separator")
+        << QStringLiteral("]d2010789100000001410L1\x1d" "17270110") << QStringLiteral("L1") << QStringList();
+    QTest::addRow("case GTIN-14 finds the product")
+        << QStringLiteral("]C10117891000000011" "17270110" "10L1") << QStringLiteral("L1") << QStringList();
+    QTest::addRow("label's expiry differs")
+        << QStringLiteral("(01)07891000000014(17)270131(10)L1") << QStringLiteral("L1")
+        << QStringList{QStringLiteral("Validade diferente!\rA etiqueta do lote L1 traz a validade 31/01/2027; "
+                                      "a cadastrada é 10/01/2027.")};
+    QTest::addRow("a newer lot while an older waits")
+        << QStringLiteral("(01)07891000000014(10)L2") << QString()
+        << QStringList{QStringLiteral("Existe Lote com Vencimento anterior!")};
+    QTest::addRow("a lot not reserved for picking")
+        << QStringLiteral("(01)07891000000014(10)L9") << QString()
+        << QStringList{QStringLiteral("Lote inválido!\rO lote L9 não está disponível para transferência deste produto.")};
+    QTest::addRow("wrong check digit")
+        << QStringLiteral("(01)07891000000015(10)L1") << QString()
+        << QStringList{QStringLiteral("Código GS1 inválido!\rO dígito verificador do GTIN 07891000000015 não confere.")};
+}
+
+// One scan names the product and its lot; the lot's units then go.
+void tst_telatransferencia::etiquetaGS1()
+{
+    QFETCH(QString, leitura);
+    QFETCH(QString, lote);
+    QFETCH(QStringList, mensagens);
+    reservar();
+    reservaColeta(*m_banco, 1, 13, 6);
+    CatalogoTeste::criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    CatalogoTeste::criarEAN(*m_banco, 10, 1001, QStringLiteral("17891000000011"), 12);
+    abrirTela();
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtProduto);
+    EscanearNoFoco(m_tela->EdtProduto, leitura);
+    QStringList textos;
+    for (const TMensagemMostrada &m : m_mensagens->mostradas)
+        textos.append(m.texto);
+    QCOMPARE(textos, mensagens);
+    if (lote.isEmpty()) {
+        QCOMPARE(m_tela->CbLote->count(), 0);
+        QCOMPARE(m_tela->LblProduto->text(), QStringLiteral("..."));
+        QCOMPARE(QApplication::focusWidget(), m_tela->EdtProduto);
+        return;
+    }
+    m_mensagens->mostradas.clear();
+    QCOMPARE(m_tela->LblProduto->text(), QStringLiteral("Dipirona"));
+    QCOMPARE(m_tela->CbLote->currentText(), lote);
+    // A plain EAN leaves the lot to choose; a label has chosen it.
+    if (leitura.at(0).isDigit())
+        escanear(m_tela->CbLote, QString());
+    escanear(m_tela->EdtEndereco, QStringLiteral("01010101"));
+    escanear(m_tela->EdtQuant, QStringLiteral("6"));
+    QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(ultimoErro()));
     QCOMPARE(producao(*m_banco, 1, 1), 6);
     QCOMPARE(reservado(*m_banco, 1, 13), 0);
 }

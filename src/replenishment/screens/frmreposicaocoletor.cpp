@@ -5,6 +5,7 @@
 #include "estoque.h"
 #include "helpers.h"
 #include "helperstela.h"
+#include "leituraproduto.h"
 #include "mascara.h"
 #include "memtable.h"
 #include "mensagens.h"
@@ -531,10 +532,26 @@ void TFrmReposicaoColetor::EdtProdutoExit()
         QTimer::singleShot(0, this, [this] { EdtEndereco->setFocus(Qt::OtherFocusReason); });
         return;
     }
-    if (TProduto::ProductFound(EdtProduto->text().trimmed()) != CdsEstoqueReposicao->asInteger(u"CdProduto")) {
+    const QString texto = EdtProduto->text().trimmed();
+    const TLeituraProduto lido = LerLeituraProduto(texto);
+    const qint64 produto = lido.Produto ? lido.Produto->Codigo() : TProduto::ProductFound(texto);
+    if (produto != CdsEstoqueReposicao->asInteger(u"CdProduto")) {
         EdtProduto->clear();
         EdtProduto->setFocus(Qt::OtherFocusReason);
         throw EColetor(QStringLiteral("Produto inválido!!!"));
+    }
+    // The line names its lot: a label of another lot is refused whole.
+    if (lido.GS1 && !lido.GS1->Lote.isEmpty()) {
+        const QString lote = CdsEstoqueReposicao->asString(u"nmLote");
+        if (lido.GS1->Lote.compare(lote, Qt::CaseInsensitive) != 0) {
+            EdtProduto->clear();
+            EdtProduto->setFocus(Qt::OtherFocusReason);
+            throw EColetor(QStringLiteral("Lote inválido!!!\rA etiqueta é do lote %1; a coleta é do lote %2.")
+                               .arg(lido.GS1->Lote, lote));
+        }
+        if (const QString aviso = AvisoValidadeGS1(*lido.GS1, CdsEstoqueReposicao->asDate(u"dtVencimento"));
+            !aviso.isEmpty())
+            ShowWarning(aviso);
     }
     if (!EnderecoConfere())
         return;

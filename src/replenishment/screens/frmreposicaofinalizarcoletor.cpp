@@ -5,6 +5,7 @@
 
 #include "helpers.h"
 #include "helperstela.h"
+#include "leituraproduto.h"
 #include "mascara.h"
 #include "memtable.h"
 #include "produto.h"
@@ -167,18 +168,34 @@ void TFrmReposicaoFinalizarColetor::EdtProdutoExit()
         return;
     TmAtuaSaldo->stop();
     CbLote->clear();
-    ObjProduto = TProduto::PegarProduto(EdtProduto->text().trimmed());
+    TLeituraProduto lido = LerLeituraProduto(EdtProduto->text().trimmed());
+    ObjProduto = lido.Produto ? std::move(lido.Produto) : TProduto::PegarProduto(EdtProduto->text().trimmed());
     vProduto = ObjProduto->Codigo();
-    if (!CdsLoteEndeRep->locate(QStringLiteral("CdProduto"), vProduto)) {
+    auto recusar = [this](const QString &mensagem) {
         EdtProduto->clear();
+        CbLote->clear();
         LblProduto->setText(Reticencias);
         LblEndereco->setText(Reticencias);
-        throw EColetor(QStringLiteral("Produto não Disponível"));
+        vProduto = 0;
+        ObjProduto.reset();
+        throw EColetor(mensagem);
+    };
+    if (!CdsLoteEndeRep->locate(QStringLiteral("CdProduto"), vProduto))
+        recusar(QStringLiteral("Produto não Disponível"));
+    const int primeira = CdsLoteEndeRep->recNo();
+    // A label's lot must be the product's next one to go to picking; else
+    // nothing of the scan is taken.
+    if (lido.GS1 && !lido.GS1->Lote.isEmpty()) {
+        if (!CdsLoteEndeRep->locate({QStringLiteral("CdProduto"), QStringLiteral("NmLote")}, {vProduto, lido.GS1->Lote}))
+            recusar(QStringLiteral("Lote inválido!\rO lote %1 não está disponível para transferência deste produto.")
+                        .arg(lido.GS1->Lote));
+        if (CdsLoteEndeRep->recNo() != primeira)
+            recusar(QStringLiteral("Existe Lote com Vencimento anterior!"));
+        CdsLoteEndeRep->setRecNo(primeira);
     }
     LblProduto->setText(CdsLoteEndeRep->asString(u"NmProduto"));
     LblEndereco->setText(ApplyMask(CdsLoteEndeRep->asString(u"NmEnderecoDestino"), vmascPicking));
     vExigirLote = CdsLoteEndeRep->asInteger(u"ExigirLote") != 0;
-    const int primeira = CdsLoteEndeRep->recNo();
     for (int i = primeira; i < CdsLoteEndeRep->recordCount(); ++i) {
         if (CdsLoteEndeRep->value(i, u"CdProduto").toLongLong() != vProduto)
             break;
@@ -186,6 +203,13 @@ void TFrmReposicaoFinalizarColetor::EdtProdutoExit()
     }
     CdsLoteEndeRep->setRecNo(primeira);
     SelecaoInicial();
+    if (lido.GS1 && !lido.GS1->Lote.isEmpty()) {
+        CbLote->setCurrentIndex(CbLote->findText(lido.GS1->Lote));
+        if (const QString aviso = AvisoValidadeGS1(*lido.GS1, CdsLoteEndeRep->asDate(u"DtVencimento")); !aviso.isEmpty())
+            ShowWarning(aviso);
+        // The lot is chosen: the picking address comes next.
+        EdtEndereco->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool TFrmReposicaoFinalizarColetor::LocalizarLote()
