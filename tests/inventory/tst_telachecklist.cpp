@@ -59,6 +59,11 @@ private slots:
     void zerarEndereco();
     void produtoPorEanEParteDeCodigo();
     void reconferenciaRecusada();
+    void produtoComEtiquetaGS1_data();
+    void produtoComEtiquetaGS1();
+    void loteComEtiquetaGS1_data();
+    void loteComEtiquetaGS1();
+    void checklistPorProdutoComEtiqueta();
 
 private:
     void abrir(int checklist);
@@ -264,6 +269,125 @@ void tst_telachecklist::reconferenciaRecusada()
     QCOMPARE(m_mensagens->mostradas.at(0).titulo, QStringLiteral("Reconferência"));
     QVERIFY(!m_tela->EdtCodigo2->isEnabled());
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodigo1);
+}
+
+void tst_telachecklist::produtoComEtiquetaGS1_data()
+{
+    QTest::addColumn<QString>("leitura");
+    QTest::addColumn<QString>("lote");  // empty: nothing filled
+    QTest::addColumn<QString>("vencimento");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::addRow("plain EAN: the checklist row's lot, as before")
+        << QStringLiteral("7891000000011") << QStringLiteral("L1") << QStringLiteral("10/01/2027") << QStringList();
+    QTest::addRow("label's lot, Ctrl+] as separator")
+        << QStringLiteral("]d2010789100000001410L2\x1d" "17270630") << QStringLiteral("L2")
+        << QStringLiteral("30/06/2027") << QStringList();
+    QTest::addRow("label's expiry differs")
+        << QStringLiteral("(01)07891000000014(17)270731(10)L2") << QStringLiteral("L2") << QStringLiteral("30/06/2027")
+        << QStringList{QStringLiteral("Validade diferente!\rA etiqueta do lote L2 traz a validade 31/07/2027; "
+                                      "a cadastrada é 30/06/2027.")};
+    QTest::addRow("a registered lot not at the address")
+        << QStringLiteral("(01)07891000000014(10)L3") << QStringLiteral("L3") << QStringLiteral("31/12/2027")
+        << QStringList();
+    QTest::addRow("a lot the product does not have")
+        << QStringLiteral("(01)07891000000014(10)L9") << QString() << QString()
+        << QStringList{QStringLiteral("Lote inválido!\rO lote L9 não está cadastrado para este produto.")};
+    QTest::addRow("separators lost, lot glued to the expiry")
+        << QStringLiteral("010789100000001410L217270630") << QString() << QString()
+        << QStringList{QStringLiteral("Código GS1 ambíguo!\rO leitor não enviou os separadores e o código pode ser lido "
+                                      "de mais de uma forma.\rLeia novamente ou digite o lote.")};
+}
+
+// An address checklist: one scan names the product and the lot counted.
+void tst_telachecklist::produtoComEtiquetaGS1()
+{
+    QFETCH(QString, leitura);
+    QFETCH(QString, lote);
+    QFETCH(QString, vencimento);
+    QFETCH(QStringList, mensagens);
+    criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    criarLote(*m_banco, 5, 1001, QStringLiteral("L3"), QDate(2025, 12, 1), QDate(2027, 12, 31));
+    abrir(1);
+    escanear(m_tela->EdtCodigo1, QStringLiteral("01010201"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodigo2);
+    EscanearNoFoco(m_tela->EdtCodigo2, leitura);
+    QCOMPARE(this->mensagens(), mensagens);
+    if (lote.isEmpty()) {
+        QVERIFY(m_tela->lblDescricao->text().isEmpty());
+        QVERIFY(m_tela->CbLote->currentText().isEmpty());
+        QVERIFY(m_tela->EdtDtVencimento->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), m_tela->EdtCodigo2);
+        return;
+    }
+    m_mensagens->mostradas.clear();
+    QCOMPARE(m_tela->lblDescricao->text(), QStringLiteral("Dipirona"));
+    QCOMPARE(m_tela->CbLote->currentText(), lote);
+    QCOMPARE(m_tela->EdtDtVencimento->text(), vencimento);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->CbLote);
+    QTest::keyClick(m_tela->CbLote, Qt::Key_Return);
+    enter(m_tela->EdtDtFabricacao);
+    enter(m_tela->EdtDtVencimento);
+    escanear(m_tela->EdtQuantidade, QStringLiteral("3"));
+    enter(m_tela->btnInserir);
+    QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(this->mensagens().join(QLatin1Char('/'))));
+    QVERIFY(m_tela->CdsConferidos->locate({QStringLiteral("CdProduto"), QStringLiteral("NmLote")}, {1001, lote}));
+    QCOMPARE(m_tela->CdsConferidos->asInteger(u"qtdcontagem"), 3);
+}
+
+void tst_telachecklist::loteComEtiquetaGS1_data()
+{
+    QTest::addColumn<QString>("leitura");
+    QTest::addColumn<QString>("lote");  // empty: refused
+    QTest::addColumn<QString>("mensagem");
+    QTest::addRow("label of the product's lot")
+        << QStringLiteral("]d2010789100000001410L2\x1d" "17270630") << QStringLiteral("L2") << QString();
+    QTest::addRow("another product's label")
+        << QStringLiteral("(01)07891000000021(10)P1") << QString()
+        << QStringLiteral("Produto diferente!\rO código lido é do produto 1002 - Paracetamol.");
+    QTest::addRow("a lot the product does not have")
+        << QStringLiteral("(01)07891000000014(10)L9") << QString()
+        << QStringLiteral("Lote inválido!\rO lote L9 não está cadastrado para este produto.");
+}
+
+// A label scanned in the lot list's text, the product already known.
+void tst_telachecklist::loteComEtiquetaGS1()
+{
+    QFETCH(QString, leitura);
+    QFETCH(QString, lote);
+    QFETCH(QString, mensagem);
+    criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    criarEAN(*m_banco, 10, 1002, QStringLiteral("7891000000021"));
+    abrir(1);
+    escanear(m_tela->EdtCodigo1, QStringLiteral("01010201"));
+    escanear(m_tela->EdtCodigo2, QStringLiteral("1001"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->CbLote);
+    m_tela->CbLote->lineEdit()->selectAll();
+    EscanearNoFoco(m_tela->CbLote, leitura);
+    QCOMPARE(mensagens().join(QLatin1Char('/')), mensagem);
+    if (lote.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), m_tela->CbLote);
+        return;
+    }
+    QCOMPARE(m_tela->CbLote->currentText(), lote);
+    QCOMPARE(m_tela->EdtDtVencimento->text(), QStringLiteral("30/06/2027"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtDtFabricacao);
+}
+
+// A product checklist's first code takes a label: letters and separators
+// pass the digit filter there.
+void tst_telachecklist::checklistPorProdutoComEtiqueta()
+{
+    criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    abrir(2);
+    EscanearNoFoco(m_tela->EdtCodigo1, QStringLiteral("]d2010789100000001410L1\x1d" "17270110"));
+    QCOMPARE(mensagens(), QStringList());
+    QCOMPARE(m_tela->CdsConferidos->recordCount(), 2);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodigo2);
+    contar(QStringLiteral("01010101"), 4);
+    QCOMPARE(mensagens(), QStringList());
+    QVERIFY(m_tela->CdsConferidos->locate({QStringLiteral("NmEndereco"), QStringLiteral("NmLote")},
+                                          {QStringLiteral("01010101"), QStringLiteral("L1")}));
+    QCOMPARE(m_tela->CdsConferidos->asInteger(u"qtdcontagem"), 4);
 }
 
 QTEST_MAIN(tst_telachecklist)

@@ -92,6 +92,11 @@ private slots:
     void enderecoForaDaListaJaConferidoRecusado();
     void enderecoForaDaListaNaoAdicionado();
     void inventarioFinalizadoDuranteAVisita();
+    void produtoComEtiquetaGS1_data();
+    void produtoComEtiquetaGS1();
+    void loteComEtiquetaGS1_data();
+    void loteComEtiquetaGS1();
+    void inventarioPorProdutoComEtiqueta();
 
 private:
     void abrir(int inventario);
@@ -381,6 +386,123 @@ void tst_telainventario::inventarioFinalizadoDuranteAVisita()
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select Status from Inventario where CodInventario = 1")), 2);
     // The visit is kept on screen.
     QCOMPARE(m_tela->CdsListaProduto->recordCount(), 1);
+}
+
+void tst_telainventario::produtoComEtiquetaGS1_data()
+{
+    QTest::addColumn<QString>("leitura");
+    QTest::addColumn<QString>("lote");  // empty: nothing filled
+    QTest::addColumn<QString>("fabricacao");
+    QTest::addColumn<QString>("vencimento");
+    QTest::addColumn<QStringList>("mensagens");
+    QTest::addRow("plain EAN: the address's first lot, as before")
+        << QStringLiteral("7891000000011") << QStringLiteral("L1") << QStringLiteral("10/01/2025")
+        << QStringLiteral("10/01/2027") << QStringList();
+    QTest::addRow("label's lot with its stored dates, Ctrl+] as separator")
+        << QStringLiteral("]d2010789100000001410L2\x1d" "17270630") << QStringLiteral("L2")
+        << QStringLiteral("10/02/2025") << QStringLiteral("30/06/2027") << QStringList();
+    QTest::addRow("label's expiry differs")
+        << QStringLiteral("(01)07891000000014(17)270731(10)L2") << QStringLiteral("L2") << QStringLiteral("10/02/2025")
+        << QStringLiteral("30/06/2027")
+        << QStringList{QStringLiteral("Validade diferente!\rA etiqueta do lote L2 traz a validade 31/07/2027; "
+                                      "a cadastrada é 30/06/2027.")};
+    QTest::addRow("a lot not at the address: counted with the label's dates")
+        << QStringLiteral("(01)07891000000014(11)250301(17)280200(10)L7") << QStringLiteral("L7")
+        << QStringLiteral("01/03/2025") << QStringLiteral("29/02/2028") << QStringList();
+    QTest::addRow("wrong check digit")
+        << QStringLiteral("(01)07891000000015(10)L2") << QString() << QString() << QString()
+        << QStringList{QStringLiteral("Código GS1 inválido!\rO dígito verificador do GTIN 07891000000015 não confere.")};
+}
+
+// An address inventory: one scan names the product and the lot counted.
+void tst_telainventario::produtoComEtiquetaGS1()
+{
+    QFETCH(QString, leitura);
+    QFETCH(QString, lote);
+    QFETCH(QString, fabricacao);
+    QFETCH(QString, vencimento);
+    QFETCH(QStringList, mensagens);
+    criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    abrir(1);
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010201"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+    EscanearNoFoco(m_tela->edtCodigo2, leitura);
+    QCOMPARE(this->mensagens(), mensagens);
+    if (lote.isEmpty()) {
+        QVERIFY(m_tela->edtLote->text().isEmpty());
+        QVERIFY(m_tela->EdtDtVencimento->text().isEmpty());
+        QVERIFY(m_tela->lblDescricao->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+        return;
+    }
+    m_mensagens->mostradas.clear();
+    QCOMPARE(m_tela->lblDescricao->text(), QStringLiteral("Dipirona"));
+    QCOMPARE(m_tela->edtLote->text(), lote);
+    QCOMPARE(m_tela->EdtDtFabricacao->text(), fabricacao);
+    QCOMPARE(m_tela->EdtDtVencimento->text(), vencimento);
+    // A plain EAN goes through the lot; a label has named it.
+    if (leitura.at(0).isDigit()) {
+        enter(m_tela->edtLote);
+        enter(m_tela->EdtDtFabricacao);
+        enter(m_tela->EdtDtVencimento);
+    }
+    escanear(m_tela->EdtQuantidade, QStringLiteral("3"));
+    enter(m_tela->btnInserir);
+    QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(this->mensagens().join(QLatin1Char('/'))));
+    QVERIFY(m_tela->CdsListaProduto->locate({QStringLiteral("CodProduto"), QStringLiteral("Lote")}, {1001, lote}));
+    QCOMPARE(m_tela->CdsListaProduto->asInteger(u"QtdContagem"), 3);
+    QCOMPARE(m_tela->CdsListaProduto->asDate(u"DtVencimento").toString(QStringLiteral("dd/MM/yyyy")), vencimento);
+}
+
+void tst_telainventario::loteComEtiquetaGS1_data()
+{
+    QTest::addColumn<QString>("leitura");
+    QTest::addColumn<QString>("lote");  // empty: refused
+    QTest::addColumn<QString>("mensagem");
+    QTest::addRow("label of the product's lot")
+        << QStringLiteral("]d2010789100000001410L2\x1d" "17270630") << QStringLiteral("L2") << QString();
+    QTest::addRow("another product's label")
+        << QStringLiteral("(01)07891000000021(10)P1") << QString()
+        << QStringLiteral("Produto diferente!\rO código lido é do produto 1002 - Paracetamol.");
+}
+
+// A label scanned in the lot field, the product already known.
+void tst_telainventario::loteComEtiquetaGS1()
+{
+    QFETCH(QString, leitura);
+    QFETCH(QString, lote);
+    QFETCH(QString, mensagem);
+    criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    criarEAN(*m_banco, 10, 1002, QStringLiteral("7891000000021"));
+    abrir(1);
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010201"));
+    escanear(m_tela->edtCodigo2, QStringLiteral("1001"));
+    m_tela->edtLote->selectAll();
+    EscanearNoFoco(m_tela->edtLote, leitura);
+    QCOMPARE(mensagens().join(QLatin1Char('/')), mensagem);
+    if (lote.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), m_tela->edtLote);
+        return;
+    }
+    QCOMPARE(m_tela->edtLote->text(), lote);
+    QCOMPARE(m_tela->EdtDtVencimento->text(), QStringLiteral("30/06/2027"));
+}
+
+// A product inventory's first code takes a label (letters and separators
+// pass the digit filter there); its lots are those of each address.
+void tst_telainventario::inventarioPorProdutoComEtiqueta()
+{
+    criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    abrir(2);
+    EscanearNoFoco(m_tela->edtCodigo1, QStringLiteral("]d2010789100000001410L2\x1d" "17270630"));
+    QCOMPARE(mensagens(), QStringList());
+    QCOMPARE(m_tela->lblDescricao->text(), QStringLiteral("Dipirona"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+    contar(QStringLiteral("01010101"), QStringLiteral("L1"), 4);
+    QCOMPARE(mensagens(), QStringList());
+    QVERIFY(m_tela->CdsListaEndereco->locate({QStringLiteral("nmEndereco"), QStringLiteral("Lote")},
+                                             {QStringLiteral("01010101"), QStringLiteral("L1")}));
+    QCOMPARE(m_tela->CdsListaEndereco->asInteger(u"QtdContagem"), 4);
 }
 
 QTEST_MAIN(tst_telainventario)

@@ -6,6 +6,7 @@
 #include "helpers.h"
 #include "helperstela.h"
 #include "inventario.h"
+#include "leituraproduto.h"
 #include "lote.h"
 #include "mascara.h"
 #include "memtable.h"
@@ -23,6 +24,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+namespace {
+const QString MsgLoteNaoCadastrado = QStringLiteral("Lote inválido!\rO lote %1 não está cadastrado para este produto.");
+} // namespace
 
 using namespace ComponentesInventario;
 
@@ -321,6 +326,8 @@ void TFrmCheckListContagem::AbrirCheckList()
     vgTipo = CdsListaCheckList->asString(u"Tipo");
     lblCodigo1->setText(PorEndereco() ? QStringLiteral("Endereço:") : QStringLiteral("Produto:"));
     lblCodigo2->setText(PorEndereco() ? QStringLiteral("Produto:") : QStringLiteral("Endereço:"));
+    // A product checklist's first code is a product: a GS1 scan holds letters.
+    FiltrarDigitos(EdtCodigo1, PorEndereco());
     RecarregarItens();
     MostrarPaginas(true);
     pgcConferencia->setCurrentIndex(0);
@@ -423,8 +430,10 @@ void TFrmCheckListContagem::EdtCodigo1Exit()
         CdsConferidos->setIndexFieldNames(QStringLiteral("NmEndereco;CdProduto;NmLote"));
         CdsListaCheckListProd->setIndexFieldNames(QStringLiteral("NmEndereco;CdProduto;NmLote"));
     } else {
-        // The scan names one product, found as the product lookup finds it.
-        CdsPesqProd->carregar(TInventario::PesqProdColetor(EdtCodigo1->text(), EdtCodigo1->text(), QStringLiteral("%"), 0));
+        // The scan names one product, found as the product lookup finds it; a
+        // label names the product only: each address has its own lots.
+        const QString codigo = LerLeituraProduto(EdtCodigo1->text()).Codigo;
+        CdsPesqProd->carregar(TInventario::PesqProdColetor(codigo, codigo, QStringLiteral("%"), 0));
         if (CdsPesqProd->isEmpty()) {
             EdtCodigo1->clear();
             throw EColetor(QStringLiteral("Produto inválido!"));
@@ -453,11 +462,19 @@ void TFrmCheckListContagem::EdtCodigo2Exit()
         return;
     const qlonglong produtoAtual = vgCodProduto.toLongLong();
     if (PorEndereco()) {
+        const TLeituraProduto lido = LerLeituraProduto(texto);
+        const QString codigo = lido.Codigo;
         bool numero = false;
-        texto.toLongLong(&numero);
+        codigo.toLongLong(&numero);
         if (!numero)
             throw EColetor(QStringLiteral("Código de Produto inválido!"));
-        CdsPesqProd->carregar(TInventario::PesqProdCheckList(texto, texto, vgLocalizacao, vgIdCheckList));
+        // A label's lot the product does not have refuses the whole scan, as
+        // counting a typed one would.
+        if (lido.GS1 && !lido.GS1->Lote.isEmpty() && !LoteCadastrado(lido.Produto->Codigo(), lido.GS1->Lote)) {
+            EdtCodigo2->clear();
+            throw EColetor(MsgLoteNaoCadastrado.arg(lido.GS1->Lote));
+        }
+        CdsPesqProd->carregar(TInventario::PesqProdCheckList(codigo, codigo, vgLocalizacao, vgIdCheckList));
         if (CdsPesqProd->isEmpty()) {
             EdtCodigo2->clear();
             throw EColetor(QStringLiteral("Produto não cadastrado!"));
@@ -480,7 +497,10 @@ void TFrmCheckListContagem::EdtCodigo2Exit()
             CdsListaCheckListProd->first();
         if (!CdsPesqProd->locate(QStringLiteral("NmLote"), CdsListaCheckListProd->asString(u"NmLote")))
             CdsPesqProd->first();
-        MostrarLote(CdsPesqProd->asString(u"NmLote"));
+        if (lido.GS1 && !lido.GS1->Lote.isEmpty())
+            MostrarEtiqueta(*lido.GS1);
+        else
+            MostrarLote(CdsPesqProd->asString(u"NmLote"));
         return;
     }
 
@@ -552,8 +572,30 @@ void TFrmCheckListContagem::CbLoteChange()
     }
 }
 
+bool TFrmCheckListContagem::LoteCadastrado(qint64 produto, const QString &lote)
+{
+    CdsPesqLote->carregar(TLote::ListarLotes(produto));
+    return CdsPesqLote->locate(QStringLiteral("nmLote"), lote, true);
+}
+
+void TFrmCheckListContagem::MostrarEtiqueta(const TLeituraGS1 &etiqueta)
+{
+    // The lot as registered: a scanned name may differ in case.
+    MostrarLote(LoteCadastrado(vgCodProduto.toLongLong(), etiqueta.Lote) ? CdsPesqLote->asString(u"nmLote")
+                                                                         : etiqueta.Lote);
+    const QDate cadastrada = QDate::fromString(EdtDtVencimento->text(), QStringLiteral("dd/MM/yyyy"));
+    if (const QString aviso = AvisoValidadeGS1(etiqueta, cadastrada); !aviso.isEmpty())
+        ShowWarning(aviso);
+}
+
 void TFrmCheckListContagem::CbLoteExit()
 {
+    // A label scanned here names the lot once its GTIN is the product's.
+    if (const auto etiqueta = LerLoteGS1(CbLote->currentText(), vgCodProduto.toLongLong())) {
+        if (!LoteCadastrado(vgCodProduto.toLongLong(), etiqueta->Lote))
+            throw EColetor(MsgLoteNaoCadastrado.arg(etiqueta->Lote));
+        MostrarEtiqueta(*etiqueta);
+    }
     const QString lote = CbLote->currentText().trimmed();
     if (lote.isEmpty())
         return;

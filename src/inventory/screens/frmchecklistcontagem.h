@@ -10,6 +10,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class TMemTable;
+struct TLeituraGS1;
 
 // Counting a stock checklist: by address (type 'G': scan the address, then
 // each product and lot) or by product (type 'P': scan the product, then
@@ -92,6 +93,9 @@ private:
     void BtnZerarClick();
     void BtnCancelarListaClick();
     void MostrarLote(const QString &lote);
+    // A GS1 label's lot, shown with its stored dates; a differing expiry warned.
+    void MostrarEtiqueta(const TLeituraGS1 &etiqueta);
+    bool LoteCadastrado(qint64 produto, const QString &lote);
 
     TGridModel *DsListaCheckList = nullptr;
     TGridModel *DsConferidos = nullptr;

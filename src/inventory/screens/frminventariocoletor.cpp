@@ -6,6 +6,7 @@
 #include "helpers.h"
 #include "helperstela.h"
 #include "inventario.h"
+#include "leituraproduto.h"
 #include "mascara.h"
 #include "memtable.h"
 #include "mensagens.h"
@@ -434,6 +435,8 @@ void TFrmInventarioColetor::AbrirInventario()
                              {QStringLiteral("DtVencimento"), QStringLiteral("Vencimento"), 70},
                              {QStringLiteral("QtdContagem"), QStringLiteral("Cont"), 44}});
     }
+    // A product inventory's first code is a product: a GS1 scan holds letters.
+    FiltrarDigitos(edtCodigo1, PorEndereco());
     DsItens->vincular(DbgItens);
     DsLista->vincular(dbgLista);
     MostrarPaginas(true);
@@ -497,7 +500,9 @@ void TFrmInventarioColetor::edtCodigo1Exit()
         const bool picking = EhPicking(CdsPesqEndereco->asString(u"NmEnderecoTipo"));
         edtCodigo1->setText(ApplyMask(vgLocalizacao, picking ? vmascPicking : vmascPallet));
     } else {
-        CdsPesqProd->carregar(TInventario::PesqProdColetor(edtCodigo1->text(), edtCodigo1->text(), QStringLiteral("%"), inventario));
+        // A label names the product only: each address has its own lots.
+        const QString codigo = LerLeituraProduto(edtCodigo1->text()).Codigo;
+        CdsPesqProd->carregar(TInventario::PesqProdColetor(codigo, codigo, QStringLiteral("%"), inventario));
         if (CdsPesqProd->isEmpty())
             throw EColetor(QStringLiteral("Produto não cadastrado!"));
         CdsItensProduto->carregar(TInventario::PegarProdutoInventario(inventario));
@@ -517,11 +522,13 @@ void TFrmInventarioColetor::edtCodigo2Exit()
         return;
     const int inventario = ObjInventario->Codigo();
     if (PorEndereco()) {
+        const TLeituraProduto lido = LerLeituraProduto(texto);
+        const QString codigo = lido.Codigo;
         bool numero = false;
-        texto.toLongLong(&numero);
+        codigo.toLongLong(&numero);
         if (!numero)
             throw EColetor(QStringLiteral("Código inválido!"));
-        CdsPesqProd->carregar(TInventario::PesqProdColetor(texto, texto, vgLocalizacao, inventario));
+        CdsPesqProd->carregar(TInventario::PesqProdColetor(codigo, codigo, vgLocalizacao, inventario));
         if (CdsPesqProd->isEmpty()) {
             edtCodigo2->clear();
             throw EColetor(QStringLiteral("Produto não cadastrado!"));
@@ -546,6 +553,12 @@ void TFrmInventarioColetor::edtCodigo2Exit()
             const QString lote = CdsPesqProd->value(i, u"NmLote").toString();
             if (!lote.isEmpty())
                 ListBox1->addItem(lote);
+        }
+        if (lido.GS1 && !lido.GS1->Lote.isEmpty()) {
+            MostrarEtiqueta(*lido.GS1);
+            // Lot and dates known: the count comes next.
+            if (!EdtDtFabricacao->text().isEmpty() && !EdtDtVencimento->text().isEmpty())
+                EdtQuantidade->setFocus(Qt::OtherFocusReason);
         }
         return;
     }
@@ -608,7 +621,29 @@ void TFrmInventarioColetor::edtLoteExit()
         edtCodigo2->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A label scanned here names the lot once its GTIN is the product's.
+    if (const auto etiqueta = LerLoteGS1(edtLote->text(), vgCodProduto.toLongLong())) {
+        MostrarEtiqueta(*etiqueta);
+        return;
+    }
     MostrarDatas(PorEndereco() ? CdsPesqProd : CdsPesqEndereco, QStringLiteral("NmLote"), lote);
+}
+
+void TFrmInventarioColetor::MostrarEtiqueta(const TLeituraGS1 &etiqueta)
+{
+    const QString lote = etiqueta.Lote.toUpper();
+    TMemTable *lotes = PorEndereco() ? CdsPesqProd : CdsPesqEndereco;
+    edtLote->setText(lote);
+    if (lotes->locate(QStringLiteral("NmLote"), lote, true)) {
+        EdtDtFabricacao->setText(TextoData(lotes->asDate(u"DtFabricacao")));
+        EdtDtVencimento->setText(TextoData(lotes->asDate(u"DtVencimento")));
+        if (const QString aviso = AvisoValidadeGS1(etiqueta, lotes->asDate(u"DtVencimento")); !aviso.isEmpty())
+            ShowWarning(aviso);
+        return;
+    }
+    // A lot not held here is counted as a typed one, with the label's dates.
+    EdtDtFabricacao->setText(TextoData(etiqueta.Fabricacao));
+    EdtDtVencimento->setText(TextoData(etiqueta.Validade));
 }
 
 void TFrmInventarioColetor::ListBox1Click()

@@ -13,6 +13,7 @@ class QTabWidget;
 class QTableView;
 class TInventario;
 class TMemTable;
+struct TLeituraGS1;
 
 // Counting an open inventory: by address (types 0 and 2: scan the address,
 // then each product and lot found there) or by product (types 1 and 3: scan
@@ -104,6 +105,8 @@ private:
     void ListBox1Click();
     void dbgListaDblClick();
     void MostrarDatas(TMemTable *tabela, const QString &campoLote, const QString &lote);
+    // A GS1 label's lot: its stored dates when held here, else the label's.
+    void MostrarEtiqueta(const TLeituraGS1 &etiqueta);
     QString Mascarar(const QString &endereco, bool pallet) const;
 
     std::unique_ptr<TInventario> ObjInventario;

@@ -2,6 +2,7 @@
 
 #include "gs1.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -13,6 +14,9 @@ bool TratarSeparadorGS1(QWidget *campo, const QKeyEvent *tecla)
     if (!separador)
         return false;
     auto *edit = qobject_cast<QLineEdit *>(campo);
+    // An editable lot list types into its own line edit.
+    if (auto *lista = qobject_cast<QComboBox *>(campo); lista && lista->isEditable())
+        edit = lista->lineEdit();
     if (!edit || edit->isReadOnly() || !edit->isEnabled())
         return false;
     edit->insert(QString(SeparadorGS1Visivel));

@@ -313,9 +313,15 @@ void TfrmPadraoColetor::PermanecerNoCampo(QWidget *campo)
     m_permanecer = campo;
 }
 
-void TfrmPadraoColetor::FiltrarDigitos(QWidget *campo)
+void TfrmPadraoColetor::FiltrarDigitos(QWidget *campo, bool filtrar)
 {
-    if (campo && !campoDigitos(campo))
+    if (!campo)
+        return;
+    if (!filtrar) {
+        m_camposDigitos.removeAll(QPointer<QWidget>(campo));
+        return;
+    }
+    if (!campoDigitos(campo))
         m_camposDigitos.append(campo);
 }
 

@@ -106,8 +106,9 @@ protected:
     // campo with its text selected, so the next scan replaces it (a query
     // field scanned again and again). Ignored when the field is left by Tab.
     void PermanecerNoCampo(QWidget *campo);
-    // Drops non-digit keys of a field while typing is not allowed.
-    void FiltrarDigitos(QWidget *campo);
+    // Drops non-digit keys of a field while typing is not allowed; false
+    // lifts it (a field that may take a GS1 scan).
+    void FiltrarDigitos(QWidget *campo, bool filtrar = true);
     // Every key pressed inside the screen comes here first, before the digit
     // filter, the field-exit check and the Enter/Tab/ESC conventions (a
     // field's own key handling). True consumes the key.
