@@ -100,6 +100,16 @@ void tst_leituraproduto::linhasDoReadme_data()
                                           << 1021LL << QStringLiteral("CZ25112") << QStringLiteral("SN000123") << true;
     QTest::addRow("expiry differs") << QStringLiteral("(01)07891058010010(17)270228(10)L2501A") << 1001LL
                                     << QStringLiteral("L2501A") << QString() << false;
+    QTest::addRow("segregated release") << QStringLiteral("]d201078960040103351726113010261130") << 1033LL
+                                        << QStringLiteral("261130") << QString() << true;
+    QTest::addRow("collection, another lot") << QStringLiteral("(01)07891058010010(10)L2606B") << 1001LL
+                                             << QStringLiteral("L2606B") << QString() << true;
+    QTest::addRow("transfer to picking") << QStringLiteral("]d201078910580102631728011110ZP2601") << 1026LL
+                                         << QStringLiteral("ZP2601") << QString() << true;
+    QTest::addRow("newer lot for picking") << QStringLiteral("(01)07891058010263(10)ZP2609") << 1026LL
+                                           << QStringLiteral("ZP2609") << QString() << true;
+    QTest::addRow("inventory count") << QStringLiteral("]d201078910580100411727090910OM25090") << 1004LL
+                                     << QStringLiteral("OM25090") << QString() << true;
 }
 
 void tst_leituraproduto::linhasDoReadme()
