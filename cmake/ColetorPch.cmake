@@ -4,8 +4,9 @@
 # there is one owner per kind of target and every other target reuses
 # (REUSE_FROM) the one of its kind: without Widgets, with Widgets, and the
 # tests of each kind (QtTest reads the tests' folder and the Widgets macro).
-# -DCOLETOR_PCH=OFF builds without them.
-option(COLETOR_PCH "Precompiled Qt and standard headers" OFF)
+# A target that does not link Qt SQL (the sound generator) gets none: the
+# shared headers would not be found by it. -DCOLETOR_PCH=OFF builds without them.
+option(COLETOR_PCH "Precompiled Qt and standard headers" ON)
 
 set(COLETOR_PCH_BASE
   <algorithm> <functional> <memory> <optional> <vector>
@@ -23,8 +24,9 @@ function(coletor_pch_dono nome)
   target_precompile_headers(${nome} PRIVATE ${P_CABECALHOS})
 endfunction()
 
-# True in var when target links Qt Widgets, directly or through our libraries.
-function(coletor_pch_usa_widgets target var)
+# True in var when target links the Qt library qt (Qt6::Widgets...), directly
+# or through our libraries.
+function(coletor_pch_liga target qt var)
   set(visitar ${target})
   set(vistos "")
   while(visitar)
@@ -34,7 +36,7 @@ function(coletor_pch_usa_widgets target var)
     endif()
     list(APPEND vistos ${t})
     get_target_property(alias ${t} ALIASED_TARGET)
-    if(t STREQUAL "Qt6::Widgets" OR alias STREQUAL "Qt6::Widgets")
+    if(t STREQUAL qt OR alias STREQUAL qt)
       set(${var} TRUE PARENT_SCOPE)
       return()
     endif()
@@ -63,7 +65,7 @@ endfunction()
 
 # Called once, after every target exists.
 function(coletor_pch_aplicar)
-  if(NOT COLETOR_PCH)
+  if(NOT COLETOR_PCH OR COLETOR_FUZZ)
     return()
   endif()
   coletor_pch_dono(coletor_pch LIBS Qt6::Core Qt6::Sql CABECALHOS ${COLETOR_PCH_BASE})
@@ -76,7 +78,11 @@ function(coletor_pch_aplicar)
     if(NOT tipo MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$" OR t MATCHES "^coletor_pch")
       continue()
     endif()
-    coletor_pch_usa_widgets(${t} widgets)
+    coletor_pch_liga(${t} Qt6::Sql sql)
+    if(NOT sql)
+      continue()
+    endif()
+    coletor_pch_liga(${t} Qt6::Widgets widgets)
     get_target_property(pasta ${t} SOURCE_DIR)
     if(pasta STREQUAL pasta_testes)
       # The tests' owners live with them: QtTest reads the tests' folder.
