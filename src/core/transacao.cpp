@@ -1,5 +1,7 @@
 #include "transacao.h"
 
+#include <QThread>
+
 namespace {
 TdmPrincipal &exigir(TdmPrincipal *sessao)
 {
@@ -37,3 +39,22 @@ void TTransacao::confirmar()
         m_sessao.confirmarTransacao();
     m_encerrada = true;
 }
+
+namespace TransacaoDetalhe {
+namespace {
+TPausa g_pausa = nullptr;
+} // namespace
+
+void definirPausa(TPausa pausa)
+{
+    g_pausa = pausa;
+}
+
+void pausar(int ms)
+{
+    if (g_pausa)
+        g_pausa(ms);
+    else
+        QThread::msleep(static_cast<unsigned long>(ms));
+}
+} // namespace TransacaoDetalhe

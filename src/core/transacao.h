@@ -3,9 +3,8 @@
 #include "dmprincipal.h"
 #include "erros.h"
 
-#include <QThread>
-
 #include <type_traits>
+#include <utility>
 
 // A transaction scope on the session.
 //  - Propria (owning): always begins a transaction and commits it at
@@ -52,21 +51,37 @@ decltype(auto) rodar(TTransacao::Tipo tipo, F &&f)
 }
 } // namespace TransacaoDetalhe
 
-// Runs f in an owning transaction. A deadlock, serialization failure or
-// busy database runs it again, at most three times in all.
+namespace TransacaoDetalhe {
+// The pause between two attempts of an owning transaction; tests replace it
+// (nullptr brings back the real sleep) so they never wait.
+using TPausa = void (*)(int ms);
+void definirPausa(TPausa pausa);
+void pausar(int ms);
+} // namespace TransacaoDetalhe
+
+// Runs f in an owning transaction, at most `tentativas` times: only a
+// deadlock, serialization failure or busy database runs the whole of it
+// again, after a pause of pausaMs. Any other error, or the last attempt's,
+// goes on unchanged.
 template <class F>
-decltype(auto) EmTransacaoPropria(F &&f)
+decltype(auto) EmTransacaoPropriaTentativas(int tentativas, int pausaMs, F &&f)
 {
-    constexpr int tentativas = 3;
     for (int i = 1;; ++i) {
         try {
             return TransacaoDetalhe::rodar(TTransacao::Tipo::Propria, f);
         } catch (const EBancoDados &e) {
             if (!e.repetivel() || i >= tentativas)
                 throw;
-            QThread::msleep(50 * i);
+            TransacaoDetalhe::pausar(pausaMs);
         }
     }
+}
+
+// Runs f in an owning transaction, at most three times on contention.
+template <class F>
+decltype(auto) EmTransacaoPropria(F &&f)
+{
+    return EmTransacaoPropriaTentativas(3, 50, std::forward<F>(f));
 }
 
 // Runs f inside the caller's transaction, or in its own when none is open.

@@ -235,7 +235,7 @@ void TSaidaVolume::AlterarStatus(int pCodigoStatus, const THistorico &pHistorico
     } catch (const EColetor &) {
         // Terminals racing for the same volume: give the other one a moment.
         if (propria)
-            QThread::msleep(1000);
+            TransacaoDetalhe::pausar(1000);
         throw;
     }
 }

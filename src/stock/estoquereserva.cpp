@@ -181,7 +181,7 @@ void TEstoqueReserva::MoverVolumeParaExpedicao(qint64 pCodigoVolume)
     try {
         substituirReservasVolume(dmEstoqueReserva().qryMoverVolumeParaExpedicao, pCodigoVolume);
     } catch (const EColetor &) {
-        QThread::msleep(1000);
+        TransacaoDetalhe::pausar(1000);
         throw;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "erroteste.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -78,6 +79,8 @@ private slots:
     void commitSemRespostaConsultaAChave();
     void erroSemTextoTemMensagem();
     void duasSessoesConcorrentesNaoPerdemEscrita();
+    void repeteSoEmContencao_data();
+    void repeteSoEmContencao();
     void ajustesSQLiteEmCadaConexao_data();
     void ajustesSQLiteEmCadaConexao();
     void relogioSoAjustadoComServidorRemoto_data();
@@ -446,6 +449,99 @@ void tst_sessao::duasSessoesConcorrentesNaoPerdemEscrita()
         });
     }
     QCOMPARE(banco.escalar(QStringLiteral("select qtValor from tbContador")).toLongLong(), 20);
+}
+
+namespace {
+// What the owning transaction asked to wait between attempts; the wait
+// itself is skipped. The other terminal's held transaction is let go at
+// the first pause when asked to.
+QList<int> g_pausas;
+TdmPrincipal *g_soltarNaPausa = nullptr;
+void pausaDeTeste(int ms)
+{
+    g_pausas.append(ms);
+    if (g_soltarNaPausa) {
+        TUsarSessao usar(*g_soltarNaPausa);
+        g_soltarNaPausa->confirmarTransacao();
+        g_soltarNaPausa = nullptr;
+    }
+}
+} // namespace
+
+void tst_sessao::repeteSoEmContencao_data()
+{
+    QTest::addColumn<int>("tentativas");
+    QTest::addColumn<int>("conflitos");   // attempts that meet another terminal
+    QTest::addColumn<bool>("duplicar");   // an error that is no contention
+    QTest::addColumn<int>("rodadas");
+    QTest::addColumn<bool>("falha");
+    QTest::addRow("contenção repetida até passar") << 5 << 1 << false << 2 << false;
+    QTest::addRow("contenção na última tentativa") << 2 << 2 << false << 2 << true;
+    QTest::addRow("outro erro não repete") << 5 << 0 << true << 1 << true;
+}
+
+void tst_sessao::repeteSoEmContencao()
+{
+    QFETCH(int, tentativas);
+    QFETCH(int, conflitos);
+    QFETCH(bool, duplicar);
+    QFETCH(int, rodadas);
+    QFETCH(bool, falha);
+    TBancoTeste banco;
+    banco.executar(QStringLiteral("create table tbContador (cdContador INTEGER NOT NULL PRIMARY KEY, qtValor INTEGER NOT NULL)"));
+    banco.executar(QStringLiteral("insert into tbContador (cdContador, qtValor) values (1, 0)"));
+    auto outra = banco.outraSessao();
+    const bool pg = TBancoTeste::postgresql();
+    g_pausas.clear();
+    TransacaoDetalhe::definirPausa(pausaDeTeste);
+    const auto restaurar = qScopeGuard([] {
+        TransacaoDetalhe::definirPausa(nullptr);
+        g_soltarNaPausa = nullptr;
+    });
+    if (!pg && conflitos > 0) {
+        // SQLite: the other terminal holds the write lock; ours gives up
+        // quickly instead of after the session's usual wait.
+        banco.executar(QStringLiteral("PRAGMA busy_timeout = 50"));
+        TUsarSessao usar(*outra);
+        outra->iniciarTransacao();
+        if (conflitos < tentativas)
+            g_soltarNaPausa = outra.get();
+    }
+    int rodou = 0;
+    QString erro;
+    bool contencao = false;
+    try {
+        EmTransacaoPropriaTentativas(tentativas, 1000, [&] {
+            ++rodou;
+            if (pg && rodou <= conflitos) {
+                // PostgreSQL: another terminal commits a change to the row
+                // this transaction has already read.
+                TdmPrincipal::ExecuteSql(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+                TdmPrincipal::ExecuteScalar(QStringLiteral("select qtValor from tbContador where cdContador = 1"), 0);
+                TUsarSessao usar(*outra);
+                TdmPrincipal::ExecuteSql(QStringLiteral("update tbContador set qtValor = qtValor + 10 where cdContador = 1"));
+            }
+            TdmPrincipal::ExecuteSql(QStringLiteral("update tbContador set qtValor = qtValor + 1 where cdContador = 1"));
+            if (duplicar)
+                TdmPrincipal::ExecuteSql(QStringLiteral("insert into tbContador (cdContador, qtValor) values (1, 0)"));
+        });
+    } catch (const EBancoDados &e) {
+        erro = e.mensagem();
+        contencao = e.repetivel();
+    }
+    if (!pg && g_soltarNaPausa == nullptr && conflitos >= tentativas) {
+        TUsarSessao usar(*outra);
+        outra->desfazerTransacao();
+    }
+    // On SQLite a refused attempt stops at its BEGIN, before f runs.
+    QCOMPARE(rodou, pg ? rodadas : rodadas - conflitos);
+    QCOMPARE(g_pausas, QList<int>(rodadas - 1, 1000));
+    QCOMPARE(!erro.isEmpty(), falha);
+    QCOMPARE(contencao, falha && !duplicar);
+    QVERIFY(!dmPrincipal->emTransacao());
+    // Only the attempt that went through stays, besides the other terminal's.
+    const qlonglong valor = banco.escalar(QStringLiteral("select qtValor from tbContador")).toLongLong();
+    QCOMPARE(valor, qlonglong((falha ? 0 : 1) + (pg ? 10 * qMin(conflitos, rodadas) : 0)));
 }
 
 namespace {
