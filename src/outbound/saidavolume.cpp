@@ -249,7 +249,9 @@ void TSaidaVolume::RegistrarEmSeparacao(const THistorico &pHistorico)
 void TSaidaVolume::RegistrarEmConferencia(const THistorico &pHistorico)
 {
     using S = TSaidaVolumeStatus;
-    AlterarStatus(S::EmConferencia, pHistorico, {S::Separado, S::EmConferencia, S::Conferido});
+    // Of two terminals reading one volume, only the first begins its
+    // conference; the other finds it under way.
+    AlterarStatus(S::EmConferencia, pHistorico, {S::Impresso, S::EmSeparacao, S::Separado});
 }
 
 void TSaidaVolume::RegistrarCarregamento(const THistorico &pHistorico)

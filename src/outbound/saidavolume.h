@@ -166,10 +166,51 @@ public:
     // caller's observation. Joins the caller's transaction.
     void AlterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QList<int> &pDeixar);
     void RegistrarEmSeparacao(const THistorico &pHistorico);
+    // From label printed, picking or picked (2 to 4) only.
     void RegistrarEmConferencia(const THistorico &pHistorico);
     // From expedition (7) to loaded (8), and the conference rows go.
     void RegistrarCarregamento(const THistorico &pHistorico);
     TDataPacket ListarItens();
+
+    // Conference and expedition (saidavolumeconferencia.cpp).
+    //
+    // A new working copy of the lot lines: attended quantities from status
+    // 6 on, requested ones below; lines of 0 left out. On its own it runs
+    // in a transaction tried up to 5 times on contention.
+    void IniciarNovaConferencia();
+    // Spreads pQuantidade over the conference rows of the lot's product, in
+    // list order from this lot, each up to its requested quantity. This and
+    // the two lists show their failure in a message box with a code to quote
+    // and raise it again; never call them inside a transaction.
+    void ConferirItem(int pCodigoLote, qint64 pQuantidade);
+    TDataPacket ListarConferenciaLotes();
+    TDataPacket ListarConferenciaProdutos();
+    void LimparConferencia();
+    // Whether the user conferred or re-conferred the volume (history 6 or 102).
+    bool ValidarUsuarioConferencia(int pCodigoUsuario);
+    // Whether the user holds a history row of the status (5: began the
+    // conference under way; 101: began the re-conference).
+    bool ValidarUsuarioStatus(int pCodigoUsuario, int pCodigoStatus);
+    // Claims a conferred (6) or re-conferred (102) volume for re-conference
+    // (101) and makes its working copy; refused with the conference screen's
+    // text for any other status.
+    void RegistrarEmReconferencia(const THistorico &pHistorico);
+    // From conference (below 6) to conferred: the lot lines, reservations and
+    // attended quantities follow what was conferred.
+    void RegistrarConferido(const THistorico &pHistorico);
+    // From re-conference (101) to re-conferred (102), the same rebuild.
+    void RegistrarReconferido(const THistorico &pHistorico);
+    // Drops a conference under way (5 back to 4) or a re-conference (101 back
+    // to 6); any other status is left as it is.
+    void CancelarConferencia(const THistorico &pHistorico);
+    // A conferred volume (6 or 102) to expedition (7): its goods move from
+    // their places into the expedition stock, then the order goes to the
+    // integration.
+    void RegistrarEmExpedicao(const THistorico &pHistorico);
+
+    static constexpr int TentativasConferencia = 5;
+    static constexpr int TentativasExpedicao = 2;
+    static constexpr int PausaTentativas = 1000;
 
     static constexpr int FuncaoHistorico = 30;
 

@@ -252,25 +252,26 @@ void tst_saida::pegarVolume()
 void tst_saida::alterarStatusRepetidoReCarimbaHistorico()
 {
     S::criarSaida(*m_banco, 12345, 1, 10, 0, 3);
-    S::criarVolume(*m_banco, 500001, 12345, 1, 4);
+    S::criarVolume(*m_banco, 500001, 12345, 1, 3);
     S::criarVolume(*m_banco, 500002, 12345, 2, 4);
     auto v = TSaidaVolume::PegarVolume(QStringLiteral("500001"));
     const QDateTime primeira(QDate(2026, 12, 1), QTime(8, 0));
     const QDateTime segunda(QDate(2026, 12, 1), QTime(9, 30));
 
-    v->RegistrarEmConferencia(historico(1, primeira));
-    v->RegistrarEmConferencia(historico(1, segunda));
-    v->RegistrarEmConferencia(historico(2, segunda));
+    // Picking is a step that may be repeated.
+    v->RegistrarEmSeparacao(historico(1, primeira));
+    v->RegistrarEmSeparacao(historico(1, segunda));
+    v->RegistrarEmSeparacao(historico(2, segunda));
 
-    QCOMPARE(v->CodigoStatus(), 5);
-    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 500001")), 5);
+    QCOMPARE(v->CodigoStatus(), 3);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 500001")), 3);
     QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeHistorico where cdVolume = 500001")), 2);
     const QDateTime gravada = Dialeto::lerDataHora(m_banco->escalar(QStringLiteral(
-        "select DataHora from tbSaidaVolumeHistorico where cdVolume = 500001 and cdVolumeStatus = 5 and cdUsuario = 1")));
+        "select DataHora from tbSaidaVolumeHistorico where cdVolume = 500001 and cdVolumeStatus = 3 and cdUsuario = 1")));
     QCOMPARE(gravada, segunda);
     // One common history row per step: function 30, the volume, the status name.
     QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico where cdFuncao = 30 and "
-                                                  "cdRegistro = 500001 and Observacao = 'Em Conferência'")), 3);
+                                                  "cdRegistro = 500001 and Observacao = 'Em Separação'")), 3);
     // The order follows its volumes.
     QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdSaidaStatus from tbSaida where cdSaida = 12345")), 3);
 }
@@ -283,6 +284,8 @@ void tst_saida::alterarStatusRecusado_data()
     QTest::addRow("cancelado não volta à separação") << 11 << 0 << "Operação não permitida!\rO Volume 500001 está com status Cancelado.";
     QTest::addRow("carregado não volta à separação") << 8 << 0 << "Operação não permitida!\rO Volume 500001 está com status Carregado.";
     QTest::addRow("em expedição não volta à conferência") << 7 << 1 << "Operação não permitida!\rO Volume 500001 está com status Em Expedição.";
+    QTest::addRow("em conferência não recomeça") << 5 << 1 << "Operação não permitida!\rO Volume 500001 está com status Em Conferência.";
+    QTest::addRow("conferido não volta à conferência") << 6 << 1 << "Operação não permitida!\rO Volume 500001 está com status Conferido.";
     QTest::addRow("em separação não é carregado") << 3 << 2 << "Operação não permitida!\rO Volume 500001 está com status Em Separação.";
     QTest::addRow("cancelado não é carregado") << 11 << 2 << "Operação não permitida!\rO Volume 500001 está com status Cancelado.";
 }

@@ -1,0 +1,421 @@
+// The conference of a shipping volume and its registration in expedition.
+#include "saidavolumeconferencia.h"
+
+#include "caixa.h"
+#include "dialeto.h"
+#include "dmprincipal.h"
+#include "erros.h"
+#include "estoque.h"
+#include "estoquereserva.h"
+#include "historico.h"
+#include "mensagens.h"
+#include "movimentacao.h"
+#include "saida.h"
+#include "saidavolume.h"
+#include "transacao.h"
+
+namespace {
+using S = TSaidaVolumeStatus;
+
+TdmSaidaVolumeConferencia &dmConferencia()
+{
+    return Modulo<TdmSaidaVolumeConferencia>();
+}
+
+QString listaStatus(std::initializer_list<int> status)
+{
+    QString r = QStringLiteral(",");
+    for (int s : status)
+        r += QString::number(s) + QLatin1Char(',');
+    return r;
+}
+
+// The guarded status change: true when the volume was in one of the
+// statuses and now holds the new one (its order's code in cdSaida).
+bool reivindicar(qint64 volume, int novo, std::initializer_list<int> deixar, qint64 *cdSaida = nullptr)
+{
+    auto &q = Modulo<TdmSaidaVolume>().qryAlterarStatus;
+    q.param(QStringLiteral("pCdVolumeStatus"), novo)
+        .param(QStringLiteral("pCdVolume"), volume)
+        .param(QStringLiteral("pDeixar"), listaStatus(deixar));
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
+        return false;
+    if (cdSaida)
+        *cdSaida = p.inteiro(0, u"cdSaida");
+    return true;
+}
+
+// One history row per volume, status and user.
+void registrarHistoricoVolume(qint64 volume, int status, const THistorico &h)
+{
+    QVariant dataHora;
+    if (h.DataHora().isValid())
+        dataHora = Dialeto::textoDataHora(h.DataHora());
+    Modulo<TdmSaidaVolume>()
+        .qryRegistrarHistorico.param(QStringLiteral("pCdVolume"), volume)
+        .param(QStringLiteral("pCdVolumeStatus"), status)
+        .param(QStringLiteral("pCdUsuario"), h.CodigoUsuario())
+        .param(QStringLiteral("pDataHora"), dataHora)
+        .executar();
+}
+
+void salvarHistorico(qint64 volume, const THistorico &pHistorico, const QString &observacao)
+{
+    THistorico h = pHistorico;
+    h.setCodigoFuncao(TSaidaVolume::FuncaoHistorico);
+    h.setCodigoRegistro(volume);
+    h.setObservacao(observacao);
+    h.Salvar();
+}
+
+int statusAtual(qint64 volume)
+{
+    return TSaidaVolume::GetVolumeStatus(volume)->Codigo();
+}
+
+[[noreturn]] void volumeNaoEncontrado()
+{
+    throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
+}
+
+// Why a volume cannot be confirmed as conferred.
+[[noreturn]] void recusarConferido(int status)
+{
+    switch (status) {
+    case 0:
+        volumeNaoEncontrado();
+    case S::EmTransito:
+    case S::Entregue:
+        throw EColetor(QStringLiteral("Operação inválida!\r\nEste Volume já foi Finalizado."));
+    case S::Cancelado:
+        throw EColetor(QStringLiteral("Operação inválida!\r\nEste Volume já foi Cancelado."));
+    case S::Conferido:
+    case S::EmExpedicao:
+    case S::Carregado:
+    case S::EmReconferencia:
+    case S::Reconferido:
+        throw EColetor(QStringLiteral("Operação inválida!\r\nEste Volume já foi Conferido."));
+    default:
+        throw EColetor(QStringLiteral("Operação inválida!\r\nEste Volume não está em Reconferência."));
+    }
+}
+
+// Why a volume cannot go to expedition.
+[[noreturn]] void recusarExpedicao(int status)
+{
+    switch (status) {
+    case 0:
+        volumeNaoEncontrado();
+    case S::EmTransito:
+    case S::Entregue:
+        throw EColetor(QStringLiteral("Operação inválida!\rEste Volume já foi Finalizado."));
+    case S::Cancelado:
+        throw EColetor(QStringLiteral("Operação inválida!\rEste Volume foi Cancelado."));
+    case S::EmReconferencia:
+        throw EColetor(QStringLiteral("Operação inválida!\rVolume em reconferência. Conclua a reconferência antes "
+                                      "de realizar o registro na expedição."));
+    case S::EmExpedicao:
+    case S::Carregado:
+        throw EColetor(QStringLiteral("Operação inválida!\rEste Volume já foi Registrado na Expedição."));
+    default:
+        throw EColetor(QStringLiteral("Operação inválida!\rEste Volume precisa ser Separado/Conferido antes de ser "
+                                      "Registrado na Expedição."));
+    }
+}
+
+// A failure of a list or of ConferirItem: the operator is told which code
+// to quote, then the same text is raised.
+template <class F>
+decltype(auto) comCodigo(const QString &prefixo, F &&f)
+{
+    try {
+        return f();
+    } catch (const EColetor &e) {
+        const QString texto = prefixo + e.mensagem();
+        // Never a box while a transaction holds rows.
+        if (!SessaoAtual().emTransacao())
+            TMensagens::atual().mostrar(QString(), texto, TIcone::Erro, TBotoes::Ok);
+        throw EColetor(texto);
+    }
+}
+
+// The work of a conference start, in the caller's transaction or in its own
+// tried again on contention.
+template <class F>
+void comecar(F &&f)
+{
+    if (SessaoAtual().emTransacao())
+        EmTransacaoParticipante(f);
+    else
+        EmTransacaoPropriaTentativas(TSaidaVolume::TentativasConferencia, TSaidaVolume::PausaTentativas, f);
+}
+
+// The conferred quantities become the volume's lot lines, reservations and
+// attended quantities, and the working copy goes.
+void reconstruirLotes(qint64 volume)
+{
+    auto &d = dmConferencia();
+    try {
+        d.qryExcluirLotes.param(QStringLiteral("pCdVolume"), volume).executar();
+    } catch (const EColetor &) {
+        throw EColetor(QStringLiteral("Erro ao atualizar Lotes conforme conferência!!!"));
+    }
+    d.qryInserirLotesConferidos.param(QStringLiteral("pCdVolume"), volume).executar();
+    TEstoqueReserva::InserirVolumeConferido(volume);
+    d.qryAtualizarAtendida.param(QStringLiteral("pCdVolume"), volume).executar();
+}
+
+// The origin text of an expedition move: the place, then the volume
+// right-aligned in 10 characters.
+QString origemExpedicao(int tipo, const QString &endereco, qint64 volume)
+{
+    QString lugar;
+    if (tipo == TEstoqueTipo::Espera)
+        lugar = QStringLiteral("Área de Espera Vol: ");
+    else if (tipo == TEstoqueTipo::CrossDocking)
+        lugar = QStringLiteral("Cross Docking Vol: ");
+    else
+        lugar = QStringLiteral("Endereço nº ") + endereco + QStringLiteral(" Vol: ");
+    return lugar + QStringLiteral("%1").arg(volume, 10);
+}
+} // namespace
+
+QString TdmSaidaVolumeConferencia::sqlOrdemLotes()
+{
+    return QStringLiteral("order by lte.cdProduto, c.cdLote, c.cdEstoqueTipo, COALESCE(c.cdEndereco, 0)");
+}
+
+void TSaidaVolume::IniciarNovaConferencia()
+{
+    comecar([this] {
+        LimparConferencia();
+        dmConferencia().qryIniciarConferencia.param(QStringLiteral("pCdVolume"), FCodigo).executar();
+    });
+}
+
+void TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
+{
+    comCodigo(QStringLiteral("Informe esse Código(Velk_854/121 "), [&] {
+        EmTransacaoParticipante([&] {
+            auto &d = dmConferencia();
+            d.qryLotesDoProduto.param(QStringLiteral("pCdVolume"), FCodigo).param(QStringLiteral("pCdLote"), pCodigoLote);
+            const TDataPacket lotes = d.qryLotesDoProduto.abrir();
+            qint64 pedido = 0;
+            for (int i = 0; i < lotes.quantidade(); ++i)
+                pedido += lotes.inteiro(i, u"qtSolicitada");
+            if (lotes.vazio())
+                throw EColetor(QStringLiteral("Operação inválida!\r\nO Produto informado não pertence a este Volume."));
+            if (pQuantidade < 0)
+                throw EColetor(QStringLiteral("Quantidade inválida!\rInforme uma quantidade maior do que zero."));
+            if (pQuantidade > pedido)
+                throw EColetor(
+                    QStringLiteral("Operação inválida!\r\nA quantidade informada está acima da quantidade Solicitada."));
+            // Each lot takes what it was asked for, in order: two lots of 6
+            // confirmed as 12 are 6 and 6.
+            qint64 resta = pQuantidade;
+            for (int i = 0; i < lotes.quantidade(); ++i) {
+                const qint64 parte = qMin(resta, lotes.inteiro(i, u"qtSolicitada"));
+                resta -= parte;
+                d.qryConferirItem.param(QStringLiteral("pQtConferida"), parte)
+                    .param(QStringLiteral("pCdVolume"), FCodigo)
+                    .param(QStringLiteral("pCdLote"), lotes.inteiro(i, u"cdLote"))
+                    .param(QStringLiteral("pCdEstoqueTipo"), lotes.inteiro(i, u"cdEstoqueTipo"))
+                    .param(QStringLiteral("pCdEndereco"), lotes.inteiro(i, u"cdEndereco"));
+                d.qryConferirItem.executar();
+            }
+        });
+    });
+}
+
+TDataPacket TSaidaVolume::ListarConferenciaLotes()
+{
+    return comCodigo(QStringLiteral("Informe esse Código: Velk_038/038 "), [this] {
+        auto &q = dmConferencia().qryListarConferenciaLotes;
+        q.param(QStringLiteral("pCdVolume"), FCodigo);
+        return q.abrir();
+    });
+}
+
+TDataPacket TSaidaVolume::ListarConferenciaProdutos()
+{
+    return comCodigo(QStringLiteral("Informe esse Código: Velk_026/528 "), [this] {
+        auto &q = dmConferencia().qryListarConferenciaProdutos;
+        q.param(QStringLiteral("pCdVolume"), FCodigo);
+        return q.abrir();
+    });
+}
+
+void TSaidaVolume::LimparConferencia()
+{
+    Modulo<TdmSaidaVolume>().qryExcluirConferencia.param(QStringLiteral("pCdVolume"), FCodigo).executar();
+}
+
+bool TSaidaVolume::ValidarUsuarioConferencia(int pCodigoUsuario)
+{
+    auto &q = dmConferencia().qryUsuarioNoHistorico;
+    q.param(QStringLiteral("pCdVolume"), FCodigo)
+        .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+        .param(QStringLiteral("pStatus"), listaStatus({S::Conferido, S::Reconferido}));
+    return q.escalar(0).toLongLong() > 0;
+}
+
+bool TSaidaVolume::ValidarUsuarioStatus(int pCodigoUsuario, int pCodigoStatus)
+{
+    auto &q = dmConferencia().qryUsuarioNoHistorico;
+    q.param(QStringLiteral("pCdVolume"), FCodigo)
+        .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+        .param(QStringLiteral("pStatus"), listaStatus({pCodigoStatus}));
+    return q.escalar(0).toLongLong() > 0;
+}
+
+void TSaidaVolume::RegistrarEmReconferencia(const THistorico &pHistorico)
+{
+    comecar([&] {
+        qint64 saida = 0;
+        if (!reivindicar(FCodigo, S::EmReconferencia, {S::Conferido, S::Reconferido}, &saida)) {
+            const auto atual = GetVolumeStatus(FCodigo);
+            if (atual->Codigo() == 0)
+                volumeNaoEncontrado();
+            throw EColetor(QStringLiteral("Operação inválida!\rEste Volume não pode ser conferido. Seu status atual é: ")
+                           + atual->Nome().toUpper());
+        }
+        // Only who begins this re-conference may carry it on.
+        dmConferencia()
+            .qryExcluirHistoricoStatus.param(QStringLiteral("pCdVolume"), FCodigo)
+            .param(QStringLiteral("pCdVolumeStatus"), S::EmReconferencia)
+            .executar();
+        registrarHistoricoVolume(FCodigo, S::EmReconferencia, pHistorico);
+        FCodigoSaida = saida;
+        FStatus.reset();
+        FCodigoStatus = S::EmReconferencia;
+        if (TSaida *s = Saida())
+            s->AtualizarStatus();
+        salvarHistorico(FCodigo, pHistorico, TSaidaVolumeStatus::PegarStatus(S::EmReconferencia)->Nome());
+        LimparConferencia();
+        dmConferencia().qryIniciarConferencia.param(QStringLiteral("pCdVolume"), FCodigo).executar();
+    });
+}
+
+void TSaidaVolume::RegistrarConferido(const THistorico &pHistorico)
+{
+    EmTransacaoParticipante([&] {
+        // First the volume itself: of two confirmations the second finds it
+        // conferred and touches nothing.
+        if (!reivindicar(FCodigo, S::Conferido, {S::Processado, S::Impresso, S::EmSeparacao, S::Separado,
+                                                 S::EmConferencia}))
+            recusarConferido(statusAtual(FCodigo));
+        reconstruirLotes(FCodigo);
+        AlterarStatus(S::Conferido, pHistorico, {S::Conferido});
+        LimparConferencia();
+    });
+}
+
+void TSaidaVolume::RegistrarReconferido(const THistorico &pHistorico)
+{
+    EmTransacaoParticipante([&] {
+        if (!reivindicar(FCodigo, S::Reconferido, {S::EmReconferencia}))
+            recusarConferido(statusAtual(FCodigo));
+        reconstruirLotes(FCodigo);
+        registrarHistoricoVolume(FCodigo, S::Reconferido, pHistorico);
+        FStatus.reset();
+        FCodigoStatus = S::Reconferido;
+        if (TSaida *s = Saida())
+            s->AtualizarStatus();
+        salvarHistorico(FCodigo, pHistorico, TSaidaVolumeStatus::PegarStatus(S::Reconferido)->Nome());
+        LimparConferencia();
+    });
+}
+
+void TSaidaVolume::CancelarConferencia(const THistorico &pHistorico)
+{
+    EmTransacaoParticipante([&] {
+        auto &d = dmConferencia();
+        if (reivindicar(FCodigo, S::Separado, {S::EmConferencia})) {
+            LimparConferencia();
+            d.qryExcluirHistoricoStatus.param(QStringLiteral("pCdVolume"), FCodigo)
+                .param(QStringLiteral("pCdVolumeStatus"), S::EmConferencia)
+                .executar();
+            d.qryLiberarCaixa.param(QStringLiteral("pCdVolume"), FCodigo).executar();
+            d.qryDesvincularCaixa.param(QStringLiteral("pCdVolume"), FCodigo).executar();
+            FCodigoCaixa = 0;
+            FCaixa.reset();
+            AlterarStatus(S::Separado, pHistorico, {S::Separado});
+        } else if (reivindicar(FCodigo, S::Conferido, {S::EmReconferencia})) {
+            // Back to conferred as it was: nobody becomes its conferrer.
+            LimparConferencia();
+            d.qryExcluirHistoricoStatus.param(QStringLiteral("pCdVolume"), FCodigo)
+                .param(QStringLiteral("pCdVolumeStatus"), S::EmReconferencia)
+                .executar();
+            FStatus.reset();
+            FCodigoStatus = S::Conferido;
+            if (TSaida *s = Saida())
+                s->AtualizarStatus();
+            salvarHistorico(FCodigo, pHistorico, QStringLiteral("Reconferência cancelada"));
+        }
+    });
+}
+
+void TSaidaVolume::RegistrarEmExpedicao(const THistorico &pHistorico)
+{
+    qint64 saida = 0;
+    auto trabalho = [&] {
+        // The volume first: a second scan, or another terminal, finds it in
+        // expedition and moves nothing.
+        if (!reivindicar(FCodigo, S::EmExpedicao, {S::Conferido, S::Reconferido}, &saida))
+            recusarExpedicao(statusAtual(FCodigo));
+
+        auto &q = dmConferencia().qryLotesExpedicao;
+        q.param(QStringLiteral("pCdVolume"), FCodigo);
+        const TDataPacket lotes = q.abrir();
+        for (int i = 0; i < lotes.quantidade(); ++i) {
+            const int tipo = static_cast<int>(lotes.inteiro(i, u"cdEstoqueTipo"));
+            // Goods already in expedition do not move again.
+            if (tipo != TEstoqueTipo::Espera && tipo != TEstoqueTipo::CrossDocking && tipo != TEstoqueTipo::Producao)
+                continue;
+            TMovimentacao mov;
+            mov.Tipo().setCodigo(TMovimentacaoTipo::Transferencia);
+            mov.setCodigoUsuario(pHistorico.CodigoUsuario());
+            mov.setCodigoLote(static_cast<int>(lotes.inteiro(i, u"cdLote")));
+            mov.EstoqueOrigem().setCodigo(tipo);
+            mov.setCodigoEnderecoOrigem(static_cast<int>(lotes.inteiro(i, u"cdEndereco")));
+            mov.setOrigem(origemExpedicao(tipo, lotes.texto(i, u"nmEndereco"), FCodigo));
+            mov.EstoqueDestino().setCodigo(TEstoqueTipo::Expedicao);
+            mov.setDestino(QStringLiteral("Expedição"));
+            mov.setQtdMovimentada(static_cast<int>(lotes.inteiro(i, u"qtAtendida")));
+            mov.Salvar();
+        }
+        TEstoqueReserva::MoverVolumeParaExpedicao(FCodigo);
+        registrarHistoricoVolume(FCodigo, S::EmExpedicao, pHistorico);
+        auto pedido = std::make_unique<TSaida>();
+        pedido->setCodigo(saida);
+        pedido->AtualizarStatus();
+        try {
+            salvarHistorico(FCodigo, pHistorico, QStringLiteral("Expedição"));
+        } catch (const EBancoDados &e) {
+            if (e.repetivel())
+                throw;
+            throw EColetor(QStringLiteral("Erro: Histórico do volume. ") + e.mensagem());
+        } catch (const EColetor &e) {
+            throw EColetor(QStringLiteral("Erro: Histórico do volume. ") + e.mensagem());
+        }
+    };
+    try {
+        EmTransacaoPropriaTentativas(TentativasExpedicao, PausaTentativas, trabalho);
+    } catch (const EBancoDados &e) {
+        if (!e.repetivel())
+            throw;
+        throw EColetor(QStringLiteral("Servidor ocupado!\r\nVolume não expedido.\r\nTente novamente após alguns segundos."));
+    }
+    FCodigoSaida = saida;
+    FSaida.reset();
+    FStatus.reset();
+    FCodigoStatus = S::EmExpedicao;
+
+    try {
+        TSaida::IntegrarComERP(saida);
+    } catch (const EColetor &e) {
+        throw EColetor(QStringLiteral("Erro: Integração com ERP. \r\n") + e.mensagem() + QStringLiteral("\r\n")
+                       + QStringLiteral("A Integração da Saída pode ser refeita no Módulo Expedição."));
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "comando.h"
+
+#include <QString>
+
+// Statements of the conference of a shipping volume (the working copy of its
+// lot lines in tbSaidaVolumeConferencia) and of its registration in
+// expedition. The status change and the volume's history row are those of
+// TdmSaidaVolume.
+class TdmSaidaVolumeConferencia : public TdmBase
+{
+public:
+    using TdmBase::TdmBase;
+
+    // Conferred volumes (6 and above) are conferred again against what they
+    // serve; the others against what was asked. Lines of 0 are left out.
+    TComando qryIniciarConferencia{this, QStringLiteral(
+        "insert into tbSaidaVolumeConferencia (cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtConferida) "
+        "select l.cdVolume, l.cdLote, l.cdEstoqueTipo, l.cdEndereco, "
+        "CASE WHEN v.cdVolumeStatus >= 6 THEN l.qtAtendida ELSE l.qtSolicitada END, 0 "
+        "from tbSaidaVolumeLote l inner join tbSaidaVolume v on v.cdVolume = l.cdVolume "
+        "where l.cdVolume = :pCdVolume "
+        "and CASE WHEN v.cdVolumeStatus >= 6 THEN l.qtAtendida ELSE l.qtSolicitada END > 0")};
+
+    static QString sqlOrdemLotes();
+    // The conference rows of the product of a lot, in the order the screen
+    // lists them (the first is the current lot).
+    TComando qryLotesDoProduto{this, QStringLiteral(
+        "select c.cdLote, c.cdEstoqueTipo, COALESCE(c.cdEndereco, 0) as cdEndereco, c.qtSolicitada "
+        "from tbSaidaVolumeConferencia c inner join tbLote lte on lte.cdLote = c.cdLote "
+        "where c.cdVolume = :pCdVolume "
+        "and lte.cdProduto = (select x.cdProduto from tbLote x where x.cdLote = :pCdLote) ") + sqlOrdemLotes(),
+        {{QStringLiteral("cdLote"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdEstoqueTipo"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
+         {QStringLiteral("qtSolicitada"), TTipoCampo::Inteiro}}};
+    TComando qryConferirItem{this, QStringLiteral(
+        "update tbSaidaVolumeConferencia set qtConferida = :pQtConferida "
+        "where cdVolume = :pCdVolume and cdLote = :pCdLote and cdEstoqueTipo = :pCdEstoqueTipo "
+        "and COALESCE(cdEndereco, 0) = :pCdEndereco")};
+
+    TComando qryListarConferenciaLotes{this, QStringLiteral(
+        "select lte.cdProduto, c.cdLote, lte.nmLote, lte.dtVencimento, c.cdEstoqueTipo, "
+        "COALESCE(c.cdEndereco, 0) as cdEndereco, c.qtSolicitada, c.qtConferida "
+        "from tbSaidaVolumeConferencia c inner join tbLote lte on lte.cdLote = c.cdLote "
+        "where c.cdVolume = :pCdVolume ") + sqlOrdemLotes(),
+        {{QStringLiteral("cdProduto"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdLote"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmLote"), TTipoCampo::Texto, 50, QStringLiteral("Lote")},
+         {QStringLiteral("dtVencimento"), TTipoCampo::Data, 0, QStringLiteral("Vencimento"), QStringLiteral("dd/mm/yyyy")},
+         {QStringLiteral("cdEstoqueTipo"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
+         {QStringLiteral("qtSolicitada"), TTipoCampo::Inteiro, 0, QStringLiteral("Solicitada")},
+         {QStringLiteral("qtConferida"), TTipoCampo::Inteiro, 0, QStringLiteral("Conferida")}}};
+
+    // Kind and address of the product's first place.
+    TComando qryListarConferenciaProdutos{this, QStringLiteral(
+        "select lte.cdProduto, prd.nmProduto, COALESCE(prd.nmEAN, '') as nmEAN, "
+        "COALESCE(prd.nmEndereco, '') as nmEndereco, prd.nmFabricante, MIN(c.cdEstoqueTipo) as cdEstoqueTipo, "
+        "COALESCE(MIN(c.cdEndereco), 0) as cdEndereco, "
+        "COALESCE((select MAX(vpr.qtEmbalagem) from tbSaidaVolumeProduto vpr "
+        " where vpr.cdVolume = c.cdVolume and vpr.cdProduto = lte.cdProduto), 1) as qtEmbalagem, "
+        "SUM(c.qtSolicitada) as qtSolicitada, SUM(c.qtConferida) as qtConferida "
+        "from tbSaidaVolumeConferencia c inner join tbLote lte on lte.cdLote = c.cdLote "
+        "inner join vwProduto prd on prd.cdProduto = lte.cdProduto "
+        "where c.cdVolume = :pCdVolume "
+        "group by c.cdVolume, lte.cdProduto, prd.nmProduto, prd.nmEAN, prd.nmEndereco, prd.nmFabricante "
+        "order by prd.nmProduto, lte.cdProduto"),
+        {{QStringLiteral("cdProduto"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
+         {QStringLiteral("nmProduto"), TTipoCampo::Texto, 255, QStringLiteral("Produto")},
+         {QStringLiteral("nmEAN"), TTipoCampo::Texto, 20, QStringLiteral("EAN")},
+         {QStringLiteral("nmEndereco"), TTipoCampo::Texto, 20, QStringLiteral("Picking")},
+         {QStringLiteral("nmFabricante"), TTipoCampo::Texto, 255, QStringLiteral("Fabricante")},
+         {QStringLiteral("cdEstoqueTipo"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
+         {QStringLiteral("qtEmbalagem"), TTipoCampo::Inteiro, 0, QStringLiteral("Emb.")},
+         {QStringLiteral("qtSolicitada"), TTipoCampo::Inteiro, 0, QStringLiteral("Solicitada")},
+         {QStringLiteral("qtConferida"), TTipoCampo::Inteiro, 0, QStringLiteral("Conferida")}}};
+
+    // Whether the user has a history row of one of the statuses (",6,102,").
+    TComando qryUsuarioNoHistorico{this, QStringLiteral(
+        "select count(*) from tbSaidaVolumeHistorico where cdVolume = :pCdVolume and cdUsuario = :pCdUsuario "
+        "and CAST(:pStatus AS TEXT) like '%,' || CAST(cdVolumeStatus AS TEXT) || ',%'")};
+    TComando qryExcluirHistoricoStatus{this, QStringLiteral(
+        "delete from tbSaidaVolumeHistorico where cdVolume = :pCdVolume and cdVolumeStatus = :pCdVolumeStatus")};
+    // A returnable box goes back to the shelf when its conference is dropped.
+    TComando qryLiberarCaixa{this, QStringLiteral(
+        "update tbCaixa set cdCaixaStatus = 1 "
+        "where cdCaixa = (select v.cdCaixa from tbSaidaVolume v where v.cdVolume = :pCdVolume)")};
+    TComando qryDesvincularCaixa{this, QStringLiteral(
+        "update tbSaidaVolume set cdCaixa = NULL where cdVolume = :pCdVolume and cdCaixa is not null")};
+
+    // The lot lines rebuilt from the conference: the conferred quantity is
+    // what the volume serves.
+    TComando qryExcluirLotes{this, QStringLiteral(
+        "delete from tbSaidaVolumeLote where cdVolume = :pCdVolume")};
+    TComando qryInserirLotesConferidos{this, QStringLiteral(
+        "insert into tbSaidaVolumeLote (cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtAtendida) "
+        "select cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtConferida "
+        "from tbSaidaVolumeConferencia where cdVolume = :pCdVolume")};
+    TComando qryAtualizarAtendida{this, QStringLiteral(
+        "update tbSaidaVolumeProduto set qtAtendida = COALESCE((select SUM(l.qtAtendida) from tbSaidaVolumeLote l "
+        "inner join tbLote x on x.cdLote = l.cdLote "
+        "where l.cdVolume = tbSaidaVolumeProduto.cdVolume and x.cdProduto = tbSaidaVolumeProduto.cdProduto), 0) "
+        "where cdVolume = :pCdVolume")};
+
+    // What leaves each place for expedition, in a fixed order of place.
+    TComando qryLotesExpedicao{this, QStringLiteral(
+        "select l.cdLote, l.cdEstoqueTipo, COALESCE(l.cdEndereco, 0) as cdEndereco, "
+        "COALESCE(e.nmEndereco, '') as nmEndereco, l.qtAtendida "
+        "from tbSaidaVolumeLote l left join tbEndereco e on e.cdEndereco = l.cdEndereco "
+        "where l.cdVolume = :pCdVolume and l.qtAtendida > 0 "
+        "order by l.cdEstoqueTipo, COALESCE(l.cdEndereco, 0), l.cdLote"),
+        {{QStringLiteral("cdLote"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdEstoqueTipo"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmEndereco"), TTipoCampo::Texto, 20},
+         {QStringLiteral("qtAtendida"), TTipoCampo::Inteiro}}};
+};

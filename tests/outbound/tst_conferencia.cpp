@@ -1,0 +1,719 @@
+// The conference of a shipping volume (start, items, confirmation,
+// re-conference, cancel) and its registration in expedition.
+#include "bancoteste.h"
+#include "catalogoteste.h"
+#include "dmprincipal.h"
+#include "erroteste.h"
+#include "historico.h"
+#include "mensagensteste.h"
+#include "saida.h"
+#include "saidateste.h"
+#include "saidavolume.h"
+#include "transacao.h"
+
+#include <QMutex>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <barrier>
+
+namespace C = CatalogoTeste;
+namespace S = SaidaTeste;
+
+namespace {
+constexpr qint64 Volume = 600001;
+
+// Addresses 101 (picking) and 102 (pallet); Dipirona (1001) with lots 1 and
+// 2, Amoxicilina (1002) with lots 3 and 4; users 1 and 2; order 700 with
+// volume 600001 (closed box) in the given status: Dipirona 12 asked, lots 1
+// and 2 at 101 (6 and 6); Amoxicilina 4 asked, 2 served, lot 3 in the
+// waiting area (4 asked, 2 served) and lot 4 at 102 (none asked, 1 served).
+void montar(TBancoTeste &banco, int status)
+{
+    C::criarBase(banco);
+    C::criarEndereco(banco, 101, QStringLiteral("01010101"), 1, 1);
+    C::criarEndereco(banco, 102, QStringLiteral("02010201"), 2, 1);
+    C::criarProduto(banco, 1001, QStringLiteral("Dipirona"), 1, 101);
+    C::criarProduto(banco, 1002, QStringLiteral("Amoxicilina"), 1, 102);
+    C::criarLote(banco, 1, 1001, QStringLiteral("L1"));
+    C::criarLote(banco, 2, 1001, QStringLiteral("L2"));
+    C::criarLote(banco, 3, 1002, QStringLiteral("A1"));
+    C::criarLote(banco, 4, 1002, QStringLiteral("A2"));
+    banco.executar(QStringLiteral("insert into tbUsuarioStatus (cdUsuarioStatus, nmUsuarioStatus) values (1, 'Ativo')"));
+    banco.executar(QStringLiteral("insert into tbUsuarioPerfil (cdPerfil, nmPerfil) values (1, 'Operador')"));
+    banco.executar(QStringLiteral("insert into tbUsuario (cdUsuario, nmUsuario, cdPerfil, cdUsuarioStatus) values "
+                                  "(1, 'Ana', 1, 1), (2, 'Bruno', 1, 1)"));
+    S::criarBase(banco);
+    S::criarSaida(banco, 700, 1, 10, 0, 3);
+    S::criarVolume(banco, Volume, 700, 1, status, 0);
+    S::produtoVolume(banco, Volume, 1001, 12, 12);
+    S::produtoVolume(banco, Volume, 1002, 4, 2);
+    S::loteVolume(banco, Volume, 1, 4, 101, 6, 6);
+    S::loteVolume(banco, Volume, 2, 4, 101, 6, 6);
+    S::loteVolume(banco, Volume, 3, 1, 0, 4, 2);
+    S::loteVolume(banco, Volume, 4, 4, 102, 0, 1);
+}
+
+THistorico historico(int usuario = 1)
+{
+    THistorico h;
+    h.setCodigoUsuario(usuario);
+    h.setEstacao(QStringLiteral("COLETOR-TESTE"));
+    return h;
+}
+
+// The rows of a query, columns joined by '|', NULL as empty.
+QStringList linhas(const QString &sql)
+{
+    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
+    QStringList r;
+    for (const QVariantList &l : p.linhas()) {
+        QStringList v;
+        for (const QVariant &c : l)
+            v.append(EhNulo(c) ? QString() : c.toString());
+        r.append(v.join(QLatin1Char('|')));
+    }
+    return r;
+}
+
+QStringList conferencia()
+{
+    return linhas(QStringLiteral("select cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtConferida "
+                                 "from tbSaidaVolumeConferencia order by cdLote, cdEstoqueTipo"));
+}
+
+QStringList lotesVolume()
+{
+    return linhas(QStringLiteral("select cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtAtendida "
+                                 "from tbSaidaVolumeLote order by cdLote, cdEstoqueTipo"));
+}
+
+QStringList reservas()
+{
+    return linhas(QStringLiteral("select cdEstoqueTipo, cdEndereco, cdLote, qtReservada from tbEstoqueReserva "
+                                 "where cdReservaMotivo = 1 and cdRegistro = 600001 order by cdLote, cdEstoqueTipo"));
+}
+
+QStringList estoque()
+{
+    return linhas(QStringLiteral(
+        "select 'P', cdEndereco, cdLote, qtLote from tbEstoqueProducao union all "
+        "select 'E', 0, cdLote, qtLote from tbEstoqueEspera union all "
+        "select 'C', 0, cdLote, qtLote from tbEstoqueCrossDocking union all "
+        "select 'X', 0, cdLote, qtLote from tbEstoqueExpedicao order by 1, 2, 3"));
+}
+
+int status()
+{
+    return static_cast<int>(TdmPrincipal::ExecuteScalar(
+        QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 600001"), 0).toLongLong());
+}
+
+std::unique_ptr<TSaidaVolume> volume()
+{
+    return TSaidaVolume::PegarVolume(QString::number(Volume));
+}
+
+void conferir(TBancoTeste &banco, int lote, int quantidade)
+{
+    banco.executar(QStringLiteral("update tbSaidaVolumeConferencia set qtConferida = :q where cdLote = :l"),
+                   {quantidade, lote});
+}
+
+// The pauses the owning transaction asked for, never waited.
+QList<int> g_pausas;
+void semEspera(int ms)
+{
+    g_pausas.append(ms);
+}
+} // namespace
+
+class tst_conferencia : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { COLETOR_EXIGIR_BANCO(); }
+    void init();
+    void cleanup();
+
+    void iniciarNovaConferencia_data();
+    void iniciarNovaConferencia();
+    void conferirItemEspalhaPelosLotes_data();
+    void conferirItemEspalhaPelosLotes();
+    void listasDaConferencia();
+    void registrarConferidoRefazLotesEReservas();
+    void registrarConferidoRecusado_data();
+    void registrarConferidoRecusado();
+    void segundaConfirmacaoNadaDesfaz();
+    void cancelarConferencia_data();
+    void cancelarConferencia();
+    void reconferencia();
+    void reconferenciaRecusada_data();
+    void reconferenciaRecusada();
+    void usuariosDoHistorico();
+    void expedicaoMoveOEstoque_data();
+    void expedicaoMoveOEstoque();
+    void expedicaoRecusadaPorStatus_data();
+    void expedicaoRecusadaPorStatus();
+    void expedicaoSemEstoqueNaEsperaNadaGrava();
+    void expedicaoRepetidaMoveUmaVez();
+    void expedicaoComFalhaNaIntegracao();
+    void expedicaoServidorOcupado();
+    void doisTerminaisAoMesmoTempo_data();
+    void doisTerminaisAoMesmoTempo();
+
+private:
+    void criar(int status);
+    std::unique_ptr<TBancoTeste> m_banco;
+    std::unique_ptr<TMensagensTeste> m_mensagens;
+};
+
+void tst_conferencia::init()
+{
+    m_mensagens = std::make_unique<TMensagensTeste>();
+    g_pausas.clear();
+    TransacaoDetalhe::definirPausa(semEspera);
+}
+
+void tst_conferencia::cleanup()
+{
+    TransacaoDetalhe::definirPausa(nullptr);
+    m_banco.reset();
+    m_mensagens.reset();
+}
+
+void tst_conferencia::criar(int st)
+{
+    m_banco = std::make_unique<TBancoTeste>();
+    montar(*m_banco, st);
+}
+
+void tst_conferencia::iniciarNovaConferencia_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("esperado");
+    // Below 6 what was asked; from 6 on what is served; lines of 0 left out.
+    const QStringList pedido{"1|4|101|6|0", "2|4|101|6|0", "3|1||4|0"};
+    const QStringList atendido{"1|4|101|6|0", "2|4|101|6|0", "3|1||2|0", "4|4|102|1|0"};
+    QTest::addRow("separado") << 4 << pedido;
+    QTest::addRow("em conferência") << 5 << pedido;
+    QTest::addRow("conferido") << 6 << atendido;
+    QTest::addRow("em reconferência") << 101 << atendido;
+    QTest::addRow("reconferido") << 102 << atendido;
+}
+
+void tst_conferencia::iniciarNovaConferencia()
+{
+    QFETCH(int, status);
+    QFETCH(QStringList, esperado);
+    criar(status);
+    // A stale working copy is replaced, not added to.
+    m_banco->executar(QStringLiteral("insert into tbSaidaVolumeConferencia (cdVolume, cdLote, cdEstoqueTipo, "
+                                     "qtSolicitada, qtConferida) values (600001, 1, 4, 99, 99)"));
+    volume()->IniciarNovaConferencia();
+    QCOMPARE(conferencia(), esperado);
+}
+
+void tst_conferencia::conferirItemEspalhaPelosLotes_data()
+{
+    QTest::addColumn<int>("lote");
+    QTest::addColumn<qlonglong>("quantidade");
+    QTest::addColumn<QStringList>("esperado");  // lots 1 and 2
+    QTest::addColumn<QString>("erro");
+    QTest::addRow("tudo") << 1 << 12LL << QStringList{"6", "6"} << "";
+    QTest::addRow("primeiro lote e parte do segundo") << 1 << 7LL << QStringList{"6", "1"} << "";
+    QTest::addRow("só o primeiro") << 1 << 3LL << QStringList{"3", "0"} << "";
+    QTest::addRow("zero") << 1 << 0LL << QStringList{"0", "0"} << "";
+    QTest::addRow("acima do solicitado")
+        << 1 << 13LL << QStringList{"5", "5"}
+        << "Informe esse Código(Velk_854/121 Operação inválida!\r\nA quantidade informada está acima da quantidade Solicitada.";
+    QTest::addRow("lote de fora do volume")
+        << 9 << 1LL << QStringList{"5", "5"}
+        << "Informe esse Código(Velk_854/121 Operação inválida!\r\nO Produto informado não pertence a este Volume.";
+}
+
+void tst_conferencia::conferirItemEspalhaPelosLotes()
+{
+    QFETCH(int, lote);
+    QFETCH(qlonglong, quantidade);
+    QFETCH(QStringList, esperado);
+    QFETCH(QString, erro);
+    criar(5);
+    C::criarProduto(*m_banco, 1003, QStringLiteral("Outro"), 1);
+    C::criarLote(*m_banco, 9, 1003, QStringLiteral("OUTRO"));
+    auto v = volume();
+    v->IniciarNovaConferencia();
+    conferir(*m_banco, 1, 5);
+    conferir(*m_banco, 2, 5);
+    QCOMPARE(MensagemDeErro([&] { v->ConferirItem(lote, quantidade); }), erro);
+    QCOMPARE(linhas(QStringLiteral("select qtConferida from tbSaidaVolumeConferencia where cdLote in (1, 2) "
+                                   "order by cdLote")),
+             esperado);
+    // The other product is untouched.
+    QCOMPARE(linhas(QStringLiteral("select qtConferida from tbSaidaVolumeConferencia where cdLote = 3")),
+             QStringList{"0"});
+    // A failure is shown with its code before it is raised.
+    QCOMPARE(m_mensagens->mostradas.size(), erro.isEmpty() ? 0 : 1);
+    if (!erro.isEmpty())
+        QCOMPARE(m_mensagens->ultimoTexto(), erro);
+}
+
+void tst_conferencia::listasDaConferencia()
+{
+    criar(5);
+    auto v = volume();
+    v->IniciarNovaConferencia();
+    conferir(*m_banco, 2, 4);
+    const TDataPacket produtos = v->ListarConferenciaProdutos();
+    QCOMPARE(produtos.quantidade(), 2);
+    QCOMPARE(produtos.texto(0, u"nmProduto"), QStringLiteral("Amoxicilina"));
+    QCOMPARE(produtos.inteiro(0, u"cdEstoqueTipo"), 1);
+    QCOMPARE(produtos.inteiro(0, u"qtSolicitada"), 4);
+    QCOMPARE(produtos.texto(1, u"nmProduto"), QStringLiteral("Dipirona"));
+    QCOMPARE(produtos.inteiro(1, u"cdEndereco"), 101);
+    QCOMPARE(produtos.inteiro(1, u"cdEstoqueTipo"), 4);
+    QCOMPARE(produtos.inteiro(1, u"qtSolicitada"), 12);
+    QCOMPARE(produtos.inteiro(1, u"qtConferida"), 4);
+    const TDataPacket lotes = v->ListarConferenciaLotes();
+    QCOMPARE(lotes.quantidade(), 3);
+    QCOMPARE(lotes.texto(0, u"nmLote"), QStringLiteral("L1"));
+    QCOMPARE(lotes.inteiro(1, u"qtConferida"), 4);
+    QCOMPARE(lotes.inteiro(2, u"cdProduto"), 1002);
+
+    // A list that fails names its code, in a box and in the error.
+    m_banco->executar(QStringLiteral("drop view vwProduto"));
+    const QString erro = MensagemDeErro([&] { v->ListarConferenciaProdutos(); });
+    QVERIFY2(erro.startsWith(QStringLiteral("Informe esse Código: Velk_026/528 ")), qPrintable(erro));
+    QCOMPARE(m_mensagens->ultimoTexto(), erro);
+}
+
+void tst_conferencia::registrarConferidoRefazLotesEReservas()
+{
+    criar(5);
+    m_banco->executar(QStringLiteral("insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHora) "
+                                     "values (600001, 5, 1, {AGORA})"));
+    C::reserva(*m_banco, 4, 101, 1, 6, 1, Volume);
+    C::reserva(*m_banco, 4, 101, 2, 6, 1, Volume);
+    auto v = volume();
+    v->IniciarNovaConferencia();
+    v->ConferirItem(1, 8);
+    conferir(*m_banco, 3, 1);
+    v->RegistrarConferido(historico(2));
+
+    QCOMPARE(status(), 6);
+    QCOMPARE(v->CodigoStatus(), 6);
+    // The conferred quantities are what the volume now serves; the line of
+    // lot 4 was not conferred and goes.
+    QCOMPARE(lotesVolume(), (QStringList{"1|4|101|6|6", "2|4|101|6|2", "3|1||4|1"}));
+    QCOMPARE(reservas(), (QStringList{"4|101|1|6", "4|101|2|2", "1||3|1"}));
+    QCOMPARE(linhas(QStringLiteral("select cdProduto, qtSolicitada, qtAtendida from tbSaidaVolumeProduto "
+                                   "order by cdProduto")),
+             (QStringList{"1001|12|8", "1002|4|1"}));
+    QVERIFY(conferencia().isEmpty());
+    QCOMPARE(linhas(QStringLiteral("select cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico "
+                                   "order by cdVolumeStatus, cdUsuario")),
+             (QStringList{"5|1", "6|2"}));
+    QCOMPARE(linhas(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 and cdRegistro = 600001")),
+             QStringList{"Conferido"});
+}
+
+void tst_conferencia::registrarConferidoRecusado_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("erro");
+    const QString conferido = QStringLiteral("Operação inválida!\r\nEste Volume já foi Conferido.");
+    QTest::addRow("conferido") << 6 << conferido;
+    QTest::addRow("em expedição") << 7 << conferido;
+    QTest::addRow("carregado") << 8 << conferido;
+    QTest::addRow("em trânsito") << 9 << "Operação inválida!\r\nEste Volume já foi Finalizado.";
+    QTest::addRow("entregue") << 10 << "Operação inválida!\r\nEste Volume já foi Finalizado.";
+    QTest::addRow("cancelado") << 11 << "Operação inválida!\r\nEste Volume já foi Cancelado.";
+    QTest::addRow("em reconferência") << 101 << conferido;
+    QTest::addRow("reconferido") << 102 << conferido;
+}
+
+void tst_conferencia::registrarConferidoRecusado()
+{
+    QFETCH(int, status);
+    QFETCH(QString, erro);
+    criar(status);
+    auto v = volume();
+    v->IniciarNovaConferencia();
+    const QStringList antes = lotesVolume();
+    QCOMPARE(MensagemDeErro([&] { v->RegistrarConferido(historico()); }), erro);
+    QCOMPARE(::status(), status);
+    QCOMPARE(lotesVolume(), antes);
+    QVERIFY(!conferencia().isEmpty());
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico")), 0);
+}
+
+void tst_conferencia::segundaConfirmacaoNadaDesfaz()
+{
+    criar(5);
+    // Two terminals hold the volume as they read it, in conference.
+    auto primeiro = volume();
+    auto segundo = volume();
+    primeiro->IniciarNovaConferencia();
+    primeiro->ConferirItem(1, 12);
+    primeiro->ConferirItem(3, 4);
+    primeiro->RegistrarConferido(historico(1));
+    const QStringList lotes = lotesVolume();
+    const QStringList reservadas = reservas();
+    QCOMPARE(MensagemDeErro([&] { segundo->RegistrarConferido(historico(2)); }),
+             QStringLiteral("Operação inválida!\r\nEste Volume já foi Conferido."));
+    QCOMPARE(lotesVolume(), lotes);
+    QCOMPARE(reservas(), reservadas);
+    QCOMPARE(lotes.size(), 3);
+}
+
+void tst_conferencia::cancelarConferencia_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("depois");
+    QTest::addColumn<bool>("limpa");
+    QTest::addRow("em conferência volta a separado") << 5 << 4 << true;
+    QTest::addRow("em reconferência volta a conferido") << 101 << 6 << true;
+    QTest::addRow("separado fica") << 4 << 4 << false;
+    QTest::addRow("conferido fica") << 6 << 6 << false;
+    QTest::addRow("em expedição fica") << 7 << 7 << false;
+}
+
+void tst_conferencia::cancelarConferencia()
+{
+    QFETCH(int, status);
+    QFETCH(int, depois);
+    QFETCH(bool, limpa);
+    criar(status);
+    m_banco->executar(QStringLiteral("insert into tbCaixa (cdCaixa, cdCaixaTipo, cdCaixaStatus) values (100001, 1, 2)"));
+    m_banco->executar(QStringLiteral("update tbSaidaVolume set cdCaixa = 100001"));
+    m_banco->executar(QStringLiteral("insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHora) "
+                                     "values (600001, :s, 1, {AGORA})"),
+                      {status});
+    auto v = volume();
+    v->IniciarNovaConferencia();
+    v->CancelarConferencia(historico(2));
+    QCOMPARE(::status(), depois);
+    QCOMPARE(conferencia().isEmpty(), limpa);
+    if (!limpa) {
+        QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico")), 0);
+        QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdCaixa from tbSaidaVolume")), 100001);
+        return;
+    }
+    // Who began it no longer holds it; nobody became its conferrer.
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeHistorico where cdVolumeStatus = :s"),
+                        {status}),
+             0);
+    QVERIFY(!v->ValidarUsuarioConferencia(2));
+    if (status == 5) {
+        // The returnable box goes back to the shelf.
+        QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolume where cdCaixa is null")), 1);
+        QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdCaixaStatus from tbCaixa")), 1);
+        QCOMPARE(linhas(QStringLiteral("select cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico")), QStringList{"4|2"});
+    }
+}
+
+void tst_conferencia::reconferencia()
+{
+    criar(6);
+    m_banco->executar(QStringLiteral("insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHora) "
+                                     "values (600001, 6, 1, {AGORA})"));
+    auto v = volume();
+    v->RegistrarEmReconferencia(historico(2));
+    QCOMPARE(status(), 101);
+    QCOMPARE(v->CodigoStatus(), 101);
+    QCOMPARE(conferencia(), (QStringList{"1|4|101|6|0", "2|4|101|6|0", "3|1||2|0", "4|4|102|1|0"}));
+    QVERIFY(v->ValidarUsuarioStatus(2, 101));
+    QVERIFY(!v->ValidarUsuarioStatus(1, 101));
+    // While it is re-conferred it cannot leave for expedition.
+    QCOMPARE(MensagemDeErro([&] { volume()->RegistrarEmExpedicao(historico(1)); }),
+             QStringLiteral("Operação inválida!\rVolume em reconferência. Conclua a reconferência antes de realizar o "
+                            "registro na expedição."));
+    // Another confirmation path refuses it.
+    QCOMPARE(MensagemDeErro([&] { volume()->RegistrarConferido(historico(1)); }),
+             QStringLiteral("Operação inválida!\r\nEste Volume já foi Conferido."));
+
+    v->ConferirItem(1, 12);
+    v->ConferirItem(3, 1);
+    v->RegistrarReconferido(historico(2));
+    QCOMPARE(status(), 102);
+    QCOMPARE(lotesVolume(), (QStringList{"1|4|101|6|6", "2|4|101|6|6", "3|1||2|1", "4|4|102|1|0"}));
+    QCOMPARE(reservas(), (QStringList{"4|101|1|6", "4|101|2|6", "1||3|1"}));
+    QCOMPARE(linhas(QStringLiteral("select qtAtendida from tbSaidaVolumeProduto order by cdProduto")),
+             (QStringList{"12", "1"}));
+    QVERIFY(conferencia().isEmpty());
+    QVERIFY(v->ValidarUsuarioConferencia(2));
+    QCOMPARE(linhas(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 order by cdHistorico")),
+             (QStringList{"Em Reconferência", "Reconferido"}));
+    // Once it is done, a second confirmation is refused.
+    QCOMPARE(MensagemDeErro([&] { v->RegistrarReconferido(historico(2)); }),
+             QStringLiteral("Operação inválida!\r\nEste Volume já foi Conferido."));
+    // The order is in conference while a volume is re-conferred.
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdSaidaStatus from tbSaida")), 3);
+}
+
+void tst_conferencia::reconferenciaRecusada_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("nome");
+    QTest::addRow("separado") << 4 << "SEPARADO";
+    QTest::addRow("em expedição") << 7 << "EM EXPEDIÇÃO";
+    QTest::addRow("em reconferência") << 101 << "EM RECONFERÊNCIA";
+}
+
+void tst_conferencia::reconferenciaRecusada()
+{
+    QFETCH(int, status);
+    QFETCH(QString, nome);
+    criar(status);
+    QCOMPARE(MensagemDeErro([&] { volume()->RegistrarEmReconferencia(historico(2)); }),
+             QStringLiteral("Operação inválida!\rEste Volume não pode ser conferido. Seu status atual é: ") + nome);
+    QCOMPARE(::status(), status);
+    QVERIFY(conferencia().isEmpty());
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeHistorico")), 0);
+}
+
+void tst_conferencia::usuariosDoHistorico()
+{
+    criar(102);
+    m_banco->executar(QStringLiteral("insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHora) "
+                                     "values (600001, 6, 1, {AGORA}), (600001, 102, 2, {AGORA}), (600001, 5, 3, {AGORA})"));
+    auto v = volume();
+    QVERIFY(v->ValidarUsuarioConferencia(1));
+    QVERIFY(v->ValidarUsuarioConferencia(2));
+    QVERIFY(!v->ValidarUsuarioConferencia(3));
+    QVERIFY(v->ValidarUsuarioStatus(3, 5));
+    QVERIFY(!v->ValidarUsuarioStatus(1, 5));
+}
+
+void tst_conferencia::expedicaoMoveOEstoque_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addRow("conferido") << 6;
+    QTest::addRow("reconferido") << 102;
+}
+
+void tst_conferencia::expedicaoMoveOEstoque()
+{
+    QFETCH(int, status);
+    criar(status);
+    // The volume serves lots 1 and 2 from 101, lot 3 from the waiting area,
+    // lot 4 from cross-docking and lot 2 again, already in expedition.
+    m_banco->executar(QStringLiteral("delete from tbSaidaVolumeLote"));
+    S::loteVolume(*m_banco, Volume, 1, 4, 101, 6, 6);
+    S::loteVolume(*m_banco, Volume, 2, 4, 101, 6, 5);
+    S::loteVolume(*m_banco, Volume, 3, 1, 0, 4, 2);
+    S::loteVolume(*m_banco, Volume, 4, 2, 0, 1, 1);
+    S::loteVolume(*m_banco, Volume, 2, 5, 0, 3, 3);
+    S::loteVolume(*m_banco, Volume, 1, 4, 102, 0, 0);
+    C::estoqueProducao(*m_banco, 101, 1, 10);
+    C::estoqueProducao(*m_banco, 101, 2, 2);  // short: stored stock may go negative
+    C::estoqueEspera(*m_banco, 3, 2);
+    C::estoqueCrossDocking(*m_banco, 4, 5);
+    m_banco->executar(QStringLiteral("insert into tbEstoqueExpedicao (cdLote, qtLote) values (2, 3)"));
+    C::reserva(*m_banco, 4, 101, 1, 6, 1, Volume);
+    S::criarVolume(*m_banco, 600002, 700, 2, 7);
+
+    auto v = volume();
+    v->RegistrarEmExpedicao(historico(2));
+
+    QCOMPARE(::status(), 7);
+    QCOMPARE(v->CodigoStatus(), 7);
+    QCOMPARE(estoque(), (QStringList{"C|0|4|4", "P|101|1|4", "P|101|2|-3", "X|0|1|6", "X|0|2|8", "X|0|3|2",
+                                     "X|0|4|1"}));
+    // One movement per line that leaves a place, the volume right-aligned.
+    QCOMPARE(linhas(QStringLiteral("select cdUsuario, cdLote, cdMovimentacaoTipo, Origem, Destino, qtMovimentada, "
+                                   "qtFinalOrigem, qtFinalDestino, cdEnderecoOrigem from tbMovimentacao "
+                                   "order by cdMovimentacao")),
+             (QStringList{"2|3|2|Área de Espera Vol:     600001|Expedição|2|0|2|",
+                          "2|4|2|Cross Docking Vol:     600001|Expedição|1|4|1|",
+                          "2|1|2|Endereço nº 01010101 Vol:     600001|Expedição|6|4|6|101",
+                          "2|2|2|Endereço nº 01010101 Vol:     600001|Expedição|5|-3|8|101"}));
+    QCOMPARE(reservas(), (QStringList{"5||1|6", "5||2|8", "5||3|2", "5||4|1"}));
+    QCOMPARE(linhas(QStringLiteral("select cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico")), QStringList{"7|2"});
+    // One audit row, written with the registration.
+    QCOMPARE(linhas(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 and cdRegistro = 600001")),
+             QStringList{"Expedição"});
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdSaidaStatus from tbSaida")), 4);
+    QCOMPARE(linhas(QStringLiteral("select cdSaida from tbSaidaIntegracao")), QStringList{"700"});
+}
+
+void tst_conferencia::expedicaoRecusadaPorStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("erro");
+    const QString antes =
+        QStringLiteral("Operação inválida!\rEste Volume precisa ser Separado/Conferido antes de ser Registrado na Expedição.");
+    for (int s : {1, 2, 3, 4, 5})
+        QTest::addRow("status %d", s) << s << antes;
+    QTest::addRow("em expedição") << 7 << "Operação inválida!\rEste Volume já foi Registrado na Expedição.";
+    QTest::addRow("carregado") << 8 << "Operação inválida!\rEste Volume já foi Registrado na Expedição.";
+    QTest::addRow("em trânsito") << 9 << "Operação inválida!\rEste Volume já foi Finalizado.";
+    QTest::addRow("entregue") << 10 << "Operação inválida!\rEste Volume já foi Finalizado.";
+    QTest::addRow("cancelado") << 11 << "Operação inválida!\rEste Volume foi Cancelado.";
+    QTest::addRow("em reconferência") << 101
+                                      << "Operação inválida!\rVolume em reconferência. Conclua a reconferência antes de "
+                                         "realizar o registro na expedição.";
+}
+
+void tst_conferencia::expedicaoRecusadaPorStatus()
+{
+    QFETCH(int, status);
+    QFETCH(QString, erro);
+    criar(status);
+    C::estoqueProducao(*m_banco, 101, 1, 10);
+    const QStringList antes = estoque();
+    QCOMPARE(MensagemDeErro([] { volume()->RegistrarEmExpedicao(historico()); }), erro);
+    QCOMPARE(::status(), status);
+    QCOMPARE(estoque(), antes);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbMovimentacao")), 0);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico")), 0);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaIntegracao")), 0);
+}
+
+void tst_conferencia::expedicaoSemEstoqueNaEsperaNadaGrava()
+{
+    criar(6);
+    C::estoqueProducao(*m_banco, 101, 1, 6);
+    C::estoqueProducao(*m_banco, 101, 2, 6);
+    C::estoqueProducao(*m_banco, 102, 4, 1);
+    C::estoqueEspera(*m_banco, 3, 1);  // the line takes 2
+    C::reserva(*m_banco, 4, 101, 1, 6, 1, Volume);
+    const QStringList antes = estoque();
+    const QStringList reservadas = reservas();
+    const QString erro = MensagemDeErro([] { volume()->RegistrarEmExpedicao(historico()); });
+    QVERIFY2(erro.startsWith(QStringLiteral("Estoque insuficiente em Área de Espera")), qPrintable(erro));
+    QCOMPARE(status(), 6);
+    QCOMPARE(estoque(), antes);
+    QCOMPARE(reservas(), reservadas);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbMovimentacao")), 0);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeHistorico")), 0);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico")), 0);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaIntegracao")), 0);
+}
+
+void tst_conferencia::expedicaoRepetidaMoveUmaVez()
+{
+    criar(6);
+    C::estoqueProducao(*m_banco, 101, 1, 6);
+    C::estoqueProducao(*m_banco, 101, 2, 6);
+    C::estoqueEspera(*m_banco, 3, 2);
+    // A double scan: both read the volume conferred.
+    auto primeiro = volume();
+    auto segundo = volume();
+    primeiro->RegistrarEmExpedicao(historico(1));
+    const QStringList depois = estoque();
+    QCOMPARE(MensagemDeErro([&] { segundo->RegistrarEmExpedicao(historico(2)); }),
+             QStringLiteral("Operação inválida!\rEste Volume já foi Registrado na Expedição."));
+    QCOMPARE(estoque(), depois);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbMovimentacao")), 4);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaIntegracao")), 1);
+}
+
+void tst_conferencia::expedicaoComFalhaNaIntegracao()
+{
+    criar(6);
+    m_banco->executar(QStringLiteral("delete from tbSaidaVolumeLote where cdLote <> 1"));
+    C::estoqueProducao(*m_banco, 101, 1, 6);
+    m_banco->executar(QStringLiteral("drop table tbSaidaIntegracao"));
+    const QString erro = MensagemDeErro([] { volume()->RegistrarEmExpedicao(historico()); });
+    QVERIFY2(erro.startsWith(QStringLiteral("Erro: Integração com ERP. \r\n")), qPrintable(erro));
+    QVERIFY2(erro.endsWith(QStringLiteral("\r\nA Integração da Saída pode ser refeita no Módulo Expedição.")),
+             qPrintable(erro));
+    // The registration stands: the integration can be done again elsewhere.
+    QCOMPARE(status(), 7);
+    QCOMPARE(estoque(), (QStringList{"X|0|1|6"}));
+}
+
+void tst_conferencia::expedicaoServidorOcupado()
+{
+    criar(6);
+    m_banco->executar(QStringLiteral("delete from tbSaidaVolumeLote where cdLote <> 1"));
+    C::estoqueProducao(*m_banco, 101, 1, 6);
+    auto outra = m_banco->outraSessao();
+    // A lock held on PostgreSQL ends in a lock timeout, not in contention
+    // that may be retried: its conflicts are provoked in tst_sessao.
+    if (TBancoTeste::postgresql())
+        QSKIP("contenção repetível provocada só no SQLite neste teste");
+    // SQLite: another terminal holds the write lock for both attempts.
+    m_banco->executar(QStringLiteral("PRAGMA busy_timeout = 50"));
+    {
+        TUsarSessao usar(*outra);
+        outra->iniciarTransacao();
+    }
+    const QString erro = MensagemDeErro([] { volume()->RegistrarEmExpedicao(historico()); });
+    {
+        TUsarSessao usar(*outra);
+        outra->desfazerTransacao();
+    }
+    QCOMPARE(erro, QStringLiteral("Servidor ocupado!\r\nVolume não expedido.\r\nTente novamente após alguns segundos."));
+    QCOMPARE(g_pausas, QList<int>{1000});
+    QCOMPARE(status(), 6);
+    QCOMPARE(estoque(), (QStringList{"P|101|1|6"}));
+}
+
+void tst_conferencia::doisTerminaisAoMesmoTempo_data()
+{
+    QTest::addColumn<bool>("expedicao");
+    QTest::addRow("confirmar a conferência") << false;
+    QTest::addRow("registrar na expedição") << true;
+}
+
+void tst_conferencia::doisTerminaisAoMesmoTempo()
+{
+    QFETCH(bool, expedicao);
+    criar(expedicao ? 6 : 5);
+    C::estoqueProducao(*m_banco, 101, 1, 6);
+    C::estoqueProducao(*m_banco, 101, 2, 6);
+    C::estoqueEspera(*m_banco, 3, 2);
+    if (!expedicao) {
+        auto v = volume();
+        v->IniciarNovaConferencia();
+        v->ConferirItem(1, 12);
+        v->ConferirItem(3, 4);
+    }
+    // Real waits between the terminals, not the test's skipped pauses.
+    TransacaoDetalhe::definirPausa(nullptr);
+    const TConfigConexao config = m_banco->config();
+    std::atomic<int> feitos{0};
+    QStringList recusas;
+    QMutex trava;
+    std::barrier<> juntos(2);
+    auto terminal = [&](int usuario) {
+        TdmPrincipal sessao(QStringLiteral("terminal%1").arg(usuario));
+        sessao.conectar(config);
+        TUsarSessao usar(sessao);
+        try {
+            auto v = volume();
+            juntos.arrive_and_wait();
+            if (expedicao)
+                v->RegistrarEmExpedicao(historico(usuario));
+            else
+                v->RegistrarConferido(historico(usuario));
+            ++feitos;
+        } catch (const EColetor &e) {
+            QMutexLocker t(&trava);
+            recusas.append(e.mensagem());
+        }
+    };
+    std::unique_ptr<QThread> a(QThread::create(terminal, 1));
+    std::unique_ptr<QThread> b(QThread::create(terminal, 2));
+    a->start();
+    b->start();
+    QVERIFY(a->wait(60000));
+    QVERIFY(b->wait(60000));
+    QCOMPARE(feitos.load(), 1);
+    QCOMPARE(recusas, QStringList{expedicao ? QStringLiteral("Operação inválida!\rEste Volume já foi Registrado na Expedição.")
+                                            : QStringLiteral("Operação inválida!\r\nEste Volume já foi Conferido.")});
+    if (expedicao) {
+        QCOMPARE(estoque(), (QStringList{"P|102|4|-1", "X|0|1|6", "X|0|2|6", "X|0|3|2", "X|0|4|1"}));
+        QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbMovimentacao")), 4);
+    } else {
+        QCOMPARE(lotesVolume(), (QStringList{"1|4|101|6|6", "2|4|101|6|6", "3|1||4|4"}));
+        QCOMPARE(reservas(), (QStringList{"4|101|1|6", "4|101|2|6", "1||3|4"}));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_conferencia)
+#include "tst_conferencia.moc"
