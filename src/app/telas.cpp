@@ -2,6 +2,7 @@
 
 #include "telascarga.h"
 #include "telascatalogo.h"
+#include "telasconferencia.h"
 #include "telasentrada.h"
 #include "telasestoque.h"
 #include "telasinventario.h"
@@ -16,4 +17,5 @@ void RegistrarTelas()
     RegistrarTelasEntrada();
     RegistrarTelasCarga();
     RegistrarTelasReposicao();
+    RegistrarTelasConferenciaSaida();
 }

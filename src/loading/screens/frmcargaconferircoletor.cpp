@@ -138,10 +138,7 @@ TfrmCargaConferirColetor::TfrmCargaConferirColetor(QWidget *parent, TTipoOperaca
     Desabilitar();
 }
 
-TfrmCargaConferirColetor::~TfrmCargaConferirColetor()
-{
-    qDeleteAll(vgTeclasRetidas);
-}
+TfrmCargaConferirColetor::~TfrmCargaConferirColetor() = default;
 
 TfrmCargaConferirColetor *TfrmCargaConferirColetor::CriarForm(QWidget *owner, TTipoOperacao pTipoOperacao)
 {
@@ -244,11 +241,8 @@ void TfrmCargaConferirColetor::LerVolume()
         return;
 
     // From here until the flash is gone, scans wait their turn.
-    vgRetendo = true;
-    const auto soltar = qScopeGuard([this] {
-        vgRetendo = false;
-        Reenviar();
-    });
+    vgRetencao.reter();
+    const auto soltar = qScopeGuard([this] { vgRetencao.soltar(CampoDaLeitura()); });
     try {
         vgCarga->AtualizarStatus();
         ValidarStatus();
@@ -274,7 +268,7 @@ void TfrmCargaConferirColetor::LerVolume()
         MostrarConferido();
     } catch (const EColetor &e) {
         FecharAguarde();
-        vgRetendo = false;
+        vgRetencao.pausar();
         QString mensagem = e.mensagem();
         mensagem.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
         MostrarErroColetor(mensagem, this);
@@ -296,27 +290,14 @@ void TfrmCargaConferirColetor::LerVolume()
 
 bool TfrmCargaConferirColetor::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (vgRetendo && (evento->type() == QEvent::KeyPress || evento->type() == QEvent::KeyRelease
-                      || evento->type() == QEvent::ShortcutOverride)) {
-        if (evento->type() == QEvent::KeyPress) {
-            const auto *tecla = static_cast<QKeyEvent *>(evento);
-            vgTeclasRetidas.append(new QKeyEvent(QEvent::KeyPress, tecla->key(), tecla->modifiers(), tecla->text()));
-        }
+    if (vgRetencao.filtrar(evento))
         return true;
-    }
     return TfrmPadraoColetor::eventFilter(objeto, evento);
 }
 
-void TfrmCargaConferirColetor::Reenviar()
+QWidget *TfrmCargaConferirColetor::CampoDaLeitura() const
 {
-    if (vgTeclasRetidas.isEmpty())
-        return;
-    QWidget *alvo = edtCodigoVolume->isEnabled() ? static_cast<QWidget *>(edtCodigoVolume) : edtCodigoCarga;
-    const QList<QKeyEvent *> teclas = std::exchange(vgTeclasRetidas, {});
-    for (QKeyEvent *tecla : teclas) {
-        QCoreApplication::postEvent(alvo, tecla);
-        QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyRelease, tecla->key(), tecla->modifiers(), tecla->text()));
-    }
+    return edtCodigoVolume->isEnabled() ? static_cast<QWidget *>(edtCodigoVolume) : edtCodigoCarga;
 }
 
 // ---------------------------------------------------------------------------

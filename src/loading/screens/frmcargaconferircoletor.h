@@ -2,6 +2,7 @@
 
 #include "carga.h"
 #include "frmpadraocoletor.h"
+#include "retencaoteclas.h"
 
 #include <QList>
 
@@ -72,11 +73,10 @@ private:
     void LerVolume();
     void LimparTela();
     void Encerrar();
-    void Reenviar();
+    QWidget *CampoDaLeitura() const;
 
     TTipoOperacao vgTipoOperacao;
     std::unique_ptr<TCarga> vgCarga;
-    bool vgRetendo = false;
+    TRetencaoTeclas vgRetencao;
     bool vgMostrandoCodigo = false;
-    QList<QKeyEvent *> vgTeclasRetidas;
 };

@@ -1,0 +1,5 @@
+#pragma once
+
+// The menu entries "Saída > Sep. Cx Fechada" and "Saída > Registrar Vol Em
+// Expedição".
+void RegistrarTelasConferenciaSaida();
