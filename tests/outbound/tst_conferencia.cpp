@@ -2,6 +2,7 @@
 // re-conference, cancel) and its registration in expedition.
 #include "bancoteste.h"
 #include "catalogoteste.h"
+#include "demo.h"
 #include "dmprincipal.h"
 #include "erroteste.h"
 #include "historico.h"
@@ -163,6 +164,7 @@ private slots:
     void expedicaoServidorOcupado();
     void doisTerminaisAoMesmoTempo_data();
     void doisTerminaisAoMesmoTempo();
+    void demoTemCadaCaso();
 
 private:
     void criar(int status);
@@ -713,6 +715,41 @@ void tst_conferencia::doisTerminaisAoMesmoTempo()
         QCOMPARE(lotesVolume(), (QStringList{"1|4|101|6|6", "2|4|101|6|6", "3|1||4|4"}));
         QCOMPARE(reservas(), (QStringList{"4|101|1|6", "4|101|2|6", "1||3|4"}));
     }
+}
+
+// What the README lists to scan on the demo warehouse works as it says.
+void tst_conferencia::demoTemCadaCaso()
+{
+    m_banco = std::make_unique<TBancoTeste>();
+    CarregarDemo(m_banco->sessao());
+    auto v = [](qint64 codigo) { return TSaidaVolume::PegarVolume(QString::number(codigo)); };
+    QCOMPARE(linhas(QStringLiteral("select cdVolume, cdCaixaTipo, cdVolumeStatus from tbSaidaVolume "
+                                   "where cdVolume between 600301 and 600322 order by cdVolume")),
+             (QStringList{"600301|0|4", "600302|0|4", "600303|0|5", "600304|0|5", "600305|0|6", "600311|1|6",
+                          "600312|0|102", "600313|0|7", "600321|1|9", "600322|1|10"}));
+    QVERIFY(v(600303)->ValidarUsuarioStatus(1, 5));
+    QVERIFY(!v(600304)->ValidarUsuarioStatus(1, 5));
+    QVERIFY(v(600305)->ValidarUsuarioConferencia(1));
+    QVERIFY(!v(600305)->ValidarUsuarioConferencia(2));
+
+    // The picked closed box is conferred whole.
+    auto caixa = v(600301);
+    caixa->RegistrarEmConferencia(historico(1));
+    caixa->IniciarNovaConferencia();
+    caixa->ConferirItem(9, 20);
+    caixa->RegistrarConferido(historico(1));
+    QCOMPARE(TSaidaVolume::GetVolumeStatus(600301)->Codigo(), 6);
+
+    // Conferred and re-conferred volumes leave their places for expedition.
+    for (qint64 codigo : {600311, 600312, 600301})
+        v(codigo)->RegistrarEmExpedicao(historico(1));
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolume where cdVolume in "
+                                                  "(600301, 600311, 600312) and cdVolumeStatus = 7")),
+             3);
+    QCOMPARE(MensagemDeErro([&] { v(600313)->RegistrarEmExpedicao(historico(1)); }),
+             QStringLiteral("Operação inválida!\rEste Volume já foi Registrado na Expedição."));
+    QCOMPARE(MensagemDeErro([&] { v(600322)->RegistrarEmExpedicao(historico(1)); }),
+             QStringLiteral("Operação inválida!\rEste Volume já foi Finalizado."));
 }
 
 QTEST_GUILESS_MAIN(tst_conferencia)
