@@ -7,6 +7,7 @@
 #include "frmlogincoletor.h"
 #include "frmpadraocoletor.h"
 #include "frmprincipal.h"
+#include "frmsaidaconferircoletor.h"
 #include "mensagens.h"
 #include "telas.h"
 #include "usuario.h"
@@ -45,6 +46,14 @@ void gravar(const QImage &imagem, const QString &caminho)
         throw EColetor(QStringLiteral("Não foi possível gravar %1").arg(caminho));
     std::printf("%s\n", qPrintable(caminho));
 }
+
+// Answers "Sim", so a conference left open is given up before its screen
+// closes.
+class TRespondeSim : public TMensagens
+{
+public:
+    TResposta mostrar(const QString &, const QString &, TIcone, TBotoes) override { return TResposta::Sim; }
+};
 
 // The window with an open menu drawn over it, as the operator sees it.
 QImage comMenu(QWidget &janela, QMenu &menu, const QPoint &posicao)
@@ -143,6 +152,8 @@ int main(int argc, char *argv[])
             {"Carregar1", "carga-carregar", "edtCodigoCarga", "3003"},
             {"MnReposicaoColeta", "reposicao-coleta", "EdtReposicao", "101"},
             {"MnReposicaoFinalizacao", "reposicao-transferencia", "EdtProduto", "7891058010263"},
+            {"Conferir2", "saida-conferir", "edtCodigoVolume|edtEndereco|edtCodigoProduto", "600301|01010301|1006"},
+            {"RegistrarEmExpedio1", "saida-expedicao", "edtCodigo", "600311"},
             // Last: a loaded receiving keeps its screen open.
             {"Entrada1", "entrada", "edtCodigo", "1301"},
         };
@@ -177,6 +188,12 @@ int main(int argc, char *argv[])
             // A screen in the middle of a count gives it up before closing.
             if (auto *cancelar = tela->findChild<QPushButton *>(QStringLiteral("BtnCancelarLista")))
                 cancelar->click();
+            if (qobject_cast<TfrmSaidaConferirColetor *>(tela) && tela->Habilitado()) {
+                TRespondeSim sim;
+                TMensagens::instalar(&sim);
+                tela->Cancelar();
+                TMensagens::instalar(nullptr);
+            }
             // A replenishment list is left by scanning its code.
             if (auto *sair = tela->findChild<QLineEdit *>(QStringLiteral("EdtEndereco")); sair && t.texto
                 && QLatin1String(t.arquivo) == QLatin1String("reposicao-coleta")) {
