@@ -71,23 +71,6 @@ QColor fundo(const TGridModel *modelo, int linha)
     return modelo->data(modelo->index(linha, 0), Qt::BackgroundRole).value<QBrush>().color();
 }
 
-// Counts the "CONFERIDO" flashes shown.
-class TContaFlash : public QObject
-{
-public:
-    TContaFlash() { qApp->installEventFilter(this); }
-    ~TContaFlash() override { qApp->removeEventFilter(this); }
-    int vezes = 0;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Show && qobject_cast<TfrmConferidoColetor *>(o))
-            ++vezes;
-        return false;
-    }
-};
-
 const QColor Verde(0x35, 0xFF, 0x35);
 const QColor Amarelo(0xFF, 0xFF, 0x51);
 } // namespace

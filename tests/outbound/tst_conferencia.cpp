@@ -161,6 +161,7 @@ private slots:
     void expedicaoSemEstoqueNaEsperaNadaGrava();
     void expedicaoRepetidaMoveUmaVez();
     void expedicaoComFalhaNaIntegracao();
+    void expedicaoSemHistoricoNadaFica();
     void expedicaoServidorOcupado();
     void doisTerminaisAoMesmoTempo_data();
     void doisTerminaisAoMesmoTempo();
@@ -626,6 +627,35 @@ void tst_conferencia::expedicaoComFalhaNaIntegracao()
     // The registration stands: the integration can be done again elsewhere.
     QCOMPARE(status(), 7);
     QCOMPARE(estoque(), (QStringList{"X|0|1|6"}));
+}
+
+void tst_conferencia::expedicaoSemHistoricoNadaFica()
+{
+    criar(6);
+    m_banco->executar(QStringLiteral("delete from tbSaidaVolumeLote where cdLote <> 1"));
+    C::estoqueProducao(*m_banco, 101, 1, 6);
+    // The audit row of the registration is refused by the database.
+    if (TBancoTeste::postgresql()) {
+        m_banco->executar(QStringLiteral(
+            "create function fnRecusarHistorico() returns trigger as $f$ begin "
+            "if NEW.Observacao = 'Expedição' then raise exception 'histórico recusado'; end if; "
+            "return NEW; end $f$ language plpgsql"));
+        m_banco->executar(QStringLiteral("create trigger trRecusarHistorico before insert on tbHistorico "
+                                         "for each row execute function fnRecusarHistorico()"));
+    } else {
+        m_banco->executar(QStringLiteral("create trigger trRecusarHistorico before insert on tbHistorico "
+                                         "when NEW.Observacao = 'Expedição' "
+                                         "begin select raise(abort, 'histórico recusado'); end"));
+    }
+    const QString erro = MensagemDeErro([] { volume()->RegistrarEmExpedicao(historico()); });
+    QVERIFY2(erro.startsWith(QStringLiteral("Erro: Histórico do volume. ")), qPrintable(erro));
+    QVERIFY2(erro.contains(QStringLiteral("histórico recusado")), qPrintable(erro));
+    // Without its history the registration does not stand.
+    QCOMPARE(status(), 6);
+    QCOMPARE(estoque(), (QStringList{"P|101|1|6"}));
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbMovimentacao")), 0);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeHistorico")), 0);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaIntegracao")), 0);
 }
 
 void tst_conferencia::expedicaoServidorOcupado()

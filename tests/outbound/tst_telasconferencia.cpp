@@ -76,23 +76,6 @@ int statusVolume(TBancoTeste &banco, qint64 volume)
                                        {volume}));
 }
 
-// Counts the "CONFERIDO" flashes shown.
-class TContaFlash : public QObject
-{
-public:
-    TContaFlash() { qApp->installEventFilter(this); }
-    ~TContaFlash() override { qApp->removeEventFilter(this); }
-    int vezes = 0;
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (e->type() == QEvent::Show && qobject_cast<TfrmConferidoColetor *>(o))
-            ++vezes;
-        return false;
-    }
-};
-
 void semEspera(int)
 {
 }

@@ -1,6 +1,7 @@
 #include "telasteste.h"
 
 #include "datapacket.h"
+#include "frmconferidocoletor.h"
 #include "usuario.h"
 
 #include <QApplication>
@@ -104,4 +105,21 @@ void EscanearNoFoco(QWidget *campo, const QString &texto, TSeparadorTeclado sepa
             QTest::sendKeyEvent(QTest::Click, foco, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     QTest::keyClick(foco, Qt::Key_Return);
+}
+
+TContaFlash::TContaFlash()
+{
+    qApp->installEventFilter(this);
+}
+
+TContaFlash::~TContaFlash()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TContaFlash::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::Show && qobject_cast<TfrmConferidoColetor *>(objeto))
+        ++vezes;
+    return false;
 }

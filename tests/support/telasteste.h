@@ -4,6 +4,7 @@
 #include "janelaprincipal.h"
 
 #include <QList>
+#include <QObject>
 #include <QQueue>
 #include <QString>
 
@@ -80,3 +81,15 @@ enum class TSeparadorTeclado { CtrlColchete, Ascii29 };
 // does, then Enter; each ASCII 29 of the text is sent as the scanner sends
 // the separator. Fails the test when the focus is not in campo.
 void EscanearNoFoco(QWidget *campo, const QString &texto, TSeparadorTeclado separador = TSeparadorTeclado::CtrlColchete);
+
+// Counts the "CONFERIDO" flashes shown while it lives.
+class TContaFlash : public QObject
+{
+public:
+    TContaFlash();
+    ~TContaFlash() override;
+    int vezes = 0;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+};
