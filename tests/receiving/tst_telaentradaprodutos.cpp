@@ -6,6 +6,10 @@
 #include "erroteste.h"
 #include "escaneamento.h"
 #include "frmautorizaprodsngpccoletor.h"
+#include "frmentradacadastrarcoletor.h"
+#include "frmentradacadastrarcoletordevolucao.h"
+#include "frmentradacadastrarcoletorlotes.h"
+#include "frmentradacadastrarcoletorsegregado.h"
 #include "frmentradacadastrarcoletorprodutos.h"
 #include "gridmodel.h"
 #include "lote.h"
@@ -17,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLocale>
 #include <QLineEdit>
@@ -24,6 +29,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace EntradaTeste;
 using namespace ConferenciaTeste;
@@ -107,6 +113,9 @@ private slots:
     void gs1();
     void listaCoresEDivergencia();
     void limparConferencia();
+    void abertaPelaRecepcaoELiberadaPeloTipo();
+    void voltaDosLotesComADigitacao();
+    void cabemNoTerminal();
 
 private:
     // Opens receiving `codigo` on the product check, shown and active.
@@ -133,6 +142,7 @@ void tst_telaentradaprodutos::init()
 
 void tst_telaentradaprodutos::cleanup()
 {
+    TfrmEntradaCadastrarColetor::DefinirConferencia({});
     delete m_tela.data();
     m_entrada.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -615,6 +625,87 @@ void tst_telaentradaprodutos::limparConferencia()
     QVERIFY(!m_tela->btnInserir->isEnabled());
     QVERIFY(!m_tela->btnLimpar->isEnabled());
     QVERIFY(!m_tela->mnuLotes->isEnabled());
+}
+
+void tst_telaentradaprodutos::abertaPelaRecepcaoELiberadaPeloTipo()
+{
+    m_janela->usuario = UsuarioTeste(7, QStringLiteral("Ana"), {4, 6, 7, 15, 17, 20, 51});
+    m_banco->executar(QStringLiteral("insert into tbParametro (cdParametro, nmParametro, vlParametro) values "
+                                     "(950, 'entPermitirAlterarTipo', '1'), (951, 'EntForcarRegChegadaCarga', '0')"));
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
+    TfrmEntradaCadastrarColetorProdutos::Registrar();
+    QPointer<TfrmEntradaCadastrarColetor> recepcao = new TfrmEntradaCadastrarColetor;
+    QVERIFY(MostrarAtiva(*recepcao));
+    escanear(recepcao->edtCodigo, QStringLiteral("60"));
+    QVERIFY(recepcao->Habilitado());
+    recepcao->btnConferencia->click();
+    QPointer<TfrmEntradaCadastrarColetorProdutos> conferencia = TfrmEntradaCadastrarColetorProdutos::Instancia();
+    QVERIFY(conferencia);
+    QCOMPARE(conferencia->windowTitle(), QStringLiteral("Cadastrar Entrada - Produtos"));
+    QVERIFY(conferencia->isVisible());
+    QVERIFY(conferencia->EdtCodProd->isEnabled());
+    QCOMPARE(conferencia->cdsProdutos->recordCount(), 1);
+    // The same instance the next time.
+    recepcao->btnConferencia->click();
+    QCOMPARE(TfrmEntradaCadastrarColetorProdutos::Instancia(), conferencia.data());
+
+    // A type of another stock kind frees it.
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    const int i = recepcao->cbbTipo->findText(QStringLiteral("Segregada"));
+    recepcao->cbbTipo->setCurrentIndex(i);
+    emit recepcao->cbbTipo->activated(i);
+    QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Alteração do Tipo de Entrada realizada com sucesso!"));
+    QVERIFY(!TfrmEntradaCadastrarColetorProdutos::Instancia());
+    QVERIFY(!conferencia || conferencia->isHidden());
+    delete conferencia.data();
+    delete recepcao.data();
+}
+
+void tst_telaentradaprodutos::voltaDosLotesComADigitacao()
+{
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
+    abrir(60);
+    escanear(m_tela->EdtCodProd, QStringLiteral("1001"));
+    QTest::keyClicks(m_tela->edtLote, QStringLiteral("L2"));
+    m_tela->btnLotes->click();
+    QPointer<TfrmEntradaCadastrarColetorLotes> lotes = m_tela->TelaLotes();
+    QVERIFY(lotes);
+    QVERIFY(lotes->isVisible());
+    QVERIFY(MostrarAtiva(*lotes));
+    QCOMPARE(lotes->Produto()->Codigo(), 1001);
+    // Leaving for the lots screen empties the entry.
+    QVERIFY(m_tela->EdtCodProd->text().isEmpty());
+    QVERIFY(!m_tela->Produto());
+
+    // Back: the product and the typed lot return, the next Enter finds it.
+    lotes->hide();
+    QVERIFY(MostrarAtiva(*m_tela));
+    QCOMPARE(m_tela->EdtCodProd->text(), QStringLiteral("1001"));
+    QVERIFY(m_tela->Produto());
+    QCOMPARE(m_tela->edtLote->text(), QStringLiteral("L2"));
+    escanear(m_tela->edtLote, QString());
+    QVERIFY(m_tela->Lote());
+    QCOMPARE(m_tela->Lote()->Codigo(), 502);
+    QCOMPARE(QApplication::focusWidget(), m_tela->edtQtdCaixa);
+    delete lotes.data();
+}
+
+void tst_telaentradaprodutos::cabemNoTerminal()
+{
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
+    abrir(60);
+    TFrmAutorizaProdSNGPCColetor autorizacao;
+    TfrmEntradaCadastrarColetorLotes lotes;
+    TfrmEntradaCadastrarColetorSegregado segregado;
+    TfrmEntradaCadastrarColetorDevolucao devolucao;
+    for (QWidget *w : {static_cast<QWidget *>(m_tela.data()), static_cast<QWidget *>(&autorizacao),
+                       static_cast<QWidget *>(&lotes), static_cast<QWidget *>(&segregado),
+                       static_cast<QWidget *>(&devolucao)}) {
+        QVERIFY2(w->minimumSizeHint().width() <= 273, qPrintable(w->objectName()));
+        QVERIFY2(w->minimumSizeHint().height() <= 260, qPrintable(w->objectName()));
+    }
+    QCOMPARE(autorizacao.pnlTitulo->text(), QStringLiteral("Produtos Controlado SNGPC - Divergência"));
+    QCOMPARE(autorizacao.focusWidget(), autorizacao.edtSenha);
 }
 
 QTEST_MAIN(tst_telaentradaprodutos)

@@ -129,10 +129,12 @@ void TfrmEntradaCadastrarColetorProdutos::Registrar()
             tela->EdtCodProd->setFocus(Qt::OtherFocusReason);
     };
     c.liberar = [] {
-        if (QPointer<TfrmEntradaCadastrarColetorProdutos> &tela = instancia()) {
+        if (TfrmEntradaCadastrarColetorProdutos *tela = instancia()) {
+            instancia() = nullptr;
+            // It holds the receiving as it was: gone with the old type.
             tela->LiberarObjetos();
+            tela->hide();
             tela->deleteLater();
-            tela = nullptr;
         }
     };
     TfrmEntradaCadastrarColetor::DefinirConferencia(std::move(c));
@@ -738,9 +740,22 @@ void TfrmEntradaCadastrarColetorProdutos::btnEditarClick()
 
 void TfrmEntradaCadastrarColetorProdutos::btnLotesClick()
 {
-    if (vgProduto)
-        GuardarDigitacao();
-    AbrirLotes();
+    if (!vgProduto)
+        return;
+    GuardarDigitacao();
+    const qint64 codigo = vgProduto->Codigo();
+    try {
+        AbrirLotes();
+    } catch (...) {
+        LimparDigitacao();
+        throw;
+    }
+    // The entry comes back from the remembered texts when this screen is
+    // activated again.
+    const QSignalBlocker bloqueio(EdtCodProd);
+    EdtCodProd->clear();
+    LimparProduto();
+    PosicionarProduto(codigo);
 }
 
 void TfrmEntradaCadastrarColetorProdutos::AbrirLotes()
