@@ -92,6 +92,7 @@ private slots:
     void corrigirNomeDeOutroLote();
     void corrigirNomeNovo();
     void corrigirSoDatas();
+    void correcaoRecusadaSeFinalizada();
     void autorizacaoNaoSobraDeFalha();
     void regraDoConfronto_data();
     void regraDoConfronto();
@@ -274,6 +275,26 @@ void tst_telaentradalotes::corrigirSoDatas()
              QDate(2027, 3, 15));
     QCOMPARE(m_banco->escalar(QStringLiteral("select nmLote from tbLote where cdLote = 501")).toString(),
              QStringLiteral("L1"));
+}
+
+void tst_telaentradalotes::correcaoRecusadaSeFinalizada()
+{
+    // Finished by another terminal meanwhile: the rename and the move are
+    // refused together.
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
+    conferir(*m_banco, 60, 501, 7, 5);
+    entrada(60);
+    auto *t = tela<TfrmEntradaCadastrarColetorLotes>(1001);
+    QVERIFY(naLinha(t->cdsLotes, 501));
+    t->dbgLotesDblClick();
+    m_banco->executar(QStringLiteral("update tbEntrada set cdEntradaStatus = 2 where cdEntrada = 60"));
+    t->edtLote->selectAll();
+    escanear(t->edtLote, QStringLiteral("L2"));
+    QCOMPARE(MensagemDeErro([&] { t->Salvar(); }), TEntrada::MensagemJaSalva);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select qtEntrada from tbEntradaConferenciaLote where cdLote = 501")), 5);
+    QCOMPARE(m_banco->escalar(QStringLiteral("select nmLote from tbLote where cdLote = 501")).toString(),
+             QStringLiteral("L1"));
+    QVERIFY(t->Habilitado());
 }
 
 void tst_telaentradalotes::autorizacaoNaoSobraDeFalha()
