@@ -14,5 +14,3 @@ QDate DataDoCampo(const QLineEdit *campo);
 QDate ParseDataDoCampo(QLineEdit *campo, const QString &rotulo);
 // "dd/mm/yy", empty for an invalid date.
 QString TextoData(const QDate &data);
-// A "dd/mm/yy" text read the same way.
-QDate DataDoTexto(const QString &texto);

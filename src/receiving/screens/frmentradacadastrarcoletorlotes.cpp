@@ -62,12 +62,12 @@ TfrmEntradaCadastrarColetorLotes::TfrmEntradaCadastrarColetorLotes(QWidget *pare
     dbgLotes->verticalHeader()->hide();
     dbgLotes->setFocusPolicy(Qt::ClickFocus);
     m_modelo = new TGridModel(cdsLotes, this);
-    m_modelo->setColunas({{QStringLiteral("nmLote"), QStringLiteral("Lote"), 70},
-                          {QStringLiteral("dtFabricacao"), QStringLiteral("Dt. Fab."), 56, {}, QStringLiteral("dd/mm/yy")},
-                          {QStringLiteral("dtVencimento"), QStringLiteral("Dt. Venc."), 56, {}, QStringLiteral("dd/mm/yy")},
-                          {QStringLiteral("qtEntrada"), QStringLiteral("Qtd. Ent."), 50},
-                          {QStringLiteral("qtDevolvida"), QStringLiteral("Qt. Dev."), 50},
-                          {QStringLiteral("qtSegregada"), QStringLiteral("Qt. Seg."), 50}});
+    m_modelo->setColunas({{QStringLiteral("nmLote"), QStringLiteral("Lote"), 56},
+                          {QStringLiteral("dtFabricacao"), QStringLiteral("Dt. Fab."), 52, {}, QStringLiteral("dd/mm/yy")},
+                          {QStringLiteral("dtVencimento"), QStringLiteral("Dt. Venc."), 52, {}, QStringLiteral("dd/mm/yy")},
+                          {QStringLiteral("qtEntrada"), QStringLiteral("Qtd. Ent."), 44},
+                          {QStringLiteral("qtDevolvida"), QStringLiteral("Qt. Dev."), 44},
+                          {QStringLiteral("qtSegregada"), QStringLiteral("Qt. Seg."), 44}});
     m_modelo->vincular(dbgLotes);
     connect(dbgLotes->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int coluna) { ComErro([&] { ToggleSortField(*cdsLotes, m_modelo->campoDaColuna(coluna)); }); });

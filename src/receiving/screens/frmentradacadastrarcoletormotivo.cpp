@@ -67,10 +67,10 @@ TfrmEntradaCadastrarColetorMotivo::TfrmEntradaCadastrarColetorMotivo(const TVari
     dbgLista->verticalHeader()->hide();
     dbgLista->setFocusPolicy(Qt::ClickFocus);
     m_modelo = new TGridModel(cdsLista, this);
-    m_modelo->setColunas({{QStringLiteral("nmLote"), QStringLiteral("Lote"), 60},
-                          {QStringLiteral("dtFabricacao"), QStringLiteral("Dt. Fab."), 56, {}, QStringLiteral("dd/mm/yy")},
-                          {QStringLiteral("dtVencimento"), QStringLiteral("Dt. Venc."), 56, {}, QStringLiteral("dd/mm/yy")},
-                          {variante.campoQuantidade, variante.tituloQuantidade, 50},
+    m_modelo->setColunas({{QStringLiteral("nmLote"), QStringLiteral("Lote"), 56},
+                          {QStringLiteral("dtFabricacao"), QStringLiteral("Dt. Fab."), 52, {}, QStringLiteral("dd/mm/yy")},
+                          {QStringLiteral("dtVencimento"), QStringLiteral("Dt. Venc."), 52, {}, QStringLiteral("dd/mm/yy")},
+                          {variante.campoQuantidade, variante.tituloQuantidade, 44},
                           {variante.nomeMotivo, QStringLiteral("Motivo"), 90}});
     m_modelo->vincular(dbgLista);
     connect(dbgLista->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -176,7 +176,7 @@ void TfrmEntradaCadastrarColetorMotivo::SelecionarLote()
         const QString entrada = cbbLotes->currentText();
         // The expiry goes on in the workstation's own short format, which
         // the lookup reads.
-        const QDate vencimento = DataDoTexto(entrada.left(8));
+        const QDate vencimento = DataMascarada(entrada.left(8));
         vgLote = vgEntrada->LocalizarLote(*FProduto, CodigoUsuario(), entrada.mid(11),
                                           QLocale().toString(vencimento, QLocale::ShortFormat));
     } catch (...) {

@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -347,11 +348,11 @@ void TfrmEntradaCadastrarColetorProdutos::MontarItens()
     // Out of the Enter chain: the grid is worked with the pop-up menu.
     dbgProdutos->setFocusPolicy(Qt::ClickFocus);
     dsProdutos = new TGridModel(cdsProdutos, this);
-    dsProdutos->setColunas({{QStringLiteral("cdProduto"), QStringLiteral("Código"), 50},
-                            {QStringLiteral("nmProduto"), QStringLiteral("Produto"), 120},
-                            {QStringLiteral("qtEntrada"), QStringLiteral("Qtd. Ent."), 50},
-                            {QStringLiteral("qtSegregada"), QStringLiteral("Qtd. Seg."), 50},
-                            {QStringLiteral("qtDevolvida"), QStringLiteral("Qtd. Dev."), 50},
+    dsProdutos->setColunas({{QStringLiteral("cdProduto"), QStringLiteral("Código"), 40},
+                            {QStringLiteral("nmProduto"), QStringLiteral("Produto"), 90},
+                            {QStringLiteral("qtEntrada"), QStringLiteral("Qtd. Ent."), 44},
+                            {QStringLiteral("qtSegregada"), QStringLiteral("Qtd. Seg."), 44},
+                            {QStringLiteral("qtDevolvida"), QStringLiteral("Qtd. Dev."), 44},
                             {QStringLiteral("qtDivergente"), QStringLiteral("Qtd. Diver."), 60}});
     // Green: conferred; white: nothing yet; yellow: part of it. Red text: no
     // picking address.
@@ -837,16 +838,38 @@ void TfrmEntradaCadastrarColetorProdutos::Ativar()
     }
 }
 
-bool TfrmEntradaCadastrarColetorProdutos::event(QEvent *evento)
+void TfrmEntradaCadastrarColetorProdutos::Desativar()
 {
-    if (evento->type() == QEvent::WindowActivate && m_ocupado == 0)
-        Ativar();
     // Another screen taking over (not a dialog of this one's own work).
-    if (evento->type() == QEvent::WindowDeactivate && m_ocupado == 0 && !QApplication::activeModalWidget()
-        && EdtCodProd->isEnabled() && tmpCodigo != 0) {
+    if (m_ocupado == 0 && !QApplication::activeModalWidget() && EdtCodProd->isEnabled() && tmpCodigo != 0) {
         const QSignalBlocker bloqueio(EdtCodProd);
         EdtCodProd->clear();
         LimparProduto();
     }
+}
+
+bool TfrmEntradaCadastrarColetorProdutos::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::WindowActivate && m_ocupado == 0)
+        Ativar();
+    if (evento->type() == QEvent::WindowDeactivate)
+        Desativar();
     return TfrmPadraoColetor::event(evento);
+}
+
+void TfrmEntradaCadastrarColetorProdutos::showEvent(QShowEvent *evento)
+{
+    TfrmPadraoColetor::showEvent(evento);
+    // Inside the main window the screens take turns as sub-windows.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && m_subjanela != sub) {
+        m_subjanela = sub;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+                    if (!(antes & Qt::WindowActive) && (agora & Qt::WindowActive) && m_ocupado == 0)
+                        Ativar();
+                    else if ((antes & Qt::WindowActive) && !(agora & Qt::WindowActive))
+                        Desativar();
+                });
+    }
 }

@@ -114,6 +114,7 @@ protected:
     void Desabilitar() override;
     void LiberarObjetos() override;
     bool event(QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     void MontarTela();
@@ -137,6 +138,7 @@ private:
     void GuardarDigitacao();
     void LimparDigitacao();
     void Ativar();
+    void Desativar();
     void HabilitarEntrada(bool sim);
     int Controle() const;
     int TipoConferencia() const;
@@ -160,4 +162,5 @@ private:
     QPointer<TfrmEntradaCadastrarColetorSegregado> m_segregado;
     QPointer<TfrmEntradaCadastrarColetorDevolucao> m_devolucao;
     QPointer<TfrmProdutoCadastrarColetor> m_produto;
+    QPointer<QWidget> m_subjanela;
 };
