@@ -10,6 +10,7 @@
 #include "frmentradacadastrarcoletordevolucao.h"
 #include "frmentradacadastrarcoletorlotes.h"
 #include "frmentradacadastrarcoletorsegregado.h"
+#include "frmprodutocadastrarcoletor.h"
 #include "frmentradacadastrarcoletorprodutos.h"
 #include "gridmodel.h"
 #include "lote.h"
@@ -115,6 +116,7 @@ private slots:
     void limparConferencia();
     void abertaPelaRecepcaoELiberadaPeloTipo();
     void voltaDosLotesComADigitacao();
+    void editarProduto();
     void cabemNoTerminal();
 
 private:
@@ -658,6 +660,17 @@ void tst_telaentradaprodutos::abertaPelaRecepcaoELiberadaPeloTipo()
     QVERIFY(!TfrmEntradaCadastrarColetorProdutos::Instancia());
     QVERIFY(!conferencia || conferencia->isHidden());
     delete conferencia.data();
+
+    // Cancelling the receiving takes its product check along: it held that receiving.
+    recepcao->btnConferencia->click();
+    conferencia = TfrmEntradaCadastrarColetorProdutos::Instancia();
+    QVERIFY(conferencia);
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    recepcao->Cancelar();
+    QVERIFY(!recepcao->Entrada());
+    QVERIFY(!TfrmEntradaCadastrarColetorProdutos::Instancia());
+    QVERIFY(!conferencia || conferencia->isHidden());
+    delete conferencia.data();
     delete recepcao.data();
 }
 
@@ -688,6 +701,37 @@ void tst_telaentradaprodutos::voltaDosLotesComADigitacao()
     QCOMPARE(m_tela->Lote()->Codigo(), 502);
     QCOMPARE(QApplication::focusWidget(), m_tela->edtQtdCaixa);
     delete lotes.data();
+}
+
+void tst_telaentradaprodutos::editarProduto()
+{
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
+    abrir(60);
+    // Without the product screen's function: refused, nothing remembered.
+    escanear(m_tela->EdtCodProd, QStringLiteral("1001"));
+    QCOMPARE(MensagemDeErro([&] { m_tela->btnEditarClick(); }),
+             QStringLiteral("Acesso não permitido!\rVocê não tem permissão de acesso para esta função."));
+    QVERIFY(!m_tela->TelaProduto());
+    QVERIFY(m_tela->EdtCodProd->text().isEmpty());
+
+    delete m_tela.data();
+    m_janela->usuario = UsuarioTeste(7, QStringLiteral("Ana"), {4, 6, 9});
+    abrir(60);
+    escanear(m_tela->EdtCodProd, QStringLiteral("1001"));
+    m_tela->btnEditar->click();
+    QPointer<TfrmProdutoCadastrarColetor> produto = m_tela->TelaProduto();
+    QVERIFY(produto);
+    QVERIFY(produto->isVisible());
+    QVERIFY(MostrarAtiva(*produto));
+    QVERIFY(produto->Produto());
+    QCOMPARE(produto->Produto()->Codigo(), 1001);
+    QVERIFY(m_tela->EdtCodProd->text().isEmpty());
+    // Back on the product check, the product returns.
+    produto->hide();
+    QVERIFY(MostrarAtiva(*m_tela));
+    QCOMPARE(m_tela->EdtCodProd->text(), QStringLiteral("1001"));
+    QVERIFY(m_tela->Produto());
+    delete produto.data();
 }
 
 void tst_telaentradaprodutos::cabemNoTerminal()
