@@ -444,6 +444,14 @@ void TfrmPrincipal::fecharTelaAtiva()
         janela->close();
 }
 
+void TfrmPrincipal::MostrarTela(QWidget *tela)
+{
+    if (auto *coletor = qobject_cast<TfrmPadraoColetor *>(tela))
+        mostrarNaArea(coletor);
+    else
+        TJanelaPrincipal::MostrarTela(tela);
+}
+
 void TfrmPrincipal::mostrarNaArea(TfrmPadraoColetor *tela)
 {
     // The screen's own choice, before showing it lets the window system

@@ -80,6 +80,7 @@ public:
     // True while a save runs that was started from "Salvar Conferência c/ SNGPC".
     bool BtnAuthorized() const override { return m_btnAuthorized; }
     void MostrarSalvarConfSNGPC(bool visivel) override;
+    void MostrarTela(QWidget *tela) override;
     int CodigoModulo() const { return vgCodigoModulo; }
 
     QMdiArea *AreaTelas() const { return m_area; }

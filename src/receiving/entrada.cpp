@@ -47,6 +47,34 @@ QString momento(const QString &data, const QString &hora)
     return QStringLiteral("CAST(%1 AS VARCHAR(10)) || ' ' || COALESCE(%2, '00:00:00')").arg(data, hora);
 }
 
+// Adds the old lot's quantity into the new lot's row of the same operator
+// (and reason).
+QString sqlJuntar(const char *tabela, const char *quantidade, const char *motivo, bool autorizacao)
+{
+    const QString t = QString::fromLatin1(tabela);
+    const QString mesmo = QStringLiteral("o.cdEntrada = %1.cdEntrada and o.cdLote = :pCdLoteAntigo "
+                                         "and o.cdUsuario = %1.cdUsuario%2")
+                              .arg(t, motivo ? QStringLiteral(" and o.%1 = %2.%1").arg(QLatin1String(motivo), t)
+                                             : QString());
+    return QStringLiteral("update %1 set %2 = %2 + (select o.%2 from %1 o where %3)%4 "
+                          "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteNovo "
+                          "and exists (select 1 from %1 o where %3)")
+        .arg(t, QLatin1String(quantidade), mesmo,
+             autorizacao ? QStringLiteral(", CdUsuarioAuth = case when CAST(:pCdUsuarioAuth AS INTEGER) = 0 "
+                                          "then CdUsuarioAuth else CAST(:pCdUsuarioAuth AS INTEGER) end")
+                         : QString());
+}
+
+// Drops the old lot's rows that were added into a row of the new lot.
+QString sqlDescartarJunto(const char *tabela, const char *motivo)
+{
+    const QString t = QString::fromLatin1(tabela);
+    return QStringLiteral("delete from %1 where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo "
+                          "and exists (select 1 from %1 n where n.cdEntrada = %1.cdEntrada "
+                          "and n.cdLote = :pCdLoteNovo and n.cdUsuario = %1.cdUsuario%2)")
+        .arg(t, motivo ? QStringLiteral(" and n.%1 = %2.%1").arg(QLatin1String(motivo), t) : QString());
+}
+
 QList<TCampoDef> camposLoteLista(const QList<TCampoDef> &fim)
 {
     QList<TCampoDef> c{{P("cdLote"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
@@ -397,7 +425,26 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
       qryLimparLotesValidadeMinima(this, QStringLiteral("delete from tbEntradaLoteValidadeMinima "
                                                         "where cdEntrada = :pCdEntrada and cdLote not in "
                                                         "(select x.cdLote from tbEntradaLote x "
-                                                        "where x.cdEntrada = :pCdEntrada and x.qtEntrada > 0)"))
+                                                        "where x.cdEntrada = :pCdEntrada and x.qtEntrada > 0)")),
+      qryCodigoLoteNome(this, QStringLiteral("select cdLote from tbLote where cdProduto = :pCdProduto "
+                                             "and nmLote = :pNmLote"),
+                        {{P("cdLote"), TTipoCampo::Inteiro}}),
+      qryJuntarLote(this, sqlJuntar("tbEntradaConferenciaLote", "qtEntrada", nullptr, true)),
+      qryDescartarLoteJunto(this, sqlDescartarJunto("tbEntradaConferenciaLote", nullptr)),
+      qryMoverLote(this, QStringLiteral("update tbEntradaConferenciaLote set cdLote = :pCdLoteNovo, "
+                                        "CdUsuarioAuth = case when CAST(:pCdUsuarioAuth AS INTEGER) = 0 "
+                                        "then CdUsuarioAuth else CAST(:pCdUsuarioAuth AS INTEGER) end "
+                                        "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo")),
+      qryJuntarSegregado(this, sqlJuntar("tbEntradaConferenciaSegregado", "qtSegregada", "cdSegregadoMotivo", false)),
+      qryDescartarSegregadoJunto(this, sqlDescartarJunto("tbEntradaConferenciaSegregado", "cdSegregadoMotivo")),
+      qryMoverSegregado(this, QStringLiteral("update tbEntradaConferenciaSegregado set cdLote = :pCdLoteNovo "
+                                             "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo")),
+      qryJuntarDevolucao(this, sqlJuntar("tbEntradaConferenciaDevolucao", "qtDevolvida", "cdDevolucaoMotivo", false)),
+      qryDescartarDevolucaoJunto(this, sqlDescartarJunto("tbEntradaConferenciaDevolucao", "cdDevolucaoMotivo")),
+      qryMoverDevolucao(this, QStringLiteral("update tbEntradaConferenciaDevolucao set cdLote = :pCdLoteNovo "
+                                             "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo")),
+      qryAutorizarLote(this, QStringLiteral("update tbEntradaConferenciaLote set CdUsuarioAuth = :pCdUsuarioAuth "
+                                            "where cdEntrada = :pCdEntrada and cdLote = :pCdLote"))
 {
 }
 
@@ -702,6 +749,23 @@ void TEntrada::ConferirMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodig
     });
 }
 
+void TEntrada::AcrescentarSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                                    int pQuantidade)
+{
+    if (pQuantidade <= 0)
+        throw EColetor(QStringLiteral(
+            "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
+    EmTransacaoParticipante([&] {
+        // Read under the guard: a second entry waits for the first one's sum.
+        Travar();
+        const TDataPacket lista = ListarSegregados(pCodigoProduto, pCodigoUsuario);
+        int atual = 0;
+        if (const int i = linhaDoLote(lista, pCodigoLote, QStringLiteral("cdSegregadoMotivo"), pCodigoMotivo); i >= 0)
+            atual = static_cast<int>(lista.inteiro(i, u"qtSegregada"));
+        GravarMotivo(true, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, atual + pQuantidade, taSomar);
+    });
+}
+
 void TEntrada::GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario,
                             int pCodigoMotivo, int pQuantidade, TTipoAcao pAcao)
 {
@@ -854,6 +918,47 @@ std::unique_ptr<TLote> TEntrada::LocalizarLote(TProduto &pProduto, int pCodigoUs
         ConferirLote(pProduto.Codigo(), lote->Codigo(), pCodigoUsuario, 0, taSomar, 0);
     });
     return lote;
+}
+
+void TEntrada::UpdConferenciaLote(TLote &pLote, int pCdUsuarioAuth)
+{
+    const int antigo = pLote.Codigo();
+    EmTransacaoParticipante([&] {
+        Travar();
+        TdmEntrada &d = dm();
+        d.qryCodigoLoteNome.param(QStringLiteral("pCdProduto"), pLote.CodigoProduto())
+            .param(QStringLiteral("pNmLote"), RemoveSpaces(pLote.Lote()));
+        const int novo = static_cast<int>(d.qryCodigoLoteNome.escalar(0).toLongLong());
+        if (antigo > 0 && novo > 0 && novo != antigo) {
+            for (TComando *q : {&d.qryJuntarLote, &d.qryDescartarLoteJunto, &d.qryMoverLote, &d.qryJuntarSegregado,
+                                &d.qryDescartarSegregadoJunto, &d.qryMoverSegregado, &d.qryJuntarDevolucao,
+                                &d.qryDescartarDevolucaoJunto, &d.qryMoverDevolucao}) {
+                q->param(QStringLiteral("pCdEntrada"), FCodigo)
+                    .param(QStringLiteral("pCdLoteAntigo"), antigo)
+                    .param(QStringLiteral("pCdLoteNovo"), novo);
+                if (q == &d.qryJuntarLote || q == &d.qryMoverLote)
+                    q->param(QStringLiteral("pCdUsuarioAuth"), pCdUsuarioAuth);
+                q->executar();
+            }
+            pLote.Salvar();
+            return;
+        }
+        pLote.Salvar();
+        if (pCdUsuarioAuth != 0)
+            d.qryAutorizarLote.param(QStringLiteral("pCdEntrada"), FCodigo)
+                .param(QStringLiteral("pCdLote"), pLote.Codigo())
+                .param(QStringLiteral("pCdUsuarioAuth"), pCdUsuarioAuth)
+                .executar();
+    });
+}
+
+void TEntrada::CadastrarLote(TLote &pLote, int pCodigoUsuario, int pCdUsuarioAuth)
+{
+    EmTransacaoParticipante([&] {
+        Travar();
+        pLote.Salvar();
+        GravarLote(pLote.CodigoProduto(), pLote.Codigo(), pCodigoUsuario, 0, taSomar, pCdUsuarioAuth);
+    });
 }
 
 void TEntrada::AlterarTipoEntrada(int pCodigoTipo)

@@ -74,6 +74,21 @@ public:
     TComando qryIntegracaoEntradaRetorno;
     TComando qryProcessarEntradasRetorno;
     TComando qryLimparLotesValidadeMinima;
+
+    // Lot correction: moving the receiving's working rows of one lot to
+    // another of the same product, merging into a row of the same operator
+    // (and reason).
+    TComando qryCodigoLoteNome;
+    TComando qryJuntarLote;
+    TComando qryDescartarLoteJunto;
+    TComando qryMoverLote;
+    TComando qryJuntarSegregado;
+    TComando qryDescartarSegregadoJunto;
+    TComando qryMoverSegregado;
+    TComando qryJuntarDevolucao;
+    TComando qryDescartarDevolucaoJunto;
+    TComando qryMoverDevolucao;
+    TComando qryAutorizarLote;
 };
 
 // The integration hand-off of a finished receiving, run inside the
@@ -146,6 +161,10 @@ public:
                            int pQuantidade, TTipoAcao pAcao);
     void ConferirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
                            int pQuantidade, TTipoAcao pAcao);
+    // Adds pQuantidade to the operator's segregated quantity of the lot and
+    // reason (the product check's entry in a segregated receiving).
+    void AcrescentarSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                              int pQuantidade);
     void ConferirLoteAbaixoValidadeMinima(int pCodigoLote, int pCodigoUsuario, const QDate &pDataVencimento,
                                           const QDate &pDataValidadeMinima);
     void ExcluirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario);
@@ -160,6 +179,17 @@ public:
                                          const QString &pDataVencimento);
     // Refused when another terminal changed the type or finished the receiving.
     void AlterarTipoEntrada(int pCodigoTipo);
+    // Saves a corrected lot (pLote: its code, new name, old name, dates and
+    // product) in one transaction under the receiving's guard. A new name
+    // that belongs to another lot of the product moves this receiving's
+    // working rows of the old lot to that lot (added into a row of the same
+    // operator and reason) and saves that lot's dates; a name no other lot
+    // has renames the lot in place. The rows that were the old lot's take
+    // pCdUsuarioAuth unless it is 0.
+    void UpdConferenciaLote(TLote &pLote, int pCdUsuarioAuth);
+    // Creates (or finds by name) the lot and records it for the operator
+    // with quantity 0, in one transaction.
+    void CadastrarLote(TLote &pLote, int pCodigoUsuario, int pCdUsuarioAuth);
     // Finishes the receiving: books its goods, copies the conference to the
     // final tables, status 2, history "Registro de Entrada".
     void Salvar(THistorico &pHistorico);

@@ -3,7 +3,14 @@
 #include "demo.h"
 #include "dmprincipal.h"
 #include "erros.h"
+#include "entrada.h"
+#include "frmautorizaprodsngpccoletor.h"
+#include "frmentradacadastrarcoletordevolucao.h"
+#include "frmentradacadastrarcoletorlotes.h"
+#include "frmentradacadastrarcoletorsegregado.h"
+#include "frmentradacadastrarcoletorprodutos.h"
 #include "frmentradapesquisarcoletor.h"
+#include "memtable.h"
 #include "frmlogincoletor.h"
 #include "frmpadraocoletor.h"
 #include "frmprincipal.h"
@@ -201,6 +208,64 @@ int main(int argc, char *argv[])
             }
             tela->close();
             assentar();
+        }
+        // The product check of receiving 1601 and its sub-screens, in the
+        // main window's area.
+        {
+            auto entrada = TEntrada::PegarEntrada(QStringLiteral("1601"));
+            auto *produtos = new TfrmEntradaCadastrarColetorProdutos;
+            produtos->Definir(entrada.get(), 0);
+            produtos->Exibir();
+            janela.MostrarTela(produtos);
+            assentar();
+            const QStringList campos{QStringLiteral("EdtCodProd"), QStringLiteral("edtLote"), QStringLiteral("edtQtdCaixa")};
+            const QStringList textos{QStringLiteral("1001"), QStringLiteral("L2606B"), QStringLiteral("1")};
+            for (int i = 0; i < campos.size(); ++i) {
+                auto *campo = produtos->findChild<QLineEdit *>(campos.at(i));
+                campo->setFocus();
+                QTest::keyClicks(campo, textos.at(i));
+                QTest::keyClick(campo, Qt::Key_Return);
+                assentar();
+            }
+            gravar(janela.grab().toImage(), pasta + QStringLiteral("/entrada-produtos.png"));
+            // Recorded, so the sub-screens list the administrator's own lot.
+            produtos->btnInserir->click();
+            assentar();
+            produtos->pgcProdutos->setCurrentWidget(produtos->pgItens);
+            produtos->mnuExibirDivergencia->trigger();
+            assentar();
+            gravar(janela.grab().toImage(), pasta + QStringLiteral("/entrada-produtos-itens.png"));
+            const struct
+            {
+                QAction *acao;
+                const char *arquivo;
+            } subtelas[] = {{produtos->mnuLotes, "entrada-lotes"},
+                            {produtos->mnuSegregado, "entrada-segregado"},
+                            {produtos->mnuDevolucao, "entrada-devolucao"}};
+            for (const auto &s : subtelas) {
+                produtos->cdsProdutos->locate(QStringLiteral("cdProduto"), 1001);
+                s.acao->trigger();
+                assentar();
+                gravar(janela.grab().toImage(), pasta + QLatin1Char('/') + QLatin1String(s.arquivo) + QStringLiteral(".png"));
+            }
+            for (QWidget *w : {static_cast<QWidget *>(produtos->TelaLotes()),
+                               static_cast<QWidget *>(produtos->TelaSegregado()),
+                               static_cast<QWidget *>(produtos->TelaDevolucao())})
+                if (w)
+                    w->close();
+            produtos->close();
+            assentar();
+
+            TFrmAutorizaProdSNGPCColetor autorizacao;
+            autorizacao.resize(273, 260);
+            autorizacao.show();
+            assentar();
+            QTest::keyClicks(autorizacao.edtSenha, QStringLiteral("8585"));
+            autorizacao.edtCodigo->setFocus();
+            QTest::keyClicks(autorizacao.edtCodigo, QStringLiteral("8"));
+            QTest::keyClick(autorizacao.edtCodigo, Qt::Key_Return);
+            assentar();
+            gravar(autorizacao.grab().toImage(), pasta + QStringLiteral("/entrada-autorizacao.png"));
         }
         janela.hide();
 

@@ -46,21 +46,7 @@ QLineEdit *campoData(const char *nome, QWidget *pai)
 // The mask fixes the order, whatever the workstation's locale.
 QDate DataDoCampo(const QLineEdit *campo)
 {
-    const QStringList partes = campo->text().split(QLatin1Char('/'));
-    if (partes.size() != 3)
-        return {};
-    int numeros[3];
-    for (int i = 0; i < 3; ++i) {
-        const QString parte = partes.at(i).trimmed();
-        if (parte.isEmpty() || parte.size() > 2)
-            return {};
-        for (QChar c : parte) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return {};
-        }
-        numeros[i] = parte.toInt();
-    }
-    return QDate(2000 + numeros[2], numeros[1], numeros[0]);
+    return DataMascarada(campo->text());
 }
 
 QString TextoData(const QDate &data)

@@ -210,6 +210,9 @@ void TfrmEntradaCadastrarColetor::Limpar()
 void TfrmEntradaCadastrarColetor::LiberarObjetos()
 {
     TfrmPadraoColetor::LiberarObjetos();
+    // The product check holds this receiving: it goes first.
+    if (vgEntrada && conferencia().liberar)
+        conferencia().liberar();
     vgEntrada.reset();
     cdsProdutos->limpar();
     vgCodigoSegregado = 0;

@@ -1,6 +1,7 @@
 #include "telasentrada.h"
 
 #include "frmentradacadastrarcoletor.h"
+#include "frmentradacadastrarcoletorprodutos.h"
 #include "registrotelas.h"
 
 void RegistrarTelasEntrada()
@@ -8,4 +9,5 @@ void RegistrarTelasEntrada()
     TTelaMenu entrada;
     entrada.criar = [] { return new TfrmEntradaCadastrarColetor; };
     RegistrarTelaMenu(QStringLiteral("Entrada1"), entrada);
+    TfrmEntradaCadastrarColetorProdutos::Registrar();
 }

@@ -1,5 +1,7 @@
 #include "helperstela.h"
 
+#include <QStringList>
+
 #include "erros.h"
 #include "helpers.h"
 
@@ -14,6 +16,25 @@ QDate ParseDateFromEdit(QLineEdit *edit, const QString &rotulo)
         edit->setFocus();
         throw;
     }
+}
+
+QDate DataMascarada(const QString &texto)
+{
+    const QStringList partes = texto.split(QLatin1Char('/'));
+    if (partes.size() != 3)
+        return {};
+    int numeros[3];
+    for (int i = 0; i < 3; ++i) {
+        const QString parte = partes.at(i).trimmed();
+        if (parte.isEmpty() || parte.size() > 2)
+            return {};
+        for (QChar c : parte) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return {};
+        }
+        numeros[i] = parte.toInt();
+    }
+    return QDate(2000 + numeros[2], numeros[1], numeros[0]);
 }
 
 void Maiusculas(QLineEdit *campo)

@@ -16,6 +16,11 @@ class QWidget;
 // the error is thrown, so the operator can retype at once.
 QDate ParseDateFromEdit(QLineEdit *edit, const QString &rotulo);
 
+// A masked "dd/mm/yy" text as a date of this century; invalid when
+// incomplete or impossible. The mask fixes the order, whatever the
+// workstation's locale.
+QDate DataMascarada(const QString &texto);
+
 // Upper-cases what is typed into the edit as it is typed (scanned lot
 // names and codes are compared in upper case).
 void Maiusculas(QLineEdit *campo);

@@ -1,5 +1,7 @@
 #include "janelaprincipal.h"
 
+#include <QWidget>
+
 namespace {
 TJanelaPrincipal *g_janela = nullptr;
 } // namespace
@@ -12,4 +14,11 @@ TJanelaPrincipal *TJanelaPrincipal::atual()
 void TJanelaPrincipal::instalar(TJanelaPrincipal *janela)
 {
     g_janela = janela;
+}
+
+void TJanelaPrincipal::MostrarTela(QWidget *tela)
+{
+    tela->show();
+    tela->raise();
+    tela->activateWindow();
 }

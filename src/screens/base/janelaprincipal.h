@@ -23,6 +23,9 @@ public:
     virtual bool BtnAuthorized() const { return false; }
     // Shows or hides that menu item (the receiving screen decides).
     virtual void MostrarSalvarConfSNGPC(bool visivel) { (void)visivel; }
+    // Shows a screen opened by another screen as one of the main window's
+    // task screens; without a main window it is shown on its own.
+    virtual void MostrarTela(QWidget *tela);
 
     static TJanelaPrincipal *atual();
     // Not owned.
