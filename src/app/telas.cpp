@@ -6,6 +6,7 @@
 #include "telasestoque.h"
 #include "telasinventario.h"
 #include "telasreposicao.h"
+#include "telasseparacao.h"
 
 void RegistrarTelas()
 {
@@ -16,4 +17,5 @@ void RegistrarTelas()
     RegistrarTelasEntrada();
     RegistrarTelasCarga();
     RegistrarTelasReposicao();
+    RegistrarTelasSeparacao();
 }
