@@ -2,6 +2,7 @@
 // list, picked items, restart, extra volume and lot adjustment.
 #include "bancoteste.h"
 #include "catalogoteste.h"
+#include "demo.h"
 #include "dmprincipal.h"
 #include "erroteste.h"
 #include "fixturaseparacao.h"
@@ -125,6 +126,7 @@ private slots:
     void ajusteDeLoteMantemTipoDasLinhas();
     void doisTerminaisMesmoVolumeOuCaixa_data();
     void doisTerminaisMesmoVolumeOuCaixa();
+    void demo();
 
 private:
     std::unique_ptr<TBancoTeste> m_banco;
@@ -523,6 +525,41 @@ void tst_separacao::doisTerminaisMesmoVolumeOuCaixa()
             QCOMPARE(recusa, QStringLiteral("Caixa(50) não pode ser usada!!!"));
         QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoCaixa")), 1);
     }
+}
+
+// What the README tells the picker to scan.
+void tst_separacao::demo()
+{
+    m_banco.reset();
+    m_banco = std::make_unique<TBancoTeste>();
+    QVERIFY(CarregarDemo(m_banco->sessao()).contains(QStringLiteral("demo/0014_separacao.sql")));
+    auto lista = [](qint64 volume) {
+        const TDataPacket p = TSaidaVolume::GetSeparacaoVolumePrd(volume, true);
+        QStringList r;
+        for (int i = 0; i < p.quantidade(); ++i)
+            r.append(p.texto(i, u"NmEndereco") + QLatin1Char('|') + p.texto(i, u"CdProduto") + QLatin1Char('|')
+                     + p.texto(i, u"QtSolicitada") + QLatin1Char('|') + p.texto(i, u"SeparacaoConf"));
+        return r;
+    };
+    QCOMPARE(lista(700001), QStringList({QStringLiteral("01010101|1001|2 Cx(12)|0"), QStringLiteral("01010103|1003|9 Un|0")}));
+    QCOMPARE(lista(700002), QStringList(QStringLiteral("01010101|1001|30 Un|0")));
+    QCOMPARE(lista(700004).size(), 4);
+    QVERIFY(lista(700004).first().endsWith(QStringLiteral("|2 Cx(6)|1")));
+    // Controlled products: each unit's lot is scanned.
+    const TDataPacket controlados = TSaidaVolume::GetSeparacaoVolumePrd(700003, true);
+    QCOMPARE(controlados.quantidade(), 2);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(controlados.inteiro(i, u"ControlSNGPC") == 1 && controlados.inteiro(i, u"BeepLoteSNGPC") == 1);
+    // Box 100003 was left on 700005 after its first address; 100004 is taken.
+    auto deixada = TSeparacao::GetCaixaStatus(100003, QStringLiteral("0"), 0);
+    QCOMPARE(deixada->CdVolume(), 700005LL);
+    QCOMPARE(deixada->CdUsuario(), 0);
+    QCOMPARE(TSeparacao::GetVolumeCxa(100001, 700010), 100004LL);
+    const TDataPacket retomada = TSaidaVolume::GetSeparacaoVolumePrd(700005, true);
+    QCOMPARE(retomada.inteiro(0, u"ItemSeparado"), 1);
+    QCOMPARE(retomada.inteiro(1, u"ItemSeparado"), 0);
+    for (qint64 v : {700006, 700007, 700008, 700009, 700011})
+        QVERIFY(TSaidaVolume::GetVolumeStatus(v)->Codigo() > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_separacao)
