@@ -2,14 +2,16 @@
 -- state the picking screen handles. Automatic conference is switched on:
 -- sector 4 (Higiene e Perfumaria, addresses 0401....) confers while it is
 -- picked; sector 2 (controlled medicines) asks for each unit's lot.
+-- Every unit (or pack) is scanned.
 UPDATE tbParametro SET vlParametro = '1' WHERE nmParametro = 'Ativar Conferência Automática';
+UPDATE tbParametro SET vlParametro = '1' WHERE nmParametro = 'Forçar Beepagem de Produto Individual';
 
 INSERT INTO tbSaida (cdSaida, dtSaida, nrDocumento, cdSaidaTipo, cdSaidaStatus, cdCliente, cdCarga, DataHoraProcessamento) VALUES
     (7301, '2026-12-13 07:00:00.000', '000601', 2, 2, 504, NULL, '2026-12-13 07:05:00.000'),
     (7302, '2026-12-13 07:10:00.000', '000602', 2, 3, 502, NULL, '2026-12-13 07:15:00.000');
 
 -- 700001-700004 are ready (label printed); 700005 was left half-picked in
--- box 100003; 700010 is being picked in box 100004 by the supervisor;
+-- box 100101; 700010 is being picked in box 100102 by the supervisor;
 -- 700006 picked, 700007 conferred, 700008 cancelled, 700009 not processed,
 -- 700011 a closed manufacturer's box.
 INSERT INTO tbSaidaVolume (cdVolume, cdSaida, nrVolume, cdCaixaTipo, cdVolumeStatus, cdCaixa) VALUES
@@ -17,7 +19,7 @@ INSERT INTO tbSaidaVolume (cdVolume, cdSaida, nrVolume, cdCaixaTipo, cdVolumeSta
     (700002, 7301, 2, 1, 2, NULL),
     (700003, 7301, 3, 1, 2, NULL),
     (700004, 7302, 1, 1, 2, NULL),
-    (700005, 7302, 2, 1, 3, 100003),
+    (700005, 7302, 2, 1, 3, 100101),
     (700006, 7302, 3, 1, 4, NULL),
     (700007, 7302, 4, 1, 6, NULL),
     (700008, 7302, 5, 1, 11, NULL),
@@ -74,10 +76,12 @@ INSERT INTO tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHor
 SELECT v.cdVolume, v.cdVolumeStatus, 1, '2026-12-13 07:30:00.000' FROM tbSaidaVolume v
 WHERE v.cdVolume BETWEEN 700001 AND 700011;
 
--- Box 100003 was left on 700005 after its first address (picker 0); the
--- sector confers, so the box is bound to the volume and in use. Box 100004
+-- Box 100101 was left on 700005 after its first address (picker 0); the
+-- sector confers, so the box is bound to the volume and in use. Box 100102
 -- is being picked now.
-UPDATE tbCaixa SET cdCaixaStatus = 2 WHERE cdCaixa IN (100003, 100004);
+INSERT INTO tbCaixa (cdCaixa, cdCaixaTipo, cdCaixaStatus, cdCaixaMotivoRetirada) VALUES
+    (100101, 1, 2, NULL),
+    (100102, 1, 2, NULL);
 INSERT INTO TbSeparacaoCaixa (IdSeparacao, CdCaixa, Status, CdVolume, CdEndereco, CdUsuario, DtInicio, DtFinalizacao) VALUES
-    (300001, 100003, 0, 700005, 51, 0, '2026-12-13 07:35:00.000', '2026-12-13 07:41:00.000'),
-    (300002, 100004, 0, 700010, 0, 2, '2026-12-13 07:50:00.000', NULL);
+    (300001, 100101, 0, 700005, 51, 0, '2026-12-13 07:35:00.000', '2026-12-13 07:41:00.000'),
+    (300002, 100102, 0, 700010, 0, 2, '2026-12-13 07:50:00.000', NULL);

@@ -3,9 +3,12 @@
 // A small warehouse to pick from, written straight into the tables.
 #include "bancoteste.h"
 #include "catalogoteste.h"
+#include "dmprincipal.h"
+#include "erros.h"
 #include "saidateste.h"
 
 #include <QDate>
+#include <QStringList>
 
 namespace FixturaSeparacao {
 
@@ -99,6 +102,20 @@ inline void parametro(TBancoTeste &banco, int codigo, const QString &nome, const
 {
     banco.executar(QStringLiteral("insert into tbParametro (cdParametro, nmParametro, vlParametro) values (:c, :n, :v)"),
                    {codigo, nome, valor});
+}
+
+// Rows of a query as "a|b|c" (NULL empty).
+inline QStringList linhas(const QString &sql)
+{
+    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
+    QStringList r;
+    for (const QVariantList &l : p.linhas()) {
+        QStringList v;
+        for (const QVariant &c : l)
+            v.append(EhNulo(c) ? QString() : c.toString());
+        r.append(v.join(QLatin1Char('|')));
+    }
+    return r;
 }
 
 } // namespace FixturaSeparacao

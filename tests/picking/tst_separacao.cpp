@@ -18,22 +18,10 @@
 
 namespace F = FixturaSeparacao;
 using F::TLinha;
+using F::linhas;
 
 namespace {
 
-// Rows of a query as "a|b|c" (NULL empty).
-QStringList linhas(const QString &sql)
-{
-    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
-    QStringList r;
-    for (const QVariantList &l : p.linhas()) {
-        QStringList v;
-        for (const QVariant &c : l)
-            v.append(EhNulo(c) ? QString() : c.toString());
-        r.append(v.join(QLatin1Char('|')));
-    }
-    return r;
-}
 
 QStringList reservas(qint64 volume)
 {
@@ -70,31 +58,6 @@ std::unique_ptr<TSeparacao> vinculo(qint64 caixa, qint64 volume, int usuario)
     s->setCdUsuario(usuario);
     s->Salvar();
     return s;
-}
-
-QStringList emTerminais(const TConfigConexao &config, int terminais, const std::function<void(int)> &trabalho)
-{
-    QStringList resultados(terminais);
-    QList<QThread *> threads;
-    for (int t = 0; t < terminais; ++t) {
-        threads.append(QThread::create([&, t] {
-            TdmPrincipal sessao(QStringLiteral("terminal%1").arg(t));
-            sessao.conectar(config);
-            TUsarSessao usar(sessao);
-            try {
-                trabalho(t);
-            } catch (const EColetor &e) {
-                resultados[t] = e.mensagem();
-            }
-        }));
-    }
-    for (QThread *t : threads)
-        t->start();
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
-    return resultados;
 }
 
 } // namespace
@@ -514,7 +477,7 @@ void tst_separacao::doisTerminaisMesmoVolumeOuCaixa()
     F::volume(*m_banco, 2, 2, 2, {{1003, 10, 1}});
     for (int rodada = 0; rodada < 5; ++rodada) {
         m_banco->executar(QStringLiteral("delete from TbSeparacaoCaixa"));
-        const QStringList r = emTerminais(m_banco->config(), 2, [&](int t) {
+        const QStringList r = EmTerminais(m_banco->config(), 2, [&](int t) {
             vinculo(mesmoVolume ? 50 + t : 50, mesmoVolume ? 1 : 1 + t, 1 + t);
         });
         QCOMPARE(r.count(QString()), 1);
@@ -550,11 +513,11 @@ void tst_separacao::demo()
     QCOMPARE(controlados.quantidade(), 2);
     for (int i = 0; i < 2; ++i)
         QVERIFY(controlados.inteiro(i, u"ControlSNGPC") == 1 && controlados.inteiro(i, u"BeepLoteSNGPC") == 1);
-    // Box 100003 was left on 700005 after its first address; 100004 is taken.
-    auto deixada = TSeparacao::GetCaixaStatus(100003, QStringLiteral("0"), 0);
+    // Box 100101 was left on 700005 after its first address; 100102 is taken.
+    auto deixada = TSeparacao::GetCaixaStatus(100101, QStringLiteral("0"), 0);
     QCOMPARE(deixada->CdVolume(), 700005LL);
     QCOMPARE(deixada->CdUsuario(), 0);
-    QCOMPARE(TSeparacao::GetVolumeCxa(100001, 700010), 100004LL);
+    QCOMPARE(TSeparacao::GetVolumeCxa(100001, 700010), 100102LL);
     const TDataPacket retomada = TSaidaVolume::GetSeparacaoVolumePrd(700005, true);
     QCOMPARE(retomada.inteiro(0, u"ItemSeparado"), 1);
     QCOMPARE(retomada.inteiro(1, u"ItemSeparado"), 0);

@@ -25,21 +25,8 @@
 
 namespace F = FixturaSeparacao;
 namespace A = AcessoTeste;
+using F::linhas;
 
-namespace {
-QStringList linhas(const QString &sql)
-{
-    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
-    QStringList r;
-    for (const QVariantList &l : p.linhas()) {
-        QStringList v;
-        for (const QVariant &c : l)
-            v.append(EhNulo(c) ? QString() : c.toString());
-        r.append(v.join(QLatin1Char('|')));
-    }
-    return r;
-}
-} // namespace
 
 class tst_telaseparacao : public QObject
 {
@@ -65,6 +52,7 @@ private slots:
     void f4Corte();
     void finalizarConferidoComLotesEspalhados();
     void reiniciarVolume();
+    void reiniciadoEmOutroTerminal();
     void volumeExtraPorF9();
     void fecharExigeLogOut();
     void ajusteDeLote();
@@ -484,6 +472,17 @@ void tst_telaseparacao::reiniciarVolume()
     QVERIFY(!m_tela->Volume());
     QCOMPARE(inteiro(QStringLiteral("select count(*) from TbSeparacaoCaixa")), 0);
     QCOMPARE(inteiro(QStringLiteral("select cdCaixaStatus from tbCaixa where cdCaixa = 50")), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdCaixa);
+}
+
+void tst_telaseparacao::reiniciadoEmOutroTerminal()
+{
+    abrirTela();
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("10"));
+    TSaidaVolume::PegarVolume(QStringLiteral("10"))->CancelarSeparacao();
+    escanear(m_tela->EdtCodBarra, QStringLiteral("50"));
+    QVERIFY(ultimo().startsWith(QStringLiteral("Separação da Caixa(50) não encontrada")));
+    QVERIFY(!m_tela->Volume());
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdCaixa);
 }
 

@@ -1,5 +1,6 @@
 #include "frmajustelotecoletor.h"
 
+#include "campos.h"
 #include "erros.h"
 #include "gridmodel.h"
 #include "helperstela.h"
@@ -49,17 +50,6 @@ public:
     }
 };
 
-QLineEdit *Campo(QWidget *pai, const QString &nome, bool somenteLeitura)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
-
 bool Confirmar(const QString &texto)
 {
     return TMensagens::atual().mostrar(Titulo, texto, TIcone::Pergunta, TBotoes::SimNaoPadraoSim) == TResposta::Sim;
@@ -77,11 +67,11 @@ TFrmAjusteLoteConfColetor::TFrmAjusteLoteConfColetor(QWidget *parent) : TfrmPadr
 
     auto *cabecalho = new QWidget(this);
     cabecalho->setObjectName(QStringLiteral("Panel1"));
-    EdtCdProduto = Campo(cabecalho, QStringLiteral("EdtCdProduto"), true);
+    EdtCdProduto = CampoSeparacao(cabecalho, QStringLiteral("EdtCdProduto"), true);
     LblProduto = new QLabel(QStringLiteral("..."), cabecalho);
     LblProduto->setObjectName(QStringLiteral("LblProduto"));
-    EdtEmbalagem = Campo(cabecalho, QStringLiteral("EdtEmbalagem"), true);
-    EdtQtdeProd = Campo(cabecalho, QStringLiteral("EdtQtdeProd"), true);
+    EdtEmbalagem = CampoSeparacao(cabecalho, QStringLiteral("EdtEmbalagem"), true);
+    EdtQtdeProd = CampoSeparacao(cabecalho, QStringLiteral("EdtQtdeProd"), true);
     for (QLineEdit *e : {EdtCdProduto, EdtEmbalagem, EdtQtdeProd})
         e->setMinimumWidth(30);
     auto *gc = new QGridLayout(cabecalho);
@@ -103,8 +93,8 @@ TFrmAjusteLoteConfColetor::TFrmAjusteLoteConfColetor(QWidget *parent) : TfrmPadr
 
     CbLote = new QComboBox(this);
     CbLote->setObjectName(QStringLiteral("CbLote"));
-    EdtVencimento = Campo(this, QStringLiteral("EdtVencimento"), true);
-    EdtQtdeLote = Campo(this, QStringLiteral("EdtQtdeLote"), false);
+    EdtVencimento = CampoSeparacao(this, QStringLiteral("EdtVencimento"), true);
+    EdtQtdeLote = CampoSeparacao(this, QStringLiteral("EdtQtdeLote"), false);
     FiltrarDigitos(EdtQtdeLote);
     btnInserir = new QPushButton(QStringLiteral("+"), this);
     btnInserir->setObjectName(QStringLiteral("btnInserir"));

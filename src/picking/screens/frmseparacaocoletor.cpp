@@ -3,6 +3,7 @@
 #include "frmajustelotecoletor.h"
 
 #include "caixa.h"
+#include "campos.h"
 #include "cliente.h"
 #include "gridmodel.h"
 #include "helpers.h"
@@ -32,17 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit *Campo(QWidget *pai, const QString &nome, bool somenteLeitura = false)
-{
-    auto *edit = new QLineEdit(pai);
-    edit->setObjectName(nome);
-    if (somenteLeitura) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-    }
-    return edit;
-}
 
 QLabel *Texto(QWidget *pai, const QString &nome, const QString &texto = QString())
 {
@@ -130,15 +120,15 @@ void TFrmSeparacaoColetor::CriarSeparacao()
 {
     tabSeparacao = new QWidget(PgcPrincipal);
     tabSeparacao->setObjectName(QStringLiteral("tabSeparacao"));
-    EdtCdCaixa = Campo(tabSeparacao, QStringLiteral("EdtCdCaixa"));
+    EdtCdCaixa = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdCaixa"));
     btnPesqCaixa = Botao(tabSeparacao, QStringLiteral("btnPesqCaixa"), QStringLiteral("..."));
-    EdtCdVolume = Campo(tabSeparacao, QStringLiteral("EdtCdVolume"));
+    EdtCdVolume = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdVolume"));
     BtnPesqVolume = Botao(tabSeparacao, QStringLiteral("BtnPesqVolume"), QStringLiteral("..."));
     for (QPushButton *b : {btnPesqCaixa, BtnPesqVolume}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedWidth(24);
     }
-    EdtEndereco = Campo(tabSeparacao, QStringLiteral("EdtEndereco"));
+    EdtEndereco = CampoSeparacao(tabSeparacao, QStringLiteral("EdtEndereco"));
     EdtEndereco->setAlignment(Qt::AlignCenter);
     Maiusculas(EdtEndereco);
     LblCliente = Texto(tabSeparacao, QStringLiteral("LblCliente"));
@@ -185,14 +175,14 @@ void TFrmSeparacaoColetor::CriarConferencia()
     Panel2->setFont(negrito);
     LblProduto2 = Texto(TabConferencia, QStringLiteral("LblProduto2"));
     LblProduto2->setWordWrap(true);
-    EdtQtdSolicitada = Campo(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
-    EdtQtde = Campo(TabConferencia, QStringLiteral("EdtQtde"));
+    EdtQtdSolicitada = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
+    EdtQtde = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtde"));
     EdtQtde->setReadOnly(true);
     FiltrarDigitos(EdtQtde);
-    EdtUnid = Campo(TabConferencia, QStringLiteral("EdtUnid"), true);
-    EdtCodBarra = Campo(TabConferencia, QStringLiteral("EdtCodBarra"));
-    EdtLote = Campo(TabConferencia, QStringLiteral("EdtLote"));
-    EdtQtdLote = Campo(TabConferencia, QStringLiteral("EdtQtdLote"));
+    EdtUnid = CampoSeparacao(TabConferencia, QStringLiteral("EdtUnid"), true);
+    EdtCodBarra = CampoSeparacao(TabConferencia, QStringLiteral("EdtCodBarra"));
+    EdtLote = CampoSeparacao(TabConferencia, QStringLiteral("EdtLote"));
+    EdtQtdLote = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtdLote"));
     FiltrarDigitos(EdtQtdLote);
     EdtQtdLote->hide();
     for (QLineEdit *e : {EdtQtdSolicitada, EdtQtde, EdtUnid, EdtQtdLote})
@@ -305,9 +295,9 @@ void TFrmSeparacaoColetor::CriarAutorizacao()
 {
     TabAutorizacao = new QWidget(PgcPrincipal);
     TabAutorizacao->setObjectName(QStringLiteral("TabAutorizacao"));
-    edtCdUsuarioAut = Campo(TabAutorizacao, QStringLiteral("edtCdUsuarioAut"));
+    edtCdUsuarioAut = CampoSeparacao(TabAutorizacao, QStringLiteral("edtCdUsuarioAut"));
     FiltrarDigitos(edtCdUsuarioAut);
-    edtSenhaAut = Campo(TabAutorizacao, QStringLiteral("edtSenhaAut"));
+    edtSenhaAut = CampoSeparacao(TabAutorizacao, QStringLiteral("edtSenhaAut"));
     edtSenhaAut->setEchoMode(QLineEdit::Password);
     BtnAutorizar = Botao(TabAutorizacao, QStringLiteral("BtnAutorizar"), QStringLiteral("Autorizar"));
     BtnCancelAutor = Botao(TabAutorizacao, QStringLiteral("BtnCancelAutor"), QStringLiteral("Cancelar"));
@@ -595,6 +585,19 @@ void TFrmSeparacaoColetor::DefinirModos()
 }
 
 void TFrmSeparacaoColetor::FecharCaixa()
+{
+    try {
+        GravarFechamento();
+    } catch (const EColetor &) {
+        // Restarted by another terminal: nothing is left to keep open.
+        if (TSeparacao::GetCaixaStatus(ObjSeparacaoCaixa->CdCaixa(), QString(), 0)->IdSeparacao()
+            != ObjSeparacaoCaixa->IdSeparacao())
+            LimparTela();
+        throw;
+    }
+}
+
+void TFrmSeparacaoColetor::GravarFechamento()
 {
     Timer1->stop();
     PnlBeep->hide();

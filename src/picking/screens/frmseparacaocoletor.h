@@ -110,6 +110,7 @@ private:
     void CarregarLista();
     void DefinirModos();
     void FecharCaixa();
+    void GravarFechamento();
     void LimparTela();
 
     // Items (separacaoitem.cpp).
