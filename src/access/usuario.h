@@ -12,13 +12,14 @@ class TdmUsuario : public TdmBase
 public:
     using TdmBase::TdmBase;
 
-    // The search dialog's rows: never the stored passwords.
+    // The search dialog's rows: never the stored passwords, nor the system
+    // row 0 that keeps boxes left by their picker.
     TComando qryPesquisar{this, QStringLiteral(
         "select u.cdUsuario, u.nmUsuario, u.cdPerfil, p.nmPerfil, u.cdUsuarioStatus, s.nmUsuarioStatus "
         "from tbUsuario u "
         "inner join tbUsuarioPerfil p on p.cdPerfil = u.cdPerfil "
         "inner join tbUsuarioStatus s on s.cdUsuarioStatus = u.cdUsuarioStatus "
-        "where CAST(u.cdUsuario AS TEXT) like :pCdUsuario and u.nmUsuario {LIKE} :pNmUsuario "
+        "where u.cdUsuario <> 0 and CAST(u.cdUsuario AS TEXT) like :pCdUsuario and u.nmUsuario {LIKE} :pNmUsuario "
         "order by u.nmUsuario, u.cdUsuario"),
         {{QStringLiteral("cdUsuario"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
          {QStringLiteral("nmUsuario"), TTipoCampo::Texto, 255, QStringLiteral("Usuário")},

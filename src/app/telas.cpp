@@ -7,6 +7,7 @@
 #include "telasestoque.h"
 #include "telasinventario.h"
 #include "telasreposicao.h"
+#include "telasseparacao.h"
 
 void RegistrarTelas()
 {
@@ -18,4 +19,5 @@ void RegistrarTelas()
     RegistrarTelasCarga();
     RegistrarTelasReposicao();
     RegistrarTelasConferenciaSaida();
+    RegistrarTelasSeparacao();
 }

@@ -12,6 +12,7 @@ class TCaixa;
 class TCaixaTipo;
 class THistorico;
 class TSaida;
+struct TLoteAjuste;
 
 class TdmSaidaVolume : public TdmBase
 {
@@ -211,6 +212,23 @@ public:
     static constexpr int TentativasConferencia = 5;
     static constexpr int TentativasExpedicao = 2;
     static constexpr int PausaTentativas = 1000;
+
+    // Picking work list and its writes (saidavolumeseparacao.cpp).
+    // The work list, built once (rebuilt after the binding is saved or the
+    // picking restarted); QtSolicitada comes as "n Un" or "n Cx(p)".
+    static TDataPacket GetSeparacaoVolumePrd(qint64 pCdVolume, bool pInicio);
+    // The volume's lot lines of a product (all products for 0), by expiry.
+    static TDataPacket GetVolumeLotes(qint64 pCdVolume, qint64 pCdProduto);
+    // pQtde counts the item's unit (packs of the work list's QtEmbalagem).
+    // With conference the attended units follow and every shortfall writes
+    // a picking-error row.
+    void SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUsuario, bool pConferencia);
+    // Only while the volume is being picked (status 3).
+    void CancelarSeparacao();
+    // Fails with "Operação inválida! Não é permitida a criação de volumes vazios.".
+    QString CriarVolumeExtraColetor(const THistorico &pHistorico);
+    // Rewrites the lot lines and reservations of the rows' product.
+    static void SalvaAjusteLoteColetor(const QList<TLoteAjuste> &pLotes, int pCdUsuario);
 
     static constexpr int FuncaoHistorico = 30;
 

@@ -49,33 +49,6 @@ void semGravacao(TBancoTeste &banco)
     QCOMPARE(inteiro(banco, QStringLiteral("select COALESCE(sum(qtAtendida), 0) from tbReposicaoProduto")), 0);
 }
 
-// Runs the work on several terminals at once, each on its own connection;
-// returns the messages of the failures, "" for each success.
-QStringList emTerminais(const TConfigConexao &config, int terminais, const std::function<void(int)> &trabalho)
-{
-    QStringList resultados(terminais);
-    QList<QThread *> threads;
-    for (int t = 0; t < terminais; ++t) {
-        threads.append(QThread::create([&, t] {
-            TdmPrincipal sessao(QStringLiteral("terminal%1").arg(t));
-            sessao.conectar(config);
-            TUsarSessao usar(sessao);
-            try {
-                trabalho(t);
-            } catch (const EColetor &e) {
-                resultados[t] = e.mensagem();
-            }
-        }));
-    }
-    for (QThread *t : threads)
-        t->start();
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
-    return resultados;
-}
-
 } // namespace
 
 class tst_reposicao : public QObject
@@ -586,7 +559,7 @@ void tst_reposicao::ultimasUnidadesEntreTerminais()
         const int origem = caso[1];
         const int lote = caso[2];
         const int quantidade = caso[3];
-        const QStringList r = emTerminais(config, terminais, [&](int t) {
+        const QStringList r = EmTerminais(config, terminais, [&](int t) {
             auto lista = TReposicao::PegarReposicao(QString::number(10 + t));
             lista->InserirLote(tipo, origem, 1, lote, quantidade, 20 + t, nullptr);
         });
@@ -605,7 +578,7 @@ void tst_reposicao::mesmaReservaEntreTerminais()
     reservaColeta(banco, 2, 13, 5);
     reservaColeta(banco, 2, 0, 4);
     const TConfigConexao config = banco.config();
-    const QStringList r = emTerminais(config, 2, [](int t) {
+    const QStringList r = EmTerminais(config, 2, [](int t) {
         TReposicao::TransferirParaPicking(1 + t, 2, 9, 1, QStringLiteral("A.01.01.01"));
     });
     QCOMPARE(r.count(QString()), 1);

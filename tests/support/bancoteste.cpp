@@ -1,10 +1,12 @@
 #include "bancoteste.h"
 
+#include "erros.h"
 #include "migrador.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 namespace {
 int g_contador = 0;
@@ -110,4 +112,29 @@ QVariant TBancoTeste::escalar(const QString &sql, const QVariantList &parametros
 {
     TUsarSessao usar(*m_sessao);
     return TdmPrincipal::ExecuteScalar(sql, {}, parametros);
+}
+
+QStringList EmTerminais(const TConfigConexao &config, int terminais, const std::function<void(int)> &trabalho)
+{
+    QStringList resultados(terminais);
+    QList<QThread *> threads;
+    for (int t = 0; t < terminais; ++t) {
+        threads.append(QThread::create([&, t] {
+            TdmPrincipal sessao(QStringLiteral("terminal%1").arg(t));
+            sessao.conectar(config);
+            TUsarSessao usar(sessao);
+            try {
+                trabalho(t);
+            } catch (const EColetor &e) {
+                resultados[t] = e.mensagem();
+            }
+        }));
+    }
+    for (QThread *t : threads)
+        t->start();
+    for (QThread *t : threads) {
+        t->wait();
+        delete t;
+    }
+    return resultados;
 }

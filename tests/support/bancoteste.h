@@ -3,7 +3,10 @@
 #include "arquivoconexao.h"
 #include "dmprincipal.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <memory>
 
@@ -40,6 +43,10 @@ private:
     std::unique_ptr<TdmPrincipal> m_sessao;
     TdmPrincipal *m_anterior = nullptr;
 };
+
+// Runs the work on several terminals at once, each a thread with its own
+// connection; returns the messages of the failures, "" for each success.
+QStringList EmTerminais(const TConfigConexao &config, int terminais, const std::function<void(int)> &trabalho);
 
 // Skips the whole test file on a PostgreSQL run without a server.
 #define COLETOR_EXIGIR_BANCO()                                                  \

@@ -130,6 +130,40 @@ int main(int argc, char *argv[])
         assentar();
         gravar(janela.grab().toImage(), pasta + QStringLiteral("/sobre.png"));
 
+        // Picking: the box page, an item of volume 700001, and the lot window
+        // of a volume conferred while picked (F7). Each box is left by
+        // scanning its code.
+        {
+            TfrmPadraoColetor *tela = janela.AbrirTela(QStringLiteral("MnSeparacao"));
+            if (!tela)
+                throw EColetor(QStringLiteral("Tela MnSeparacao não abriu"));
+            auto escanear = [&](const char *campo, const QString &texto) {
+                if (auto *e = tela->findChild<QLineEdit *>(QLatin1String(campo))) {
+                    e->setFocus();
+                    QTest::keyClicks(e, texto);
+                    QTest::keyClick(e, Qt::Key_Return);
+                    assentar();
+                }
+            };
+            assentar();
+            gravar(janela.grab().toImage(), pasta + QStringLiteral("/separacao.png"));
+            escanear("EdtCdCaixa", QStringLiteral("100001"));
+            escanear("EdtCdVolume", QStringLiteral("700001"));
+            gravar(janela.grab().toImage(), pasta + QStringLiteral("/separacao-item.png"));
+            escanear("EdtCodBarra", QStringLiteral("100001"));
+            escanear("EdtCdCaixa", QStringLiteral("100002"));
+            escanear("EdtCdVolume", QStringLiteral("700004"));
+            if (auto *e = tela->findChild<QLineEdit *>(QStringLiteral("EdtCodBarra")))
+                QTest::keyClick(e, Qt::Key_F7);
+            assentar();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("FrmAjusteLoteConfColetor") && w->isVisible())
+                    gravar(w->grab().toImage(), pasta + QStringLiteral("/separacao-ajuste-lote.png"));
+            escanear("EdtCodBarra", QStringLiteral("100002"));
+            tela->close();
+            assentar();
+        }
+
         // Each task screen, on the demo warehouse, with a scan where one helps.
         const struct
         {

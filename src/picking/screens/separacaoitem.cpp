@@ -1,0 +1,343 @@
+// The picking screen's item steps: showing an item, the address, product
+// and lot scans, and finishing the item.
+#include "frmseparacaocoletor.h"
+#include "frmajustelotecoletor.h"
+
+#include "erros.h"
+#include "helpers.h"
+#include "historico.h"
+#include "leituraproduto.h"
+#include "mascara.h"
+#include "memtable.h"
+#include "saidavolume.h"
+#include "separacao.h"
+#include "transacao.h"
+#include "usuario.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+// Scanners on a shifted keyboard send the symbols above the digits.
+QString LoteLido(QString texto)
+{
+    static const QString simbolos = QStringLiteral("!@#$%¨&*()");
+    for (int i = 0; i < simbolos.size(); ++i)
+        texto.replace(simbolos.at(i), QChar(u'0' + (i + 1) % 10));
+    return texto.trimmed().toUpper();
+}
+
+qint64 Numero(const QLineEdit *e)
+{
+    return e->text().trimmed().toLongLong();
+}
+
+} // namespace
+
+qint64 TFrmSeparacaoColetor::Solicitado() const
+{
+    return CdsItensVolume->asString(u"QtSolicitada").section(QLatin1Char(' '), 0, 0).toLongLong();
+}
+
+qint64 TFrmSeparacaoColetor::Quantidade() const
+{
+    return Numero(EdtQtde);
+}
+
+void TFrmSeparacaoColetor::TocarSom(const QString &nome)
+{
+    Player(nome);
+}
+
+void TFrmSeparacaoColetor::Falhar(QLineEdit *campo, const QString &som, const QString &mensagem)
+{
+    campo->clear();
+    if (!som.isEmpty())
+        TocarSom(som);
+    throw EColetor(mensagem);
+}
+
+void TFrmSeparacaoColetor::MostrarItem()
+{
+    EdtEndereco->clear();
+    const QString solicitada = CdsItensVolume->asString(u"QtSolicitada");
+    vBeepLote = vParamConf && vParamLoteSNGPC && CdsItensVolume->asInteger(u"ControlSNGPC") != 0
+                && CdsItensVolume->asInteger(u"BeepLoteSNGPC") != 0;
+    EdtQtdSolicitada->setText(solicitada.section(QLatin1Char(' '), 0, 0));
+    EdtUnid->setText(solicitada.section(QLatin1Char(' '), 1));
+    EdtQtde->setText(QString::number(vForcarBeep || vBeepLote ? CdsItensVolume->asInteger(u"QtSeparada") : Solicitado()));
+    if (vBeepLote)
+        EdtQtde->setText(QStringLiteral("0"));
+    EdtQtde->setReadOnly(true);
+    vCorteProduto = 0;
+    vF3Press = false;
+    const QString nome = CdsItensVolume->asString(u"NmProduto");
+    LblProduto->setText(nome);
+    LblProduto2->setText(CdsItensVolume->asString(u"CdProduto") + QLatin1Char(' ') + nome);
+    const QString endereco = ApplyMask(CdsItensVolume->asString(u"NmEndereco"), vMascaraPicking);
+    Panel1->setText(endereco);
+    Panel2->setText(endereco);
+    for (QWidget *w : {static_cast<QWidget *>(EdtQtde), static_cast<QWidget *>(EdtQtdSolicitada),
+                       static_cast<QWidget *>(EdtUnid), static_cast<QWidget *>(EdtQtdLote)})
+        w->hide();
+    AtualizarGrdLotes();
+    IniciarItem();
+}
+
+void TFrmSeparacaoColetor::IniciarItem()
+{
+    EdtEndereco->setText(CdsItensVolume->asString(u"NmEndereco"));
+    VerificarEndereco();
+    for (QWidget *w : {static_cast<QWidget *>(EdtQtde), static_cast<QWidget *>(EdtQtdSolicitada),
+                       static_cast<QWidget *>(EdtUnid)})
+        w->show();
+    MostrarPagina(TabConferencia);
+    EdtCodBarra->clear();
+    EdtCodBarra->setEnabled(true);
+    EdtLote->clear();
+    EdtLote->setEnabled(false);
+    DbgVolumeLote->setVisible(!vBeepLote);
+    for (QLabel *l : {LblLote, LblVencimento, LblSolLote, LblApanheLote, LblCorteLote})
+        l->hide();
+    PnlBeep->setText(QStringLiteral("Beep o Produto"));
+    EdtCodBarra->setFocus(Qt::OtherFocusReason);
+    PnlBeep->show();
+    Timer1->start();
+}
+
+void TFrmSeparacaoColetor::VerificarEndereco()
+{
+    const QString esperado = CdsItensVolume->asString(u"NmEndereco");
+    if (EdtEndereco->text().trimmed() != esperado) {
+        EdtEndereco->clear();
+        EdtQtde->hide();
+        throw EColetor(QStringLiteral("Endereço(") + esperado + QStringLiteral(") Inválido..."));
+    }
+}
+
+// Enter in the address field, reached when the item page was left without
+// an address: the expected address begins the item, the box code leaves.
+void TFrmSeparacaoColetor::EdtEnderecoEnter()
+{
+    if (!vAberto)
+        return;
+    const QString lido = EdtEndereco->text().trimmed();
+    if (!lido.isEmpty() && lido == QString::number(ObjSeparacaoCaixa->CdCaixa())
+        && lido != CdsItensVolume->asString(u"NmEndereco")) {
+        FecharCaixa();
+        return;
+    }
+    VerificarEndereco();
+    IniciarItem();
+}
+
+void TFrmSeparacaoColetor::VoltarAoEndereco()
+{
+    if (!vAberto)
+        return;
+    Timer1->stop();
+    PnlBeep->hide();
+    for (int i = 0; i < PgcPrincipal->count(); ++i)
+        PgcPrincipal->setTabVisible(i, i < 2);
+    PgcPrincipal->setCurrentWidget(tabSeparacao);
+    EdtEndereco->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSeparacaoColetor::Escanear(bool doCampoQuantidade)
+{
+    const qint64 solicitado = Solicitado();
+    if (doCampoQuantidade) {
+        const qint64 q = Quantidade();
+        if (q > solicitado || q < 0 || EdtQtde->text().trimmed().isEmpty())
+            throw EColetor(QStringLiteral("Quantidade Inválida!!!"));
+        if (q != 0 || vForcarBeep) {
+            EdtQtde->setReadOnly(true);
+            EdtCodBarra->clear();
+            EdtCodBarra->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // Nothing taken: the item ends with everything cut.
+        EdtQtde->setReadOnly(true);
+        EdtCodBarra->setText(CdsItensVolume->asString(u"CdProduto"));
+    }
+    const QString lido = EdtCodBarra->text().trimmed();
+    if (lido.isEmpty())
+        return;
+    // The product first: a box-less box code is a small number that may
+    // also be a product code.
+    bool produtoCerto = false;
+    try {
+        auto produto = PegarProdutoLido(lido);
+        produtoCerto = produto && produto->Codigo() == CdsItensVolume->asInteger(u"CdProduto");
+    } catch (const EColetor &) {
+        produtoCerto = false;
+    }
+    if (!produtoCerto) {
+        if (lido == QString::number(ObjSeparacaoCaixa->CdCaixa())) {
+            if (vAtivaConferencia && vParamBeep && Quantidade() > 0)
+                throw EColetor(QStringLiteral("Finalize a separação do Item antes do LogOff"));
+            FecharCaixa();
+            return;
+        }
+        Falhar(EdtCodBarra, QStringLiteral("produtoerrado"), QStringLiteral("Produto Inválido...(") + lido + QLatin1Char(')'));
+    }
+    if (vBeepLote) {
+        TocarSom(QStringLiteral("ok"));
+        PnlBeep->setText(QStringLiteral("Beep o Lote"));
+        EdtCodBarra->setEnabled(false);
+        EdtLote->setEnabled(true);
+        EdtLote->clear();
+        CdsVolumeLote->first();
+        while (!CdsVolumeLote->eof() && CdsVolumeLote->asInteger(u"QtdSep") + CdsVolumeLote->asInteger(u"QtdCorte")
+                                            >= CdsVolumeLote->asInteger(u"Qtde"))
+            CdsVolumeLote->next();
+        AtualizarRotulosLote();
+        EdtLote->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (vForcarBeep && !vF3Press) {
+        if (Quantidade() + 1 > solicitado) {
+            // The count stays as stored: the extra unit is not taken.
+            EdtCodBarra->clear();
+            throw EColetor(QStringLiteral("Quantidade Inválida...\rMaior que Solicitação."));
+        }
+        EdtQtde->setText(QString::number(Quantidade() + 1));
+    }
+    const qint64 q = Quantidade();
+    if ((vForcarBeep ? q > 0 : q >= 0)) {
+        CdsItensVolume->setValor(u"QtSeparada", q);
+        FinalizarItem();
+    }
+}
+
+void TFrmSeparacaoColetor::AtualizarRotulosLote()
+{
+    const bool ha = !CdsVolumeLote->eof() && !CdsVolumeLote->isEmpty();
+    for (QLabel *l : {LblLote, LblVencimento, LblSolLote, LblApanheLote, LblCorteLote})
+        l->setVisible(ha);
+    if (!ha)
+        return;
+    LblLote->setText(CdsVolumeLote->asString(u"Lote"));
+    const QString v = CdsVolumeLote->asDate(u"Vencimento").toString(QStringLiteral("yyyy-MM-dd"));
+    LblVencimento->setText(v.left(4) + QLatin1Char('/') + v.mid(5, 2) + QLatin1Char('/') + v.mid(8, 2));
+    LblSolLote->setText(QStringLiteral("Solicitada: ") + CdsVolumeLote->asString(u"Qtde"));
+    LblApanheLote->setText(QStringLiteral("Apanhe: ") + CdsVolumeLote->asString(u"QtdSep"));
+    LblCorteLote->setText(QStringLiteral("Corte: ") + CdsVolumeLote->asString(u"QtdCorte"));
+}
+
+void TFrmSeparacaoColetor::EscanearLote()
+{
+    if (CdsVolumeLote->isEmpty() || CdsVolumeLote->eof())
+        return;
+    QString lido = LoteLido(EdtLote->text());
+    if (lido.isEmpty())
+        return;
+    if (auto gs1 = LerLoteGS1(lido, CdsItensVolume->asInteger(u"CdProduto")); gs1 && !gs1->Lote.isEmpty())
+        lido = gs1->Lote.toUpper();
+    const QString esperado = CdsVolumeLote->asString(u"Lote");
+    if (lido != esperado.toUpper())
+        Falhar(EdtLote, QStringLiteral("produtoerrado"),
+               QStringLiteral("Lote(") + lido + QStringLiteral(") inválido. Por favor, apanhe o lote: ") + esperado);
+    EdtLote->clear();
+    EdtQtde->setText(QString::number(Quantidade() + 1));
+    CdsVolumeLote->setValor(u"QtdSep", CdsVolumeLote->asInteger(u"QtdSep") + 1);
+    AtualizarRotulosLote();
+    if (CdsVolumeLote->asInteger(u"QtdSep") >= CdsVolumeLote->asInteger(u"Qtde")) {
+        ProximoLote();
+        return;
+    }
+    TocarSom(QStringLiteral("ok"));
+}
+
+void TFrmSeparacaoColetor::ProximoLote()
+{
+    CdsVolumeLote->next();
+    if (CdsVolumeLote->eof()) {
+        CdsItensVolume->setValor(u"QtSeparada", Quantidade());
+        FinalizarItem();
+        return;
+    }
+    AtualizarRotulosLote();
+    EdtLote->setFocus(Qt::OtherFocusReason);
+    TocarSom(QStringLiteral("ok"));
+}
+
+void TFrmSeparacaoColetor::FinalizarItem()
+{
+    const qint64 solicitado = Solicitado();
+    const qint64 produto = CdsItensVolume->asInteger(u"CdProduto");
+    const qint64 embalagem = std::max<qint64>(1, CdsItensVolume->asInteger(u"QtEmbalagem"));
+    qint64 q = Quantidade();
+    const bool curto = vForcarBeep && !vBeepLote && q + vCorteProduto < solicitado;
+    if (!curto && q + vCorteProduto > solicitado)
+        q = solicitado - vCorteProduto;
+    // The lots of the item in the order they are spread.
+    QList<std::tuple<int, int, int, qint64>> lotes;
+    if (!curto && vAtivaConferencia) {
+        qint64 resto = embalagem * q;
+        for (int i = 0; i < CdsVolumeLote->recordCount(); ++i) {
+            const TMemRow l = CdsVolumeLote->linha(i);
+            qint64 qtd;
+            if (vBeepLote) {
+                qtd = l.asInteger(u"QtdSep");
+            } else {
+                qtd = std::min(resto, l.asInteger(u"Qtde"));
+                resto -= qtd;
+            }
+            lotes.append({static_cast<int>(l.asInteger(u"CdLote")), static_cast<int>(l.asInteger(u"CdEstoqueTipo")),
+                          static_cast<int>(l.asInteger(u"CdEndereco")), qtd});
+        }
+    }
+    const bool ultimo = CdsItensVolume->recNo() >= CdsItensVolume->recordCount() - 1;
+    const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
+    const qint64 separada = Quantidade();
+    // One transaction per item: the work list, the product line, its lots
+    // and the binding's last address are written together or not at all.
+    EmTransacaoPropria([&] {
+        ObjSeparacaoCaixa->RegistrarItemSeparado(separada, produto);
+        if (curto)
+            return;
+        ObjSaidaVolume->SalvaItemSeparacao(produto, q, usuario, vAtivaConferencia);
+        for (const auto &[lote, tipo, endereco, qtd] : lotes)
+            ObjSeparacaoCaixa->RegistrarSeparacaoLote(lote, tipo, endereco, qtd);
+        if (!ultimo)
+            TSeparacao::ActuaItemSeparation(ObjSeparacaoCaixa->IdSeparacao(),
+                                            static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco")));
+    });
+    LastAddress = CdsItensVolume->asString(u"NmEndereco");
+    vUltimoCdEndereco = static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco"));
+    if (curto) {
+        EdtCodBarra->clear();
+        EdtCodBarra->setFocus(Qt::OtherFocusReason);
+        TocarSom(QStringLiteral("ok"));
+        return;
+    }
+    EdtQtde->setText(QString::number(q));
+    // What the item lacks, typed short or cut, is what an extra volume takes.
+    CdsItensVolume->setValor(u"QtCorte", std::max(vCorteProduto, solicitado - q));
+    ProximoItem();
+}
+
+void TFrmSeparacaoColetor::ProximoItem()
+{
+    CdsItensVolume->next();
+    if (CdsItensVolume->eof()) {
+        FecharCaixa();
+        return;
+    }
+    MostrarItem();
+}
+
+void TFrmSeparacaoColetor::AtualizarGrdLotes()
+{
+    if (!ObjSaidaVolume || CdsItensVolume->isEmpty() || CdsItensVolume->eof()) {
+        CdsVolumeLote->limpar();
+        return;
+    }
+    CdsVolumeLote->carregar(TSeparacao::ListarLotesItem(ObjSaidaVolume->Codigo(), CdsItensVolume->asInteger(u"CdProduto")));
+    CdsVolumeLote->first();
+}

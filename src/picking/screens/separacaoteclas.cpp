@@ -1,0 +1,241 @@
+// The picking screen's function keys: typed quantity (F3), cut (F4),
+// restart (F6), lot adjustment (F7), extra volume (F9), and the
+// supervisor's authorisation they may need.
+#include "frmseparacaocoletor.h"
+
+#include "frmajustelotecoletor.h"
+
+#include "erros.h"
+#include "helperstela.h"
+#include "historico.h"
+#include "memtable.h"
+#include "saidavolume.h"
+#include "separacao.h"
+#include "transacao.h"
+#include "usuario.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+bool TFrmSeparacaoColetor::PodeCortar() const
+{
+    return vgUsuario && vgUsuario->TemFuncao(FuncaoCorte);
+}
+
+void TFrmSeparacaoColetor::TeclaF3()
+{
+    if (!vAberto || !EdtQtde->isVisible() || PgcPrincipal->currentWidget() != TabConferencia)
+        return;
+    if (vAtivaConferencia && Solicitado() < vSkuMinBeep)
+        return;
+    vF3Press = true;
+    if (vAtivaConferencia && !PodeCortar()) {
+        PedirAutorizacao(QStringLiteral("Autorizar Qtde"), true);
+        return;
+    }
+    LiberarQuantidade();
+}
+
+void TFrmSeparacaoColetor::LiberarQuantidade()
+{
+    if (vBeepLote) {
+        if (CdsVolumeLote->isEmpty() || CdsVolumeLote->eof())
+            return;
+        EdtQtdLote->setText(CdsVolumeLote->asString(u"QtdSep"));
+        EdtQtdLote->show();
+        EdtQtdLote->setFocus(Qt::OtherFocusReason);
+        EdtQtdLote->selectAll();
+        return;
+    }
+    EdtQtde->setReadOnly(false);
+    EdtQtde->setFocus(Qt::OtherFocusReason);
+    EdtQtde->selectAll();
+}
+
+void TFrmSeparacaoColetor::EdtQtdLoteEnter()
+{
+    const qint64 v = EdtQtdLote->text().trimmed().toLongLong();
+    if (v < 0 || v > CdsVolumeLote->asInteger(u"Qtde")) {
+        EdtQtdLote->setText(QStringLiteral("0"));
+        EdtQtdLote->selectAll();
+        throw EColetor(QStringLiteral("Qtde de Apanhe inválida."));
+    }
+    EdtQtde->setText(QString::number(Quantidade() + v - CdsVolumeLote->asInteger(u"QtdSep")));
+    CdsVolumeLote->setValor(u"QtdSep", v);
+    CdsVolumeLote->setValor(u"QtdCorte", 0);
+    EdtQtdLote->hide();
+    AtualizarRotulosLote();
+    if (v != CdsVolumeLote->asInteger(u"Qtde")) {
+        EdtLote->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ProximoLote();
+}
+
+void TFrmSeparacaoColetor::TeclaF4()
+{
+    if (!vAberto || !EdtQtde->isVisible() || PgcPrincipal->currentWidget() != TabConferencia)
+        return;
+    F3Autor = false;
+    if (vBeepLote && EdtLote->isEnabled() && !CdsVolumeLote->eof()) {
+        LblCorte->setText(QStringLiteral("Deseja efetivar o corte de  ")
+                          + QString::number(CdsVolumeLote->asInteger(u"Qtde") - CdsVolumeLote->asInteger(u"QtdSep"))
+                          + QStringLiteral(" Unidades,"));
+        LblCorteLoteF4->setText(QStringLiteral(" no Lote: ") + CdsVolumeLote->asString(u"Lote") + QLatin1Char('?'));
+        LblCorteLoteF4->show();
+    } else {
+        LblCorte->setText(QStringLiteral("Deseja efetivar o corte de  ") + QString::number(Solicitado() - Quantidade())
+                          + QStringLiteral(" Unidades?"));
+        LblCorteLoteF4->hide();
+    }
+    PanelF4->adjustSize();
+    const int largura = std::min(width() - 10, 250);
+    PanelF4->setGeometry((width() - largura) / 2, 50, largura, PanelF4->sizeHint().height());
+    PanelF4->show();
+    PanelF4->raise();
+    TabConferencia->setEnabled(false);
+    btnOk->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSeparacaoColetor::NegarCorte()
+{
+    PanelF4->hide();
+    TabConferencia->setEnabled(true);
+    (EdtLote->isEnabled() ? EdtLote : EdtCodBarra)->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSeparacaoColetor::ConfirmarCorte()
+{
+    NegarCorte();
+    if (!vParamCorte && !PodeCortar()) {
+        PedirAutorizacao(QStringLiteral("Autorizar Corte"), false);
+        return;
+    }
+    AplicarCorte();
+}
+
+void TFrmSeparacaoColetor::AplicarCorte()
+{
+    if (vBeepLote && EdtLote->isEnabled() && !CdsVolumeLote->eof()) {
+        const qint64 falta = CdsVolumeLote->asInteger(u"Qtde") - CdsVolumeLote->asInteger(u"QtdSep");
+        vCorteProduto += falta;
+        CdsVolumeLote->setValor(u"QtdCorte", falta);
+        ProximoLote();
+        return;
+    }
+    if (vForcarBeep) {
+        vCorteProduto = Solicitado() - Quantidade();
+        FinalizarItem();
+        return;
+    }
+    EdtCodBarra->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSeparacaoColetor::PedirAutorizacao(const QString &titulo, bool f3)
+{
+    F3Autor = f3;
+    PgcPrincipal->setTabText(2, titulo);
+    edtCdUsuarioAut->clear();
+    edtSenhaAut->clear();
+    MostrarPagina(TabAutorizacao);
+    edtCdUsuarioAut->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSeparacaoColetor::CancelarAutorizacao()
+{
+    edtCdUsuarioAut->clear();
+    edtSenhaAut->clear();
+    MostrarPagina(TabConferencia);
+    (EdtLote->isEnabled() ? EdtLote : EdtCodBarra)->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSeparacaoColetor::Autorizar()
+{
+    try {
+        const QString codigo = edtCdUsuarioAut->text().trimmed();
+        const QString senha = edtSenhaAut->text();
+        if (codigo.isEmpty() || senha.isEmpty())
+            throw EColetor(QStringLiteral("Informe os dados de Login!"));
+        auto autorizador = TUsuario::PegarUsuario(codigo.toInt());
+        autorizador->ValidarAcesso(3, senha);
+        if (!TUsuario::ValidarFuncao(autorizador->Perfil().Codigo(), FuncaoCorte) && !autorizador->TemFuncao(FuncaoCorte))
+            throw EColetor(QStringLiteral("Você não pode autorizar esta operação!"));
+    } catch (const EColetor &e) {
+        edtCdUsuarioAut->clear();
+        edtSenhaAut->clear();
+        edtCdUsuarioAut->setFocus(Qt::OtherFocusReason);
+        MostrarFalha(e);
+        return;
+    }
+    RegistrarLogTela(QStringLiteral("Autorizado por %1: %2").arg(edtCdUsuarioAut->text().trimmed(),
+                                                                PgcPrincipal->tabText(2)));
+    edtCdUsuarioAut->clear();
+    edtSenhaAut->clear();
+    MostrarPagina(TabConferencia);
+    ComErro([this] {
+        if (F3Autor)
+            LiberarQuantidade();
+        else
+            AplicarCorte();
+    });
+}
+
+void TFrmSeparacaoColetor::TeclaF6()
+{
+    if (!vAberto || !vAtivaConferencia)
+        return;
+    if (!Confirmar(QStringLiteral("Cancelar Separação/Conferência"), QStringLiteral("Deseja reinciar o Volume?"),
+                   TIcone::Aviso, TBotoes::SimNao))
+        return;
+    ObjSaidaVolume->CancelarSeparacao();
+    LimparTela();
+}
+
+void TFrmSeparacaoColetor::TeclaF7()
+{
+    if (!vAberto || !vAtivaConferencia || CdsItensVolume->eof())
+        return;
+    if (!FrmAjusteLote) {
+        FrmAjusteLote = new TFrmAjusteLoteConfColetor(this);
+        FrmAjusteLote->AoFechar = [this] { ComErro([this] { AtualizarGrdLotes(); }); };
+    }
+    const qint64 embalagem = std::max<qint64>(1, CdsItensVolume->asInteger(u"QtEmbalagem"));
+    FrmAjusteLote->Abrir(ObjSaidaVolume->Codigo(), CdsItensVolume->asInteger(u"CdProduto"), LblProduto2->text(),
+                         EdtUnid->text(), embalagem, Solicitado() * embalagem,
+                         static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco")));
+}
+
+void TFrmSeparacaoColetor::TeclaF9()
+{
+    if (!vAberto || !vAtivaConferencia || PgcPrincipal->currentWidget() != TabConferencia || Quantidade() != 0)
+        return;
+    CriarVolumeExtra();
+}
+
+void TFrmSeparacaoColetor::CriarVolumeExtra()
+{
+    if (!Confirmar(QStringLiteral("Volume Extra"), QStringLiteral("CRIAR UM NOVO VOLUME?"), TIcone::Aviso, TBotoes::SimNao))
+        return;
+    IniciarHistorico();
+    TSeparacao &s = *ObjSeparacaoCaixa;
+    using S = TSaidaVolumeStatus;
+    const QString novo = EmTransacaoPropria([&] {
+        const QString codigo = ObjSaidaVolume->CriarVolumeExtraColetor(*vgHistorico);
+        s.setStatus(TSeparacao::Finalizada);
+        s.setCdUsuario(0);
+        s.setCdEndereco(static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco")));
+        s.Salvar();
+        ObjSaidaVolume->AlterarStatus(S::Conferido, *vgHistorico, {S::EmSeparacao});
+        return codigo;
+    });
+    LimparTela();
+    Informar(QStringLiteral("Volume Extra"), QStringLiteral("Novo Volume: ") + novo);
+    EdtCdCaixa->setFocus(Qt::OtherFocusReason);
+}
+
+TFrmAjusteLoteConfColetor *TFrmSeparacaoColetor::AjusteLote() const
+{
+    return FrmAjusteLote.data();
+}

@@ -1,0 +1,137 @@
+#include "separacao.h"
+
+#include "dmprincipal.h"
+#include "erros.h"
+#include "transacao.h"
+
+namespace {
+TdmSeparacao &dm()
+{
+    return Modulo<TdmSeparacao>();
+}
+} // namespace
+
+QString TdmSeparacao::sqlPesquisar(const QString &filtro)
+{
+    return QStringLiteral(
+               "select sc.IdSeparacao, sc.CdCaixa, sc.Status, sc.CdVolume, sc.CdEndereco, sc.CdUsuario, sc.DtInicio, "
+               "sc.DtFinalizacao from TbSeparacaoCaixa sc inner join tbUsuario usu on usu.cdUsuario = sc.CdUsuario "
+               "where %1 and CAST(sc.Status AS TEXT) like :pStatus order by sc.Status, sc.IdSeparacao")
+        .arg(filtro);
+}
+
+std::unique_ptr<TSeparacao> TSeparacao::GetCaixaStatus(qint64 pIdCaixa, const QString &pStatus, qint64 pCdVolume)
+{
+    auto &d = dm();
+    TComando &q = pIdCaixa != 0 ? d.qryPesquisarCaixa : d.qryPesquisarVolume;
+    if (pIdCaixa != 0)
+        q.param(QStringLiteral("pCdCaixa"), pIdCaixa);
+    else
+        q.param(QStringLiteral("pCdVolume"), pCdVolume);
+    q.param(QStringLiteral("pStatus"), pStatus.isEmpty() ? QStringLiteral("%") : pStatus);
+    const TDataPacket p = q.abrir();
+    auto s = std::make_unique<TSeparacao>();
+    if (p.vazio())
+        return s;
+    s->FIdSeparacao = p.inteiro(0, u"IdSeparacao");
+    s->FCdCaixa = p.inteiro(0, u"CdCaixa");
+    s->FStatus = static_cast<int>(p.inteiro(0, u"Status"));
+    s->FCdVolume = p.inteiro(0, u"CdVolume");
+    s->FCdEndereco = static_cast<int>(p.inteiro(0, u"CdEndereco"));
+    s->FCdUsuario = static_cast<int>(p.inteiro(0, u"CdUsuario"));
+    s->FDtInicio = p.valor(0, u"DtInicio").toDateTime();
+    s->FDtFinal = p.valor(0, u"DtFinalizacao").toDateTime();
+    return s;
+}
+
+qint64 TSeparacao::GetVolumeCxa(qint64 pCdCaixa, qint64 pCdVolume)
+{
+    auto &q = dm().qryVolumeCxa;
+    q.param(QStringLiteral("pCdVolume"), pCdVolume).param(QStringLiteral("pCdCaixa"), pCdCaixa);
+    return q.escalar(0).toLongLong();
+}
+
+void TSeparacao::Salvar()
+{
+    auto &d = dm();
+    EmTransacaoParticipante([&] {
+        if (FIdSeparacao == 0) {
+            const qint64 id = d.qryProximoId.abrir().inteiro(0, u"vlSequencia");
+            const qint64 caixa = FCdCaixa == 0 ? id : FCdCaixa;
+            const TDataPacket inserido = d.qryInserir.param(QStringLiteral("pIdSeparacao"), id)
+                                             .param(QStringLiteral("pCdCaixa"), caixa)
+                                             .param(QStringLiteral("pStatus"), FStatus)
+                                             .param(QStringLiteral("pCdVolume"), FCdVolume)
+                                             .param(QStringLiteral("pCdEndereco"), FCdEndereco)
+                                             .param(QStringLiteral("pCdUsuario"), FCdUsuario)
+                                             .abrir();
+            if (inserido.vazio()) {
+                // Another terminal bound this volume or this box first.
+                const QVariant outra = d.qryIniciadaVolume.param(QStringLiteral("pCdVolume"), FCdVolume).escalar();
+                if (outra.isValid())
+                    throw EColetor(QStringLiteral("Volume já vinculado à caixa (%1).").arg(outra.toLongLong()));
+                throw EColetor(QStringLiteral("Caixa(%1) não pode ser usada!!!").arg(FCdCaixa));
+            }
+            if (FCdCaixa != 0
+                && d.qryConferenciaAutomatica.param(QStringLiteral("pCdVolume"), FCdVolume).escalar(0).toLongLong() == 1) {
+                if (d.qryVincularCaixaVolume.param(QStringLiteral("pCdCaixa"), FCdCaixa)
+                        .param(QStringLiteral("pCdVolume"), FCdVolume)
+                        .executar() > 0)
+                    d.qryCaixaEmUso.param(QStringLiteral("pCdCaixa"), FCdCaixa).executar();
+            }
+            FIdSeparacao = id;
+            FCdCaixa = caixa;
+        } else {
+            const int n = d.qryAtualizar.param(QStringLiteral("pCdUsuario"), FCdUsuario)
+                              .param(QStringLiteral("pCdEndereco"), FCdEndereco)
+                              .param(QStringLiteral("pStatus"), FStatus)
+                              .param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
+                              .executar();
+            if (n == 0)
+                throw EColetor(QStringLiteral("Separação da Caixa(%1) não encontrada: o volume foi reiniciado.").arg(FCdCaixa));
+        }
+        d.qryExcluirLista.param(QStringLiteral("pCdVolume"), FCdVolume).executar();
+    });
+}
+
+void TSeparacao::ActuaItemSeparation(qint64 pIdSeparacao, int pCdEndereco)
+{
+    dm().qryActuaItem.param(QStringLiteral("pCdEndereco"), pCdEndereco)
+        .param(QStringLiteral("pIdSeparacao"), pIdSeparacao)
+        .executar();
+}
+
+void TSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto)
+{
+    dm().qryItemSeparado.param(QStringLiteral("pQtde"), pQtde)
+        .param(QStringLiteral("pCdVolume"), FCdVolume)
+        .param(QStringLiteral("pCdProduto"), pCdProduto)
+        .executar();
+}
+
+void TSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCdEndereco, qint64 pQtdLote)
+{
+    auto &d = dm();
+    EmTransacaoParticipante([&] {
+        for (TComando *q : {&d.qryLoteAtendido, &d.qryReservaAtendida})
+            q->param(QStringLiteral("pQtde"), pQtdLote)
+                .param(QStringLiteral("pCdVolume"), FCdVolume)
+                .param(QStringLiteral("pCdLote"), pCdLote)
+                .param(QStringLiteral("pCdEstoqueTipo"), pCdEstoqueTipo)
+                .param(QStringLiteral("pCdEndereco"), pCdEndereco)
+                .executar();
+        d.qryExcluirReservasZeradas.param(QStringLiteral("pCdVolume"), FCdVolume).executar();
+    });
+}
+
+void TSeparacao::LiberarCaixaSeparacao(qint64 pIdSeparacao)
+{
+    dm().qryLiberar.param(QStringLiteral("pIdSeparacao"), pIdSeparacao).executar();
+}
+
+TDataPacket TSeparacao::ListarLotesItem(qint64 pCdVolume, qint64 pCdProduto)
+{
+    return dm().qryVolumeLote.param(QStringLiteral("pCdVolume"), pCdVolume)
+        .param(QStringLiteral("pCdProduto"), pCdProduto)
+        .abrir();
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "comando.h"
+#include "datapacket.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+class TdmSeparacao : public TdmBase
+{
+public:
+    using TdmBase::TdmBase;
+
+    // Bindings left by their picker carry user 0, kept in tbUsuario.
+    static QString sqlPesquisar(const QString &filtro);
+    TComando qryPesquisarCaixa{this, sqlPesquisar(QStringLiteral("sc.CdCaixa = :pCdCaixa"))};
+    TComando qryPesquisarVolume{this, sqlPesquisar(QStringLiteral("sc.CdVolume = :pCdVolume"))};
+
+    TComando qryVolumeCxa{this, QStringLiteral(
+        "select COALESCE(CdCaixa, 0) as CdCaixa from TbSeparacaoCaixa "
+        "where CdVolume = :pCdVolume and CdCaixa <> :pCdCaixa order by Status, IdSeparacao"),
+        {{QStringLiteral("CdCaixa"), TTipoCampo::Inteiro}}};
+
+    // Binding keys sit above every registered box code: a binding without a
+    // box takes its key as box code, which no real box may ever match.
+    TComando qryProximoId{this, QStringLiteral(
+        "insert into tbSequencia (nmSequencia, vlSequencia) "
+        "select 'TbSeparacaoCaixa', COALESCE(max(m), 0) + 1 from "
+        "(select max(IdSeparacao) as m from TbSeparacaoCaixa union all select max(cdCaixa) from tbCaixa) x where true "
+        "on conflict (nmSequencia) do update set vlSequencia = "
+        "case when tbSequencia.vlSequencia >= excluded.vlSequencia then tbSequencia.vlSequencia + 1 "
+        "else excluded.vlSequencia end "
+        "returning vlSequencia"),
+        {{QStringLiteral("vlSequencia"), TTipoCampo::Inteiro}}};
+    // One started binding per volume and per box (partial unique indexes):
+    // the losing insert returns no row.
+    TComando qryInserir{this, QStringLiteral(
+        "insert into TbSeparacaoCaixa (IdSeparacao, CdCaixa, Status, CdVolume, CdEndereco, CdUsuario, DtInicio, DtFinalizacao) "
+        "values (:pIdSeparacao, :pCdCaixa, :pStatus, :pCdVolume, :pCdEndereco, :pCdUsuario, {AGORA}, NULL) "
+        "on conflict do nothing returning IdSeparacao"),
+        {{QStringLiteral("IdSeparacao"), TTipoCampo::Inteiro}}};
+    TComando qryIniciadaVolume{this, QStringLiteral(
+        "select CdCaixa from TbSeparacaoCaixa where CdVolume = :pCdVolume and Status = 0"),
+        {{QStringLiteral("CdCaixa"), TTipoCampo::Inteiro}}};
+    // The volume confers while it is picked: its first product's picking
+    // sector confers and the site switched automatic conference on.
+    TComando qryConferenciaAutomatica{this, QStringLiteral(
+        "select COALESCE((select sto.SeparacaoConf from tbSaidaVolumeProduto vpr "
+        " inner join tbProduto prd on prd.cdProduto = vpr.cdProduto "
+        " inner join tbEndereco ede on ede.cdEndereco = prd.cdEndereco "
+        " inner join tbEnderecoSetor sto on sto.cdEnderecoSetor = ede.cdEnderecoSetor "
+        " where vpr.cdVolume = :pCdVolume order by vpr.cdProduto limit 1), 0) "
+        "* (select count(*) from tbParametro where nmParametro = 'Ativar Conferência Automática' and vlParametro = '1')")};
+    TComando qryVincularCaixaVolume{this, QStringLiteral(
+        "update tbSaidaVolume set cdCaixa = :pCdCaixa where cdVolume = :pCdVolume "
+        "and exists (select 1 from tbCaixa c where c.cdCaixa = :pCdCaixa)")};
+    TComando qryCaixaEmUso{this, QStringLiteral(
+        "update tbCaixa set cdCaixaStatus = 2 where cdCaixa = :pCdCaixa")};
+    TComando qryAtualizar{this, QStringLiteral(
+        "update TbSeparacaoCaixa set CdUsuario = :pCdUsuario, CdEndereco = :pCdEndereco, Status = :pStatus, "
+        "DtFinalizacao = {AGORA} where IdSeparacao = :pIdSeparacao")};
+    TComando qryExcluirLista{this, QStringLiteral(
+        "delete from TbSeparacaoVolumePrd where CdVolume = :pCdVolume")};
+
+    TComando qryActuaItem{this, QStringLiteral(
+        "update TbSeparacaoCaixa set CdEndereco = :pCdEndereco where IdSeparacao = :pIdSeparacao")};
+    TComando qryItemSeparado{this, QStringLiteral(
+        "update TbSeparacaoVolumePrd set QtSeparada = :pQtde, DataHoraSeparacao = {AGORA} "
+        "where CdVolume = :pCdVolume and CdProduto = :pCdProduto")};
+    // A lot line is known by its lot, stock kind and address (0: none).
+    TComando qryLoteAtendido{this, QStringLiteral(
+        "update tbSaidaVolumeLote set qtAtendida = :pQtde where cdVolume = :pCdVolume and cdLote = :pCdLote "
+        "and cdEstoqueTipo = :pCdEstoqueTipo and COALESCE(cdEndereco, 0) = :pCdEndereco")};
+    TComando qryReservaAtendida{this, QStringLiteral(
+        "update tbEstoqueReserva set qtReservada = :pQtde where cdReservaMotivo = 1 and cdRegistro = :pCdVolume "
+        "and cdLote = :pCdLote and cdEstoqueTipo = :pCdEstoqueTipo and COALESCE(cdEndereco, 0) = :pCdEndereco")};
+    TComando qryExcluirReservasZeradas{this, QStringLiteral(
+        "delete from tbEstoqueReserva where cdReservaMotivo = 1 and cdRegistro = :pCdVolume and qtReservada = 0")};
+    TComando qryLiberar{this, QStringLiteral(
+        "delete from TbSeparacaoCaixa where IdSeparacao = :pIdSeparacao")};
+
+    // The lots of an item with where each is taken from.
+    TComando qryVolumeLote{this, QStringLiteral(
+        "select lt.cdLote as CdLote, lt.nmLote as Lote, lt.dtVencimento as Vencimento, vl.qtAtendida as Qtde, "
+        "0 as QtdSep, 0 as QtdCorte, vl.cdEstoqueTipo as CdEstoqueTipo, COALESCE(vl.cdEndereco, 0) as CdEndereco "
+        "from tbSaidaVolumeLote vl inner join tbLote lt on lt.cdLote = vl.cdLote "
+        "where vl.cdVolume = :pCdVolume and lt.cdProduto = :pCdProduto "
+        "order by lt.dtVencimento, lt.nmLote, vl.cdEstoqueTipo, vl.cdEndereco"),
+        {{QStringLiteral("CdLote"), TTipoCampo::Inteiro},
+         {QStringLiteral("Lote"), TTipoCampo::Texto, 25, QStringLiteral("Lote")},
+         {QStringLiteral("Vencimento"), TTipoCampo::Data, 0, QStringLiteral("Vencimento"), QStringLiteral("dd/mm/yyyy")},
+         {QStringLiteral("Qtde"), TTipoCampo::Inteiro, 0, QStringLiteral("Qtde")},
+         {QStringLiteral("QtdSep"), TTipoCampo::Inteiro, 0, QStringLiteral("Qt.Sep.")},
+         {QStringLiteral("QtdCorte"), TTipoCampo::Inteiro, 0, QStringLiteral("Corte")},
+         {QStringLiteral("CdEstoqueTipo"), TTipoCampo::Inteiro},
+         {QStringLiteral("CdEndereco"), TTipoCampo::Inteiro}}};
+};
+
+// A box bound to a shipping volume while it is picked (TbSeparacaoCaixa).
+// Box 0 means no returnable box: the binding's key becomes its box code.
+class TSeparacao
+{
+public:
+    static constexpr int Iniciada = 0;
+    static constexpr int Finalizada = 1;
+
+    qint64 IdSeparacao() const { return FIdSeparacao; }
+    void setIdSeparacao(qint64 v) { FIdSeparacao = v; }
+    qint64 CdCaixa() const { return FCdCaixa; }
+    void setCdCaixa(qint64 v) { FCdCaixa = v; }
+    int Status() const { return FStatus; }
+    void setStatus(int v) { FStatus = v; }
+    qint64 CdVolume() const { return FCdVolume; }
+    void setCdVolume(qint64 v) { FCdVolume = v; }
+    qint64 CdProduto() const { return FCdProduto; }
+    void setCdProduto(qint64 v) { FCdProduto = v; }
+    int CdEndereco() const { return FCdEndereco; }
+    void setCdEndereco(int v) { FCdEndereco = v; }
+    int CdUsuario() const { return FCdUsuario; }
+    void setCdUsuario(int v) { FCdUsuario = v; }
+    const QDateTime &DtInicio() const { return FDtInicio; }
+    const QDateTime &DtFinal() const { return FDtFinal; }
+
+    // By box when pIdCaixa is not 0, else by volume; pStatus "" for any.
+    // Empty (all zero) when nothing matches.
+    static std::unique_ptr<TSeparacao> GetCaixaStatus(qint64 pIdCaixa, const QString &pStatus, qint64 pCdVolume);
+    // The box of another binding of the volume; 0 when none.
+    static qint64 GetVolumeCxa(qint64 pCdCaixa, qint64 pCdVolume);
+
+    // Inserts (key 0) or updates the binding, and drops the volume's work
+    // list so that its next read rebuilds it. A volume or box already bound
+    // by a started binding is refused with "Volume já vinculado à caixa (n)."
+    // or "Caixa(n) não pode ser usada!!!". Joins the caller's transaction.
+    void Salvar();
+    static void ActuaItemSeparation(qint64 pIdSeparacao, int pCdEndereco);
+    void RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto);
+    // The lot line of (lot, stock kind, address) and its reservation.
+    void RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCdEndereco, qint64 pQtdLote);
+    static void LiberarCaixaSeparacao(qint64 pIdSeparacao);
+
+    // The item's lots in expiry order, with QtdSep and QtdCorte at 0.
+    static TDataPacket ListarLotesItem(qint64 pCdVolume, qint64 pCdProduto);
+
+private:
+    qint64 FIdSeparacao = 0;
+    qint64 FCdCaixa = 0;
+    int FStatus = 0;
+    qint64 FCdVolume = 0;
+    qint64 FCdProduto = 0;
+    int FCdEndereco = 0;
+    int FCdUsuario = 0;
+    QDateTime FDtInicio;
+    QDateTime FDtFinal;
+};

@@ -1,0 +1,529 @@
+// The box binding of picking and the picking operations of a volume: work
+// list, picked items, restart, extra volume and lot adjustment.
+#include "bancoteste.h"
+#include "catalogoteste.h"
+#include "demo.h"
+#include "dmprincipal.h"
+#include "erroteste.h"
+#include "fixturaseparacao.h"
+#include "historico.h"
+#include "saidavolume.h"
+#include "saidavolumeseparacao.h"
+#include "separacao.h"
+#include "transacao.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+namespace F = FixturaSeparacao;
+using F::TLinha;
+using F::linhas;
+
+namespace {
+
+
+QStringList reservas(qint64 volume)
+{
+    return linhas(QStringLiteral("select cdEstoqueTipo, COALESCE(cdEndereco, 0), cdLote, qtReservada, cdReservaMotivo "
+                                 "from tbEstoqueReserva where cdRegistro = %1 order by cdLote, cdEstoqueTipo, cdEndereco")
+                      .arg(volume));
+}
+
+QStringList lotesVolume(qint64 volume)
+{
+    return linhas(QStringLiteral("select cdLote, cdEstoqueTipo, COALESCE(cdEndereco, 0), qtSolicitada, qtAtendida "
+                                 "from tbSaidaVolumeLote where cdVolume = %1 order by cdLote, cdEstoqueTipo, cdEndereco")
+                      .arg(volume));
+}
+
+qlonglong inteiro(TBancoTeste &banco, const QString &sql)
+{
+    return CatalogoTeste::inteiro(banco, sql);
+}
+
+THistorico historico(int usuario = 1)
+{
+    THistorico h;
+    h.setCodigoUsuario(usuario);
+    h.setEstacao(QStringLiteral("COLETOR-TESTE"));
+    return h;
+}
+
+std::unique_ptr<TSeparacao> vinculo(qint64 caixa, qint64 volume, int usuario)
+{
+    auto s = std::make_unique<TSeparacao>();
+    s->setCdCaixa(caixa);
+    s->setCdVolume(volume);
+    s->setCdUsuario(usuario);
+    s->Salvar();
+    return s;
+}
+
+} // namespace
+
+class tst_separacao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { COLETOR_EXIGIR_BANCO(); }
+    void init();
+    void cleanup() { m_banco.reset(); }
+
+    void vinculoSemCaixaUsaAPropriaChave();
+    void caixaDeixadaEncontradaDeNovo();
+    void vinculoRecusadoParaVolumeOuCaixaEmUso();
+    void vinculoComConferenciaAutomaticaPrendeACaixa_data();
+    void vinculoComConferenciaAutomaticaPrendeACaixa();
+    void listaDeSeparacao_data();
+    void listaDeSeparacao();
+    void listaMontadaUmaVezRefeitaAposReiniciar();
+    void salvaItemSeparacao_data();
+    void salvaItemSeparacao();
+    void separacaoDoLotePelaChaveDaLinha();
+    void cancelarSeparacaoRestauraLinhasEReservas();
+    void cancelarSeparacaoSoEmSeparacao();
+    void volumeExtraVazioRecusado();
+    void volumeExtraLevaCortesEPendentes();
+    void ajusteDeLoteMantemTipoDasLinhas();
+    void doisTerminaisMesmoVolumeOuCaixa_data();
+    void doisTerminaisMesmoVolumeOuCaixa();
+    void demo();
+
+private:
+    std::unique_ptr<TBancoTeste> m_banco;
+};
+
+void tst_separacao::init()
+{
+    m_banco = std::make_unique<TBancoTeste>();
+    F::montar(*m_banco);
+}
+
+void tst_separacao::vinculoSemCaixaUsaAPropriaChave()
+{
+    // A registered box code far above the others: keys stay clear of it.
+    m_banco->executar(QStringLiteral("insert into tbCaixa (cdCaixa, cdCaixaTipo, cdCaixaStatus) values (700, 1, 1)"));
+    F::volume(*m_banco, 1, 1, 2, {{1001, 10, 1}});
+    F::volume(*m_banco, 2, 2, 2, {{1001, 10, 1}});
+    auto s = vinculo(0, 1, 1);
+    QVERIFY(s->IdSeparacao() > 700);
+    QCOMPARE(s->CdCaixa(), s->IdSeparacao());
+    auto lido = TSeparacao::GetCaixaStatus(0, QStringLiteral("0"), 1);
+    QCOMPARE(lido->IdSeparacao(), s->IdSeparacao());
+    QCOMPARE(lido->CdCaixa(), s->IdSeparacao());
+    QCOMPARE(lido->CdUsuario(), 1);
+    QVERIFY(lido->DtInicio().isValid());
+    QCOMPARE(TSeparacao::GetCaixaStatus(s->CdCaixa(), QStringLiteral("0"), 0)->CdVolume(), 1LL);
+
+    // A second volume without a box gets its own key; the first is not found
+    // through it.
+    auto outro = vinculo(0, 2, 1);
+    QVERIFY(outro->CdCaixa() != s->CdCaixa());
+    QCOMPARE(TSeparacao::GetCaixaStatus(outro->CdCaixa(), QStringLiteral("0"), 0)->CdVolume(), 2LL);
+    // No registered box finds a binding that is not its own.
+    QCOMPARE(TSeparacao::GetCaixaStatus(700, QStringLiteral("0"), 0)->IdSeparacao(), 0LL);
+    QCOMPARE(TSeparacao::GetVolumeCxa(s->CdCaixa(), 1), 0LL);
+    QCOMPARE(TSeparacao::GetVolumeCxa(50, 1), s->CdCaixa());
+}
+
+void tst_separacao::caixaDeixadaEncontradaDeNovo()
+{
+    F::volume(*m_banco, 1, 1, 3, {{1001, 10, 1}});
+    m_banco->executar(QStringLiteral("insert into TbSeparacaoVolumePrd (CdVolume, CdProduto) values (1, 1001)"));
+    auto s = vinculo(50, 1, 2);
+    // Leaving the box: picker 0, last address kept, work list dropped.
+    s->setCdUsuario(0);
+    s->setCdEndereco(101);
+    m_banco->executar(QStringLiteral("insert into TbSeparacaoVolumePrd (CdVolume, CdProduto) values (1, 1001)"));
+    s->Salvar();
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoVolumePrd")), 0);
+    auto lido = TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 0);
+    QCOMPARE(lido->IdSeparacao(), s->IdSeparacao());
+    QCOMPARE(lido->CdUsuario(), 0);
+    QCOMPARE(lido->CdEndereco(), 101);
+    QVERIFY(lido->DtFinal().isValid());
+    // Finished: no longer a started binding.
+    s->setStatus(TSeparacao::Finalizada);
+    s->Salvar();
+    QCOMPARE(TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 0)->IdSeparacao(), 0LL);
+    QCOMPARE(TSeparacao::GetCaixaStatus(50, QString(), 0)->Status(), 1);
+    // A binding released disappears; saving it again says so.
+    TSeparacao::LiberarCaixaSeparacao(s->IdSeparacao());
+    QCOMPARE(TSeparacao::GetCaixaStatus(50, QString(), 0)->IdSeparacao(), 0LL);
+    QVERIFY(MensagemDeErro([&] { s->Salvar(); }).startsWith(QStringLiteral("Separação da Caixa(50) não encontrada")));
+}
+
+void tst_separacao::vinculoRecusadoParaVolumeOuCaixaEmUso()
+{
+    F::volume(*m_banco, 1, 1, 2, {{1001, 10, 1}});
+    F::volume(*m_banco, 2, 2, 2, {{1001, 10, 1}});
+    vinculo(50, 1, 1);
+    QCOMPARE(MensagemDeErro([] { vinculo(51, 1, 2); }), QStringLiteral("Volume já vinculado à caixa (50)."));
+    QCOMPARE(MensagemDeErro([] { vinculo(0, 1, 2); }), QStringLiteral("Volume já vinculado à caixa (50)."));
+    QCOMPARE(MensagemDeErro([] { vinculo(50, 2, 2); }), QStringLiteral("Caixa(50) não pode ser usada!!!"));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoCaixa")), 1);
+    // Once finished, box and volume may be bound again.
+    auto s = TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 0);
+    s->setStatus(TSeparacao::Finalizada);
+    s->Salvar();
+    vinculo(50, 2, 2);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoCaixa where Status = 0")), 1);
+}
+
+void tst_separacao::vinculoComConferenciaAutomaticaPrendeACaixa_data()
+{
+    QTest::addColumn<QString>("parametro");
+    QTest::addColumn<qint64>("produto");
+    QTest::addColumn<qint64>("caixa");
+    QTest::addColumn<bool>("vinculada");
+    QTest::addRow("setor que confere") << "1" << qint64(1004) << qint64(50) << true;
+    QTest::addRow("parâmetro desligado") << "0" << qint64(1004) << qint64(50) << false;
+    QTest::addRow("setor sem conferência") << "1" << qint64(1001) << qint64(50) << false;
+    QTest::addRow("caixa não cadastrada") << "1" << qint64(1004) << qint64(77) << false;
+}
+
+void tst_separacao::vinculoComConferenciaAutomaticaPrendeACaixa()
+{
+    QFETCH(QString, parametro);
+    QFETCH(qint64, produto);
+    QFETCH(qint64, caixa);
+    QFETCH(bool, vinculada);
+    F::parametro(*m_banco, 2, QStringLiteral("Ativar Conferência Automática"), parametro);
+    F::volume(*m_banco, 1, 1, 2, {{produto, 10, 1}});
+    vinculo(caixa, 1, 1);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select COALESCE(cdCaixa, 0) from tbSaidaVolume where cdVolume = 1")),
+             vinculada ? caixa : 0);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdCaixaStatus from tbCaixa where cdCaixa = 50")), vinculada ? 2 : 1);
+}
+
+void tst_separacao::listaDeSeparacao_data()
+{
+    QTest::addColumn<int>("unidades");
+    QTest::addColumn<int>("embalagem");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("qtEmbalagem");
+    QTest::addRow("24 por unidade") << 24 << 1 << "24 Un" << 1;
+    QTest::addRow("24 em caixas de 12") << 24 << 12 << "2 Cx(12)" << 12;
+    // Not whole packs: listed and counted in units, nothing cut unasked.
+    QTest::addRow("30 em caixas de 12") << 30 << 12 << "30 Un" << 1;
+    QTest::addRow("30 por unidade") << 30 << 1 << "30 Un" << 1;
+    QTest::addRow("embalagem 0 conta 1") << 5 << 0 << "5 Un" << 1;
+}
+
+void tst_separacao::listaDeSeparacao()
+{
+    QFETCH(int, unidades);
+    QFETCH(int, embalagem);
+    QFETCH(QString, texto);
+    QFETCH(int, qtEmbalagem);
+    F::volume(*m_banco, 1, 1, 3, {{1004, unidades, embalagem}, {1001, 6, 1}});
+    // A line with nothing to serve and no picker stays out.
+    SaidaTeste::produtoVolume(*m_banco, 1, 1003, 4, 0);
+    m_banco->executar(QStringLiteral("insert into tbSaidaVolumeConferencia (cdVolume, cdLote, cdEstoqueTipo, cdEndereco, "
+                                     "qtSolicitada, qtConferida) values (1, 5, 4, 104, 3, 2), (1, 6, 4, 104, 1, 1)"));
+    const TDataPacket p = TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+    QCOMPARE(p.quantidade(), 2);
+    // Address order: 01010101 before 03010101.
+    QCOMPARE(p.texto(0, u"NmEndereco"), QStringLiteral("01010101"));
+    QCOMPARE(p.texto(0, u"QtSolicitada"), QStringLiteral("6 Un"));
+    QCOMPARE(p.inteiro(0, u"SeparacaoConf"), 0);
+    QCOMPARE(p.texto(1, u"NmEndereco"), QStringLiteral("03010101"));
+    QCOMPARE(p.inteiro(1, u"CdEndereco"), 104);
+    QCOMPARE(p.inteiro(1, u"CdProduto"), 1004);
+    QCOMPARE(p.texto(1, u"NmProduto"), QStringLiteral("Vitamina"));
+    QCOMPARE(p.texto(1, u"NmEan"), QStringLiteral("7890000010048"));
+    QCOMPARE(p.texto(1, u"EndMascara"), QStringLiteral("L.00.00.00;0;_"));
+    QCOMPARE(p.texto(1, u"QtSolicitada"), texto);
+    QCOMPARE(p.inteiro(1, u"QtEmbalagem"), qtEmbalagem);
+    QCOMPARE(p.inteiro(1, u"QtConferida"), 3);
+    QCOMPARE(p.inteiro(1, u"QtUnid"), unidades + 6);
+    QCOMPARE(p.inteiro(1, u"SeparacaoConf"), 1);
+    QCOMPARE(p.inteiro(1, u"ItemSeparado"), 0);
+}
+
+void tst_separacao::listaMontadaUmaVezRefeitaAposReiniciar()
+{
+    F::volume(*m_banco, 1, 1, 3, {{1001, 12, 1}, {1003, 5, 1}});
+    auto s = vinculo(50, 1, 1);
+    QCOMPARE(TSaidaVolume::GetSeparacaoVolumePrd(1, true).quantidade(), 2);
+    s->RegistrarItemSeparado(7, 1001);
+    // The product line changes, the list built does not.
+    m_banco->executar(QStringLiteral("update tbSaidaVolumeProduto set qtAtendida = 3 where cdProduto = 1003"));
+    m_banco->executar(QStringLiteral("update tbSaidaVolumeLote set qtAtendida = 3 where cdLote = 4"));
+    TDataPacket p = TSaidaVolume::GetSeparacaoVolumePrd(1, false);
+    QCOMPARE(p.inteiro(0, u"QtSeparada"), 7);
+    QCOMPARE(p.texto(1, u"QtSolicitada"), QStringLiteral("5 Un"));
+
+    auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+    volume->CancelarSeparacao();
+    p = TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+    QCOMPARE(p.quantidade(), 2);
+    QCOMPARE(p.inteiro(0, u"QtSeparada"), 0);
+    // Restarting served the requested units again.
+    QCOMPARE(p.texto(1, u"QtSolicitada"), QStringLiteral("5 Un"));
+}
+
+void tst_separacao::salvaItemSeparacao_data()
+{
+    QTest::addColumn<bool>("conferencia");
+    QTest::addColumn<int>("embalagem");
+    QTest::addColumn<int>("quantidade");   // in the item's unit
+    QTest::addColumn<int>("atendida");
+    QTest::addColumn<int>("corte");
+    QTest::addColumn<int>("erros");        // rows after two calls
+    QTest::addRow("conferência, curto") << true << 1 << 7 << 7 << 3 << 2;
+    QTest::addRow("conferência, completo") << true << 1 << 10 << 10 << 0 << 0;
+    QTest::addRow("conferência, caixas") << true << 12 << 1 << 12 << 12 << 2;
+    QTest::addRow("sem conferência, curto") << false << 1 << 7 << 10 << 3 << 0;
+}
+
+void tst_separacao::salvaItemSeparacao()
+{
+    QFETCH(bool, conferencia);
+    QFETCH(int, embalagem);
+    QFETCH(int, quantidade);
+    QFETCH(int, atendida);
+    QFETCH(int, corte);
+    QFETCH(int, erros);
+    const int unidades = embalagem == 1 ? 10 : 24;
+    F::volume(*m_banco, 1, 1, 3, {{1001, unidades, embalagem}});
+    QCOMPARE(TSaidaVolume::GetSeparacaoVolumePrd(1, true).inteiro(0, u"QtEmbalagem"), embalagem);
+    auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+    volume->SalvaItemSeparacao(1001, quantidade, 2, conferencia);
+    const QString linha = QStringLiteral("select %1 from tbSaidaVolumeProduto where cdVolume = 1");
+    QCOMPARE(inteiro(*m_banco, linha.arg(QStringLiteral("Separado"))), quantidade);
+    QCOMPARE(inteiro(*m_banco, linha.arg(QStringLiteral("qtAtendida"))), atendida);
+    QCOMPARE(inteiro(*m_banco, linha.arg(QStringLiteral("QtCorte"))), corte);
+    QCOMPARE(inteiro(*m_banco, linha.arg(QStringLiteral("CdUsuario"))), 2);
+    QCOMPARE(inteiro(*m_banco, linha.arg(QStringLiteral("qtSolicitada"))), unidades);
+    // Every short call writes one more row.
+    volume->SalvaItemSeparacao(1001, quantidade, 2, conferencia);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeErroSeparacao")), erros);
+    if (erros > 0) {
+        QCOMPARE(linhas(QStringLiteral("select cdErroSeparacao, cdVolume, cdProduto, cdErroTipo, cdEndereco "
+                                       "from tbSaidaVolumeErroSeparacao order by cdErroSeparacao")),
+                 QStringList({QStringLiteral("1|1|1001|1|101"), QStringLiteral("2|1|1001|1|101")}));
+    }
+}
+
+void tst_separacao::separacaoDoLotePelaChaveDaLinha()
+{
+    // One lot at the picking address and on a pallet, and in the waiting area.
+    SaidaTeste::criarVolume(*m_banco, 1, 9001, 1, 3);
+    SaidaTeste::produtoVolume(*m_banco, 1, 1001, 9, 9);
+    SaidaTeste::loteVolume(*m_banco, 1, 1, 4, 101, 4, 4);
+    SaidaTeste::loteVolume(*m_banco, 1, 1, 4, 201, 3, 3);
+    SaidaTeste::loteVolume(*m_banco, 1, 1, 1, 0, 2, 2);
+    CatalogoTeste::reserva(*m_banco, 4, 101, 1, 4, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 4, 201, 1, 3, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 1, 0, 1, 2, 1, 1);
+    // A reservation of another reason on the same place stays as it is.
+    CatalogoTeste::reserva(*m_banco, 4, 101, 1, 5, 2, 1);
+
+    const TDataPacket lotes = TSeparacao::ListarLotesItem(1, 1001);
+    QCOMPARE(lotes.quantidade(), 3);
+    auto s = vinculo(50, 1, 1);
+    for (int i = 0; i < lotes.quantidade(); ++i) {
+        const int tipo = static_cast<int>(lotes.inteiro(i, u"CdEstoqueTipo"));
+        const int endereco = static_cast<int>(lotes.inteiro(i, u"CdEndereco"));
+        const qint64 qtd = endereco == 201 ? 0 : lotes.inteiro(i, u"Qtde") - 1;
+        s->RegistrarSeparacaoLote(static_cast<int>(lotes.inteiro(i, u"CdLote")), tipo, endereco, qtd);
+    }
+    QCOMPARE(lotesVolume(1), QStringList({QStringLiteral("1|1|0|2|1"), QStringLiteral("1|4|101|4|3"),
+                                          QStringLiteral("1|4|201|3|0")}));
+    QCOMPARE(linhas(QStringLiteral("select cdEstoqueTipo, COALESCE(cdEndereco, 0), qtReservada, cdReservaMotivo "
+                                   "from tbEstoqueReserva order by cdEstoqueTipo, cdEndereco, cdReservaMotivo")),
+             QStringList({QStringLiteral("1|0|1|1"), QStringLiteral("4|101|3|1"), QStringLiteral("4|101|5|2")}));
+}
+
+void tst_separacao::cancelarSeparacaoRestauraLinhasEReservas()
+{
+    SaidaTeste::criarVolume(*m_banco, 1, 9001, 1, 3);
+    SaidaTeste::produtoVolume(*m_banco, 1, 1001, 9, 9);
+    SaidaTeste::loteVolume(*m_banco, 1, 1, 4, 101, 4, 4);
+    SaidaTeste::loteVolume(*m_banco, 1, 2, 1, 0, 3, 3);
+    SaidaTeste::loteVolume(*m_banco, 1, 1, 2, 0, 2, 2);
+    CatalogoTeste::reserva(*m_banco, 4, 101, 1, 4, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 1, 0, 2, 3, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 2, 0, 1, 2, 1, 1);
+    F::parametro(*m_banco, 2, QStringLiteral("Ativar Conferência Automática"), QStringLiteral("1"));
+    m_banco->executar(QStringLiteral("update tbEnderecoSetor set SeparacaoConf = 1 where cdEnderecoSetor = 1"));
+
+    auto s = vinculo(50, 1, 2);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdCaixaStatus from tbCaixa where cdCaixa = 50")), 2);
+    TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+    auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+    volume->SalvaItemSeparacao(1001, 5, 2, true);
+    for (auto [tipo, endereco, lote] : {std::tuple{4, 101, 1}, std::tuple{1, 0, 2}, std::tuple{2, 0, 1}})
+        s->RegistrarSeparacaoLote(lote, tipo, endereco, tipo == 4 ? 4 : 0);
+    QCOMPARE(reservas(1).size(), 1);
+
+    volume->CancelarSeparacao();
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoCaixa")), 0);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoVolumePrd")), 0);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdCaixaStatus from tbCaixa where cdCaixa = 50")), 1);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 1")), 3);
+    QCOMPARE(linhas(QStringLiteral("select qtSolicitada, qtAtendida, Separado, QtCorte, COALESCE(CdUsuario, -1) "
+                                   "from tbSaidaVolumeProduto")),
+             QStringList(QStringLiteral("9|9|0|0|-1")));
+    QCOMPARE(lotesVolume(1), QStringList({QStringLiteral("1|2|0|2|2"), QStringLiteral("1|4|101|4|4"),
+                                          QStringLiteral("2|1|0|3|3")}));
+    // Each lot line reserves again at its own place.
+    QCOMPARE(reservas(1), QStringList({QStringLiteral("2|0|1|2|1"), QStringLiteral("4|101|1|4|1"),
+                                       QStringLiteral("1|0|2|3|1")}));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbEstoqueReserva where cdUsuario = 2")), 3);
+}
+
+void tst_separacao::cancelarSeparacaoSoEmSeparacao()
+{
+    F::volume(*m_banco, 1, 1, 4, {{1001, 5, 1}});
+    auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+    QCOMPARE(MensagemDeErro([&] { volume->CancelarSeparacao(); }),
+             QStringLiteral("Operação não permitida!\rO Volume 1 está com status Separado."));
+    QCOMPARE(reservas(1), QStringList(QStringLiteral("4|101|1|5|1")));
+}
+
+void tst_separacao::volumeExtraVazioRecusado()
+{
+    F::volume(*m_banco, 1, 1, 3, {{1001, 5, 1}, {1003, 4, 1}});
+    auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+    // Picked as 0: nothing in the box.
+    volume->SalvaItemSeparacao(1001, 0, 1, true);
+    QCOMPARE(MensagemDeErro([&] { volume->CriarVolumeExtraColetor(historico()); }),
+             QStringLiteral("Operação inválida! Não é permitida a criação de volumes vazios."));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolume")), 1);
+}
+
+void tst_separacao::volumeExtraLevaCortesEPendentes()
+{
+    F::volume(*m_banco, 1, 1, 3, {{1001, 10, 1}, {1003, 4, 1}, {1004, 24, 12}});
+    SaidaTeste::criarVolume(*m_banco, 40, 9001, 2, 4);
+    auto s = vinculo(50, 1, 1);
+    auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+    TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+    // 1001: 7 of 10 picked (3 cut); 1004: 1 of 2 packs (12 cut); 1003 not yet.
+    volume->SalvaItemSeparacao(1001, 7, 1, true);
+    s->RegistrarSeparacaoLote(1, 4, 101, 7);
+    volume->SalvaItemSeparacao(1004, 1, 1, true);
+    s->RegistrarSeparacaoLote(5, 4, 104, 12);
+
+    const QString novo = volume->CriarVolumeExtraColetor(historico());
+    QCOMPARE(novo, QStringLiteral("41"));
+    QCOMPARE(linhas(QStringLiteral("select cdSaida, nrVolume, cdCaixaTipo, cdVolumeStatus from tbSaidaVolume where cdVolume = 41")),
+             QStringList(QStringLiteral("9001|3|1|3")));
+    QCOMPARE(linhas(QStringLiteral("select cdProduto, qtSolicitada, qtAtendida, qtEmbalagem, COALESCE(CdUsuario, 0) "
+                                   "from tbSaidaVolumeProduto where cdVolume = 41 order by cdProduto")),
+             QStringList({QStringLiteral("1001|3|3|1|0"), QStringLiteral("1003|4|4|1|0"),
+                          QStringLiteral("1004|12|12|12|0")}));
+    QCOMPARE(linhas(QStringLiteral("select cdProduto, QtCorte from tbSaidaVolumeProduto where cdVolume = 1 order by cdProduto")),
+             QStringList({QStringLiteral("1001|0"), QStringLiteral("1004|0")}));
+    QCOMPARE(lotesVolume(1), QStringList({QStringLiteral("1|4|101|7|7"), QStringLiteral("5|4|104|12|12")}));
+    QCOMPARE(lotesVolume(41), QStringList({QStringLiteral("1|4|101|3|3"), QStringLiteral("4|4|102|4|4"),
+                                           QStringLiteral("5|4|104|12|12")}));
+    QCOMPARE(reservas(1), QStringList({QStringLiteral("4|101|1|7|1"), QStringLiteral("4|104|5|12|1")}));
+    QCOMPARE(reservas(41), QStringList({QStringLiteral("4|101|1|3|1"), QStringLiteral("4|102|4|4|1"),
+                                        QStringLiteral("4|104|5|12|1")}));
+    // The new volume has its history row in picking.
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeHistorico where cdVolume = 41 "
+                                              "and cdVolumeStatus = 3")), 1);
+    // A second extra volume would take nothing: refused.
+    QCOMPARE(MensagemDeErro([&] { volume->CriarVolumeExtraColetor(historico()); }),
+             QStringLiteral("Operação inválida! Não é permitida a criação de volumes vazios."));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolume")), 3);
+}
+
+void tst_separacao::ajusteDeLoteMantemTipoDasLinhas()
+{
+    SaidaTeste::criarVolume(*m_banco, 1, 9001, 1, 3);
+    SaidaTeste::produtoVolume(*m_banco, 1, 1001, 24, 24, 12);
+    SaidaTeste::produtoVolume(*m_banco, 1, 1003, 4, 4);
+    SaidaTeste::loteVolume(*m_banco, 1, 1, 1, 0, 12, 12);
+    SaidaTeste::loteVolume(*m_banco, 1, 2, 4, 101, 12, 12);
+    SaidaTeste::loteVolume(*m_banco, 1, 4, 4, 102, 4, 4);
+    CatalogoTeste::reserva(*m_banco, 1, 0, 1, 12, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 4, 101, 2, 12, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 4, 102, 4, 4, 1, 1);
+
+    // The waiting-area line kept with less, the address line replaced by
+    // the other lot at the item's address.
+    const QList<TLoteAjuste> novos{{1, 1001, 1, 1, 0, 12}, {1, 1001, 2, 4, 101, 12}};
+    TSaidaVolume::SalvaAjusteLoteColetor(novos, 2);
+    QCOMPARE(lotesVolume(1), QStringList({QStringLiteral("1|1|0|12|12"), QStringLiteral("2|4|101|12|12"),
+                                          QStringLiteral("4|4|102|4|4")}));
+    QCOMPARE(reservas(1), QStringList({QStringLiteral("1|0|1|12|1"), QStringLiteral("4|101|2|12|1"),
+                                       QStringLiteral("4|102|4|4|1")}));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbEstoqueReserva where cdUsuario = 2")), 2);
+
+    // A failing row leaves nothing half-written.
+    const QList<TLoteAjuste> ruins{{1, 1001, 1, 4, 101, 24}, {1, 1001, 999, 4, 101, 0}};
+    QVERIFY(!MensagemDeErro([&] { TSaidaVolume::SalvaAjusteLoteColetor(ruins, 2); }).isEmpty());
+    QCOMPARE(lotesVolume(1).size(), 3);
+    QCOMPARE(reservas(1).size(), 3);
+}
+
+void tst_separacao::doisTerminaisMesmoVolumeOuCaixa_data()
+{
+    QTest::addColumn<bool>("mesmoVolume");
+    QTest::addRow("um volume, duas caixas") << true;
+    QTest::addRow("uma caixa, dois volumes") << false;
+}
+
+void tst_separacao::doisTerminaisMesmoVolumeOuCaixa()
+{
+    QFETCH(bool, mesmoVolume);
+    F::volume(*m_banco, 1, 1, 2, {{1001, 10, 1}});
+    F::volume(*m_banco, 2, 2, 2, {{1003, 10, 1}});
+    for (int rodada = 0; rodada < 5; ++rodada) {
+        m_banco->executar(QStringLiteral("delete from TbSeparacaoCaixa"));
+        const QStringList r = EmTerminais(m_banco->config(), 2, [&](int t) {
+            vinculo(mesmoVolume ? 50 + t : 50, mesmoVolume ? 1 : 1 + t, 1 + t);
+        });
+        QCOMPARE(r.count(QString()), 1);
+        const QString recusa = r.value(r.indexOf(QRegularExpression(QStringLiteral(".+"))));
+        if (mesmoVolume)
+            QVERIFY2(recusa.startsWith(QStringLiteral("Volume já vinculado à caixa (5")), qPrintable(recusa));
+        else
+            QCOMPARE(recusa, QStringLiteral("Caixa(50) não pode ser usada!!!"));
+        QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoCaixa")), 1);
+    }
+}
+
+// What the README tells the picker to scan.
+void tst_separacao::demo()
+{
+    m_banco.reset();
+    m_banco = std::make_unique<TBancoTeste>();
+    QVERIFY(CarregarDemo(m_banco->sessao()).contains(QStringLiteral("demo/0014_separacao.sql")));
+    auto lista = [](qint64 volume) {
+        const TDataPacket p = TSaidaVolume::GetSeparacaoVolumePrd(volume, true);
+        QStringList r;
+        for (int i = 0; i < p.quantidade(); ++i)
+            r.append(p.texto(i, u"NmEndereco") + QLatin1Char('|') + p.texto(i, u"CdProduto") + QLatin1Char('|')
+                     + p.texto(i, u"QtSolicitada") + QLatin1Char('|') + p.texto(i, u"SeparacaoConf"));
+        return r;
+    };
+    QCOMPARE(lista(700001), QStringList({QStringLiteral("01010101|1001|2 Cx(12)|0"), QStringLiteral("01010103|1003|9 Un|0")}));
+    QCOMPARE(lista(700002), QStringList(QStringLiteral("01010101|1001|30 Un|0")));
+    QCOMPARE(lista(700004).size(), 4);
+    QVERIFY(lista(700004).first().endsWith(QStringLiteral("|2 Cx(6)|1")));
+    // Controlled products: each unit's lot is scanned.
+    const TDataPacket controlados = TSaidaVolume::GetSeparacaoVolumePrd(700003, true);
+    QCOMPARE(controlados.quantidade(), 2);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(controlados.inteiro(i, u"ControlSNGPC") == 1 && controlados.inteiro(i, u"BeepLoteSNGPC") == 1);
+    // Box 100101 was left on 700005 after its first address; 100102 is taken.
+    auto deixada = TSeparacao::GetCaixaStatus(100101, QStringLiteral("0"), 0);
+    QCOMPARE(deixada->CdVolume(), 700005LL);
+    QCOMPARE(deixada->CdUsuario(), 0);
+    QCOMPARE(TSeparacao::GetVolumeCxa(100001, 700010), 100102LL);
+    const TDataPacket retomada = TSaidaVolume::GetSeparacaoVolumePrd(700005, true);
+    QCOMPARE(retomada.inteiro(0, u"ItemSeparado"), 1);
+    QCOMPARE(retomada.inteiro(1, u"ItemSeparado"), 0);
+    for (qint64 v : {700006, 700007, 700008, 700009, 700011})
+        QVERIFY(TSaidaVolume::GetVolumeStatus(v)->Codigo() > 0);
+}
+
+QTEST_GUILESS_MAIN(tst_separacao)
+#include "tst_separacao.moc"
