@@ -56,6 +56,10 @@ void TSeparacao::Salvar()
     auto &d = dm();
     EmTransacaoParticipante([&] {
         if (FIdSeparacao == 0) {
+            d.qryTravarLotes.executar();
+            const QVariant lote = d.qryLoteAberto.param(QStringLiteral("pCdVolume"), FCdVolume).escalar();
+            if (!EhNulo(lote))
+                throw EColetor(QStringLiteral("Volume já incluso em outro Lote(%1)!").arg(lote.toLongLong()));
             const qint64 id = d.qryProximoId.abrir().inteiro(0, u"vlSequencia");
             const qint64 caixa = FCdCaixa == 0 ? id : FCdCaixa;
             const TDataPacket inserido = d.qryInserir.param(QStringLiteral("pIdSeparacao"), id)

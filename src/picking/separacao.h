@@ -41,6 +41,18 @@ public:
         "values (:pIdSeparacao, :pCdCaixa, :pStatus, :pCdVolume, :pCdEndereco, :pCdUsuario, {AGORA}, NULL) "
         "on conflict do nothing returning IdSeparacao"),
         {{QStringLiteral("IdSeparacao"), TTipoCampo::Inteiro}}};
+    // Bindings and picking lots are saved one after the other: each holds
+    // this counter row first, so a volume never lands in both.
+    TComando qryTravarLotes{this, QStringLiteral(
+        "insert into tbSequencia (nmSequencia, vlSequencia) "
+        "select 'TbEquiptoLoteSeparacao', COALESCE(max(IdLoteSeparacao), 0) from TbEquiptoLoteSeparacao where true "
+        "on conflict (nmSequencia) do update set vlSequencia = "
+        "case when tbSequencia.vlSequencia >= excluded.vlSequencia then tbSequencia.vlSequencia "
+        "else excluded.vlSequencia end")};
+    TComando qryLoteAberto{this, QStringLiteral(
+        "select min(r.IdLoteSeparacao) from TbEquiptoLtSepVolCxa r "
+        "inner join TbEquiptoLoteSeparacao l on l.IdLoteSeparacao = r.IdLoteSeparacao "
+        "where r.CdVolume = :pCdVolume and l.Status < 2")};
     TComando qryIniciadaVolume{this, QStringLiteral(
         "select CdCaixa from TbSeparacaoCaixa where CdVolume = :pCdVolume and Status = 0"),
         {{QStringLiteral("CdCaixa"), TTipoCampo::Inteiro}}};
@@ -132,7 +144,9 @@ public:
     // Inserts (key 0) or updates the binding, and drops the volume's work
     // list so that its next read rebuilds it. A volume or box already bound
     // by a started binding is refused with "Volume já vinculado à caixa (n)."
-    // or "Caixa(n) não pode ser usada!!!". Joins the caller's transaction.
+    // or "Caixa(n) não pode ser usada!!!"; a volume of an open picking lot
+    // with "Volume já incluso em outro Lote(n)!". Joins the caller's
+    // transaction.
     void Salvar();
     static void ActuaItemSeparation(qint64 pIdSeparacao, int pCdEndereco);
     void RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto);

@@ -1,0 +1,505 @@
+// Carts and picking lots: codes, checks, saving with the rows re-checked
+// against other lots, and the merged work list a lot opens.
+#include "bancoteste.h"
+#include "caixa.h"
+#include "catalogoteste.h"
+#include "dmprincipal.h"
+#include "equiptoloteseparacao.h"
+#include "equiptotransit.h"
+#include "erroteste.h"
+#include "fixturatransito.h"
+#include "historico.h"
+#include "separacao.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+
+namespace F = FixturaTransito;
+
+namespace {
+
+QStringList linhas(const QString &sql)
+{
+    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
+    QStringList r;
+    for (const QVariantList &l : p.linhas()) {
+        QStringList v;
+        for (const QVariant &c : l)
+            v.append(EhNulo(c) ? QString() : c.toString());
+        r.append(v.join(QLatin1Char('|')));
+    }
+    return r;
+}
+
+qlonglong inteiro(TBancoTeste &banco, const QString &sql)
+{
+    return CatalogoTeste::inteiro(banco, sql);
+}
+
+THistorico historico()
+{
+    THistorico h;
+    h.setCodigoUsuario(1);
+    h.setCodigoFuncao(TEquiptoTransit::CodigoFuncao);
+    h.setEstacao(QStringLiteral("COLETOR-TESTE"));
+    return h;
+}
+
+TEquiptoLoteSeparacao loteNovo(int equipto, QList<TCxaVol> linhas, int usuario = 1)
+{
+    return TEquiptoLoteSeparacao(0, equipto, {}, {}, usuario, 0, 0, 0, std::move(linhas));
+}
+
+QStringList emTerminais(const TConfigConexao &config, int terminais, const std::function<void(int)> &trabalho)
+{
+    QStringList resultados(terminais);
+    QList<QThread *> threads;
+    for (int t = 0; t < terminais; ++t) {
+        threads.append(QThread::create([&, t] {
+            TdmPrincipal sessao(QStringLiteral("terminal%1").arg(t));
+            sessao.conectar(config);
+            TUsarSessao usar(sessao);
+            try {
+                trabalho(t);
+            } catch (const EColetor &e) {
+                resultados[t] = e.mensagem();
+            }
+        }));
+    }
+    for (QThread *t : threads)
+        t->start();
+    for (QThread *t : threads) {
+        t->wait();
+        delete t;
+    }
+    return resultados;
+}
+
+} // namespace
+
+class tst_equiptotransito : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { COLETOR_EXIGIR_BANCO(); }
+    void init();
+    void cleanup() { m_banco.reset(); }
+
+    void codigoDoCarrinhoMaiorMaisDois();
+    void pesquisarCarrinho();
+    void validarCarrinho_data();
+    void validarCarrinho();
+    void checkSeparacao();
+    void loteSalvoEPesquisado();
+    void loteRecusado_data();
+    void loteRecusado();
+    void loteDeixadoPeloSeparadorEncontrado();
+    void abrirDuasVezesRefazALista();
+    void abrirLoteDeOutroSeparador();
+    void vinculoRecusaVolumeDeLoteAberto();
+    void ordemDosCorredores();
+    void itemSeparadoEFechamento();
+    void doisTerminais_data();
+    void doisTerminais();
+
+private:
+    std::unique_ptr<TBancoTeste> m_banco;
+};
+
+void tst_equiptotransito::init()
+{
+    m_banco = std::make_unique<TBancoTeste>();
+    F::montar(*m_banco);
+}
+
+void tst_equiptotransito::codigoDoCarrinhoMaiorMaisDois()
+{
+    m_banco->executar(QStringLiteral("delete from TbEquiptoTransitavel"));
+    TEquiptoTransit primeiro(0, TCaixaTipo::PegarTipoCaixa(1), 4, QStringLiteral("Primeiro"));
+    THistorico h = historico();
+    primeiro.Salvar(h);
+    QCOMPARE(primeiro.CdEquipto(), 1);
+    TEquiptoTransit segundo(0, TCaixaTipo::PegarTipoCaixa(1), 4, QStringLiteral("Segundo"));
+    h = historico();
+    segundo.Salvar(h);
+    QCOMPARE(segundo.CdEquipto(), 3);
+
+    // An existing code is updated in place, with its own history row.
+    segundo.setNmEquipto(QStringLiteral("Segundo alterado"));
+    segundo.setQtdeCxa(8);
+    segundo.setCdCaixaTipo(TCaixaTipo::PegarTipoCaixa(2));
+    h = historico();
+    segundo.Salvar(h);
+    QCOMPARE(linhas(QStringLiteral("select CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo from TbEquiptoTransitavel "
+                                   "order by CdEquipto")),
+             QStringList({QStringLiteral("1|Primeiro|4|1"), QStringLiteral("3|Segundo alterado|8|2")}));
+    QCOMPARE(linhas(QStringLiteral("select cdFuncao, cdRegistro, Observacao from tbHistorico order by cdHistorico")),
+             QStringList({QStringLiteral("80|1|Cadastro de novo Equipamento Transitável: Primeiro"),
+                          QStringLiteral("80|3|Cadastro de novo Equipamento Transitável: Segundo"),
+                          QStringLiteral("80|3|Alteração do Cadastro de Equipamento Transitável: Segundo alterado")}));
+
+    // A code nobody has is refused, and no history row stays.
+    TEquiptoTransit fantasma(9, TCaixaTipo::PegarTipoCaixa(1), 4, QStringLiteral("Fantasma"));
+    h = historico();
+    QCOMPARE(MensagemDeErro([&] { fantasma.Salvar(h); }), TEquiptoTransit::MsgNaoEncontrado);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico")), 3);
+}
+
+void tst_equiptotransito::pesquisarCarrinho()
+{
+    auto b = TEquiptoTransit::Pesquisar(2, QString());
+    QCOMPARE(b->NmEquipto(), QStringLiteral("Carrinho B"));
+    QCOMPARE(b->QtdeCxa(), 6);
+    QCOMPARE(b->CdCaixaTipo()->Nome(), QStringLiteral("Caixa Plástica"));
+    // The name matches anywhere and regardless of case.
+    QCOMPARE(TEquiptoTransit::Pesquisar(0, QStringLiteral("%inho b%"))->CdEquipto(), 2);
+    QCOMPARE(TEquiptoTransit::Lista(0, QString()).quantidade(), 2);
+    QCOMPARE(TEquiptoTransit::Lista(0, QStringLiteral("%rinho%")).quantidade(), 2);
+    QCOMPARE(MensagemDeErro([] { TEquiptoTransit::Pesquisar(7, QString()); }), TEquiptoTransit::MsgNaoEncontrado);
+    QCOMPARE(MensagemDeErro([] { TEquiptoTransit::Pesquisar(1, QStringLiteral("%B%")); }),
+             TEquiptoTransit::MsgNaoEncontrado);
+}
+
+void tst_equiptotransito::validarCarrinho_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("capacidade");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("erro");
+    QTest::newRow("valido") << "Carrinho" << 6 << 1 << "";
+    QTest::newRow("sem nome") << "  " << 0 << 0 << "Informe uma descrição(Nome) para o Equipamento Transitável.";
+    QTest::newRow("sem capacidade") << "Carrinho" << 0 << 0
+                                    << "Informe a capacidade em Caixas para o Equipamento Transitável.";
+    QTest::newRow("capacidade negativa") << "Carrinho" << -2 << 1
+                                         << "Informe a capacidade em Caixas para o Equipamento Transitável.";
+    QTest::newRow("sem tipo") << "Carrinho" << 6 << 0 << "Informe o Tipo de Caixa para o Equipamento Transitável.";
+}
+
+void tst_equiptotransito::validarCarrinho()
+{
+    QFETCH(QString, nome);
+    QFETCH(int, capacidade);
+    QFETCH(int, tipo);
+    QFETCH(QString, erro);
+    TEquiptoTransit e(1, tipo > 0 ? TCaixaTipo::PegarTipoCaixa(tipo) : nullptr, capacidade, nome);
+    QCOMPARE(MensagemDeErro([&] { e.ValidarDados(); }), erro);
+}
+
+void tst_equiptotransito::checkSeparacao()
+{
+    QVERIFY(!TEquiptoTransit::CheckSeparacao(1));
+    m_banco->executar(QStringLiteral("update tbSaidaVolumeProduto set QtCorte = 2 where cdVolume = 1"));
+    QVERIFY(TEquiptoTransit::CheckSeparacao(1));
+    QVERIFY(!TEquiptoTransit::CheckSeparacao(999));
+}
+
+void tst_equiptotransito::loteSalvoEPesquisado()
+{
+    F::lote(*m_banco, 7, 2, TEquiptoLoteSeparacao::Finalizado, 1, {});
+    auto lote = loteNovo(1, {{1, 50, 1}, {2, 51, 2}});
+    lote.Salvar();
+    // Above every stored lot, finished ones included.
+    QCOMPARE(lote.IdLoteSeparacao(), 8);
+    QCOMPARE(TEquiptoLoteSeparacao::SearchEquiptoLotePend(1), 8);
+    QCOMPARE(TEquiptoLoteSeparacao::SearchEquiptoLotePend(2), 0);
+    QCOMPARE(TEquiptoLoteSeparacao::SearchVolumeLotePend(2), 8);
+    QCOMPARE(TEquiptoLoteSeparacao::SearchVolumeLotePend(3), 0);
+
+    // Found by each filter, with its rows.
+    for (auto filtros : QList<std::array<qint64, 4>>{{8, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 2, 0}, {0, 0, 0, 50}}) {
+        auto lido = TEquiptoLoteSeparacao::Pesquisar(int(filtros[0]), int(filtros[1]), filtros[2], filtros[3]);
+        QCOMPARE(lido->IdLoteSeparacao(), 8);
+        QCOMPARE(lido->CdEquipto(), 1);
+        QCOMPARE(lido->Status(), 0);
+        QCOMPARE(lido->CdUsuario(), 1);
+        QVERIFY(lido->DtInicio().isEmpty());
+        QCOMPARE(lido->ListaCxaVol().size(), 2);
+        QCOMPARE(lido->ListaCxaVol().at(1).CdVolume, 2);
+        QCOMPARE(lido->ListaCxaVol().at(1).CdCaixa, 51);
+        QCOMPARE(lido->ListaCxaVol().at(1).Posicao, 2);
+    }
+    QCOMPARE(MensagemDeErro([] { TEquiptoLoteSeparacao::Pesquisar(7, 0, 0, 0); }),
+             TEquiptoLoteSeparacao::MsgNaoEncontrado);
+    QCOMPARE(MensagemDeErro([] { TEquiptoLoteSeparacao::Pesquisar(0, 0, 0, 53); }),
+             TEquiptoLoteSeparacao::MsgNaoEncontrado);
+
+    // Products of the lot: units summed per product, in address order.
+    const TDataPacket p = TEquiptoLoteSeparacao::ListaEndereco(8);
+    QCOMPARE(p.quantidade(), 2);
+    QCOMPARE(p.texto(0, u"NmEndereco"), QStringLiteral("01010101"));
+    QCOMPARE(p.inteiro(0, u"QtAtendida"), 10);
+    QCOMPARE(p.inteiro(1, u"CdProduto"), 1003);
+    QCOMPARE(p.inteiro(1, u"QtAtendida"), 24);
+    QCOMPARE(p.inteiro(1, u"qtEmbalagem"), 12);
+    QVERIFY(TEquiptoLoteSeparacao::ListaEndereco(0).vazio());
+
+    // Saving again replaces the rows: a volume taken out is free again.
+    auto lido = TEquiptoLoteSeparacao::Pesquisar(8, 0, 0, 0);
+    lido->ListaCxaVol() = {{3, 51, 2}};
+    lido->Salvar();
+    QCOMPARE(linhas(QStringLiteral("select IdLoteSeparacao, CdVolume, CdCaixa, Posicao from TbEquiptoLtSepVolCxa")),
+             QStringList{QStringLiteral("8|3|51|2")});
+    QCOMPARE(TEquiptoLoteSeparacao::SearchVolumeLotePend(2), 0);
+}
+
+void tst_equiptotransito::loteRecusado_data()
+{
+    QTest::addColumn<QString>("preparo");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("equipto");
+    QTest::addColumn<qint64>("volume");
+    QTest::addColumn<qint64>("caixa");
+    QTest::addColumn<QString>("erro");
+    const QString nada;
+    QTest::newRow("sem carrinho") << nada << 0 << 0 << qint64(1) << qint64(50)
+                                  << "Informe o Equipamento que será usado na separação!";
+    QTest::newRow("sem volumes") << nada << 0 << 1 << qint64(0) << qint64(0)
+                                 << "Não é permitido criar Lote sem Volumes!!!";
+    QTest::newRow("volume em lote finalizado")
+        << "insert into TbEquiptoLoteSeparacao (IdLoteSeparacao, CdEquipto, Status) values (4, 2, 2);"
+           "insert into TbEquiptoLtSepVolCxa (IdLoteSeparacao, CdVolume, CdCaixa, Posicao) values (4, 1, 53, 1)"
+        << 0 << 1 << qint64(1) << qint64(50) << "Volume já incluso em outro Lote(4)!";
+    QTest::newRow("caixa em lote aberto")
+        << "insert into TbEquiptoLoteSeparacao (IdLoteSeparacao, CdEquipto, Status) values (4, 2, 1);"
+           "insert into TbEquiptoLtSepVolCxa (IdLoteSeparacao, CdVolume, CdCaixa, Posicao) values (4, 3, 50, 1)"
+        << 0 << 1 << qint64(1) << qint64(50) << "Caixa(50) inválida ou não disponível";
+    QTest::newRow("carrinho com lote pendente")
+        << "insert into TbEquiptoLoteSeparacao (IdLoteSeparacao, CdEquipto, Status) values (4, 1, 1)"
+        << 0 << 1 << qint64(1) << qint64(50) << "Já existe outro lote pendente(4) para este Equipamento!";
+    QTest::newRow("volume vinculado na separacao")
+        << "insert into TbSeparacaoCaixa (IdSeparacao, CdCaixa, Status, CdVolume, CdUsuario, DtInicio) "
+           "values (900, 54, 0, 1, 2, '2026-01-01 10:00:00')"
+        << 0 << 1 << qint64(1) << qint64(50) << "Volume já vinculado à caixa (54).";
+    QTest::newRow("lote iniciado por outro")
+        << "insert into TbEquiptoLoteSeparacao (IdLoteSeparacao, CdEquipto, Status, CdUsuario) values (4, 1, 1, 2)"
+        << 4 << 1 << qint64(1) << qint64(50) << "Equipto em Separação por outro Usuário!";
+}
+
+void tst_equiptotransito::loteRecusado()
+{
+    QFETCH(QString, preparo);
+    QFETCH(int, id);
+    QFETCH(int, equipto);
+    QFETCH(qint64, volume);
+    QFETCH(qint64, caixa);
+    QFETCH(QString, erro);
+    for (const QString &sql : preparo.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        m_banco->executar(sql);
+    const QStringList lotes = linhas(QStringLiteral("select * from TbEquiptoLoteSeparacao order by 1"));
+    const QStringList linhasLote = linhas(QStringLiteral("select * from TbEquiptoLtSepVolCxa order by 1, 2"));
+    QList<TCxaVol> lista;
+    if (volume > 0)
+        lista.append({volume, caixa, 1});
+    TEquiptoLoteSeparacao lote(id, equipto, {}, {}, 1, 0, 0, 0, lista);
+    QCOMPARE(MensagemDeErro([&] { lote.Salvar(); }), erro);
+    // Nothing half-written.
+    QCOMPARE(linhas(QStringLiteral("select * from TbEquiptoLoteSeparacao order by 1")), lotes);
+    QCOMPARE(linhas(QStringLiteral("select * from TbEquiptoLtSepVolCxa order by 1, 2")), linhasLote);
+}
+
+void tst_equiptotransito::loteDeixadoPeloSeparadorEncontrado()
+{
+    // Left by its picker: user 0, kept by the system user row.
+    F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::EmSeparacao, 0, {{1, 50, 1}});
+    auto lido = TEquiptoLoteSeparacao::Pesquisar(0, 0, 1, 0);
+    QCOMPARE(lido->IdLoteSeparacao(), 3);
+    QCOMPARE(lido->CdUsuario(), 0);
+    QCOMPARE(lido->Status(), 1);
+}
+
+void tst_equiptotransito::abrirDuasVezesRefazALista()
+{
+    F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 0, {{1, 50, 1}, {2, 51, 2}});
+    // A single-volume list of a lot's volume gives way to the merged one.
+    m_banco->executar(QStringLiteral("insert into TbSeparacaoVolumePrd (CdVolume, CdProduto) values (1, 1001)"));
+    TDataPacket p = TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 2);
+    QCOMPARE(p.quantidade(), 2);
+    // Aisle 01 is odd: 01010102 (volume 2) comes before 01010101 (volume 1).
+    QCOMPARE(p.inteiro(0, u"CdVolume"), 2);
+    QCOMPARE(p.texto(0, u"QtSolicitada"), QStringLiteral("2 Cx(12)"));
+    QCOMPARE(p.inteiro(0, u"QtUnid"), 24);
+    QCOMPARE(p.inteiro(0, u"CdCaixa"), 51);
+    QCOMPARE(p.inteiro(0, u"Posicao"), 2);
+    QCOMPARE(p.inteiro(1, u"CdVolume"), 1);
+    QCOMPARE(p.inteiro(1, u"CdCaixa"), 50);
+    QCOMPARE(p.inteiro(1, u"Posicao"), 1);
+    QCOMPARE(p.inteiro(1, u"IdLoteSeparacao"), 3);
+    QCOMPARE(p.texto(1, u"QtSolicitada"), QStringLiteral("10 Un"));
+    QCOMPARE(p.texto(1, u"NmCliente"), QStringLiteral("Farmácia Central"));
+    QCOMPARE(p.texto(1, u"EndMascara"), QStringLiteral("L.00.00.00;0;_"));
+    const QStringList aberto = linhas(QStringLiteral("select Status, CdUsuario, DtInicio from TbEquiptoLoteSeparacao"));
+    QVERIFY(aberto.value(0).startsWith(QStringLiteral("1|2|2")));
+
+    m_banco->executar(QStringLiteral("update TbSeparacaoVolumePrd set QtSeparada = 5 where CdVolume = 1"));
+    QTest::qWait(20);
+    p = TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 2);
+    QCOMPARE(p.quantidade(), 2);
+    QCOMPARE(p.inteiro(1, u"QtSeparada"), 0);
+    QCOMPARE(linhas(QStringLiteral("select Status, CdUsuario, DtInicio from TbEquiptoLoteSeparacao")), aberto);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoVolumePrd")), 2);
+}
+
+void tst_equiptotransito::abrirLoteDeOutroSeparador()
+{
+    F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 0, {{1, 50, 1}});
+    TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 1);
+    QCOMPARE(MensagemDeErro([] { TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 2); }),
+             TEquiptoLoteSeparacao::MsgOutroUsuario);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select CdUsuario from TbEquiptoLoteSeparacao")), 1);
+
+    // Left on the cart (picker 0): the next picker takes it over.
+    auto lote = TEquiptoLoteSeparacao::Pesquisar(3, 0, 0, 0);
+    lote->CloseLoteSeperacao(0, TEquiptoLoteSeparacao::EmSeparacao);
+    QCOMPARE(TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 2).quantidade(), 1);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select CdUsuario from TbEquiptoLoteSeparacao")), 2);
+
+    // Finished lots and unknown lots do not open.
+    lote->CloseLoteSeperacao(2, TEquiptoLoteSeparacao::Finalizado);
+    QCOMPARE(MensagemDeErro([] { TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 2); }),
+             TEquiptoLoteSeparacao::MsgNaoEncontrado);
+    QCOMPARE(MensagemDeErro([] { TEquiptoLoteSeparacao::GetSeparacaoEquipto(99, 2); }),
+             TEquiptoLoteSeparacao::MsgNaoEncontrado);
+}
+
+void tst_equiptotransito::vinculoRecusaVolumeDeLoteAberto()
+{
+    // Each save would drop the other's work list: one volume, one of them.
+    F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::EmSeparacao, 0, {{1, 50, 1}});
+    F::lote(*m_banco, 4, 2, TEquiptoLoteSeparacao::Finalizado, 1, {{2, 51, 1}});
+    auto vincular = [](qint64 volume) {
+        TSeparacao s;
+        s.setCdCaixa(53);
+        s.setCdVolume(volume);
+        s.setCdUsuario(2);
+        s.Salvar();
+    };
+    QCOMPARE(MensagemDeErro([&] { vincular(1); }), QStringLiteral("Volume já incluso em outro Lote(3)!"));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoCaixa")), 0);
+    // A finished lot lets its volume go back to the single-volume picking.
+    QCOMPARE(MensagemDeErro([&] { vincular(2); }), QString());
+}
+
+void tst_equiptotransito::ordemDosCorredores()
+{
+    // Addresses in a shuffled order, and the order a picker walks them: per
+    // block of the first two characters, even aisles (characters 3-4)
+    // ascending, then odd aisles descending.
+    const QStringList enderecos{
+        QStringLiteral("06010101"), QStringLiteral("01030101"), QStringLiteral("01020201"),
+        QStringLiteral("01050101"), QStringLiteral("06020101"), QStringLiteral("01020101"),
+        QStringLiteral("01040101"), QStringLiteral("01030201"), QStringLiteral("01100101")};
+    const QStringList esperado{
+        QStringLiteral("01020101"), QStringLiteral("01020201"), QStringLiteral("01040101"),
+        QStringLiteral("01100101"), QStringLiteral("01050101"), QStringLiteral("01030201"),
+        QStringLiteral("01030101"), QStringLiteral("06020101"), QStringLiteral("06010101")};
+    SaidaTeste::criarVolume(*m_banco, 20, 9001, 20, 2);
+    SaidaTeste::criarVolume(*m_banco, 21, 9001, 21, 2);
+    for (int i = 0; i < enderecos.size(); ++i) {
+        CatalogoTeste::criarEndereco(*m_banco, 500 + i, enderecos.at(i), 1, 1);
+        CatalogoTeste::criarProduto(*m_banco, 5000 + i, QStringLiteral("P%1").arg(i), 1, 500 + i);
+        SaidaTeste::produtoVolume(*m_banco, 21 - i % 2, 5000 + i, 1, 1);
+    }
+    // One product in both volumes: the volume is the last key.
+    SaidaTeste::produtoVolume(*m_banco, 20, 5002, 1, 1);
+    F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 0, {{21, 50, 1}, {20, 51, 2}});
+    const TDataPacket p = TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 1);
+    QStringList lido;
+    for (int i = 0; i < p.quantidade(); ++i)
+        lido.append(p.texto(i, u"NmEndereco"));
+    QStringList comRepetido = esperado;
+    comRepetido.insert(comRepetido.indexOf(QStringLiteral("01020201")), QStringLiteral("01020201"));
+    QCOMPARE(lido, comRepetido);
+    const int k = lido.indexOf(QStringLiteral("01020201"));
+    QCOMPARE(p.inteiro(k, u"CdVolume"), 20);
+    QCOMPARE(p.inteiro(k + 1, u"CdVolume"), 21);
+}
+
+void tst_equiptotransito::itemSeparadoEFechamento()
+{
+    F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 0, {{1, 50, 1}, {2, 51, 2}});
+    TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 1);
+    auto lote = TEquiptoLoteSeparacao::Pesquisar(3, 0, 0, 0);
+    TEquiptoLoteSeparacao::RegistrarItemSeparado(1, 1003, 2);
+    // One pack of 12 of the 24 units: 12 cut, no error row.
+    lote->SalvaItemSeparacao(1, 1, 0, 1003, 2);
+    QCOMPARE(linhas(QStringLiteral("select Separado, QtCorte, qtAtendida, CdUsuario from tbSaidaVolumeProduto "
+                                   "where cdVolume = 2")),
+             QStringList{QStringLiteral("1|12|24|1")});
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select QtSeparada from TbSeparacaoVolumePrd where CdVolume = 2")), 1);
+    // With conference the attended units become what was picked.
+    lote->SalvaItemSeparacao(8, 1, 1, 1001, 1);
+    QCOMPARE(linhas(QStringLiteral("select Separado, QtCorte, qtAtendida from tbSaidaVolumeProduto where cdVolume = 1")),
+             QStringList{QStringLiteral("8|2|8")});
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeErroSeparacao")), 0);
+    // The last item picked is the lot's position.
+    QCOMPARE(linhas(QStringLiteral("select CdVolume, CdEndereco from TbEquiptoLoteSeparacao")),
+             QStringList{QStringLiteral("1|101")});
+
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbEquiptoLoteSeparacao where DtFinalizacao is null")), 1);
+    lote->CloseLoteSeperacao(1, TEquiptoLoteSeparacao::Finalizado);
+    QCOMPARE(linhas(QStringLiteral("select Status, CdUsuario from TbEquiptoLoteSeparacao")),
+             QStringList{QStringLiteral("2|1")});
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbEquiptoLoteSeparacao where DtFinalizacao is null")), 0);
+    QCOMPARE(TEquiptoLoteSeparacao::SearchEquiptoLotePend(1), 0);
+}
+
+void tst_equiptotransito::doisTerminais_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("recusa");
+    QTest::newRow("abrir o mesmo lote") << "abrir" << "^Equipto em Separação por outro Usuário!$";
+    QTest::newRow("mesmo volume") << "volume" << "^Volume já incluso em outro Lote\\(\\d+\\)!$";
+    QTest::newRow("mesma caixa") << "caixa" << "^Caixa\\(50\\) inválida ou não disponível$";
+    QTest::newRow("mesmo carrinho") << "carrinho" << "^Já existe outro lote pendente\\(\\d+\\) para este Equipamento!$";
+    // The picking screen binding the volume while a lot takes it.
+    QTest::newRow("vinculo e lote") << "vinculo"
+                                    << "^Volume já (incluso em outro Lote\\(\\d+\\)!|vinculado à caixa \\(51\\)\\.)$";
+}
+
+void tst_equiptotransito::doisTerminais()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, recusa);
+    for (int rodada = 0; rodada < 5; ++rodada) {
+        m_banco->executar(QStringLiteral("delete from TbSeparacaoVolumePrd"));
+        m_banco->executar(QStringLiteral("delete from TbEquiptoLtSepVolCxa"));
+        m_banco->executar(QStringLiteral("delete from TbEquiptoLoteSeparacao"));
+        m_banco->executar(QStringLiteral("delete from TbSeparacaoCaixa"));
+        if (caso == QLatin1String("abrir"))
+            F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 0, {{1, 50, 1}});
+        const QStringList r = emTerminais(m_banco->config(), 2, [&](int t) {
+            if (caso == QLatin1String("abrir")) {
+                TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 1 + t);
+                return;
+            }
+            if (caso == QLatin1String("vinculo") && t == 1) {
+                TSeparacao s;
+                s.setCdCaixa(51);
+                s.setCdVolume(1);
+                s.setCdUsuario(2);
+                s.Salvar();
+                return;
+            }
+            const int equipto = caso == QLatin1String("carrinho") ? 1 : 1 + t;
+            const qint64 volume = caso == QLatin1String("volume") || caso == QLatin1String("vinculo") ? 1 : 1 + t;
+            const qint64 caixa = caso == QLatin1String("caixa") ? 50 : 50 + t;
+            auto lote = loteNovo(equipto, {{volume, caixa, 1}}, 1 + t);
+            lote.Salvar();
+        });
+        QCOMPARE(r.count(QString()), 1);
+        const QString msg = r.value(r.indexOf(QRegularExpression(QStringLiteral(".+"))));
+        QVERIFY2(QRegularExpression(recusa).match(msg).hasMatch(), qPrintable(msg));
+        if (caso == QLatin1String("vinculo"))
+            QCOMPARE(inteiro(*m_banco, QStringLiteral("select (select count(*) from TbEquiptoLoteSeparacao) + "
+                                                      "(select count(*) from TbSeparacaoCaixa)")), 1);
+        else if (caso == QLatin1String("abrir"))
+            QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoVolumePrd")), 1);
+        else
+            QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbEquiptoLoteSeparacao")), 1);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_equiptotransito)
+#include "tst_equiptotransito.moc"
