@@ -8,6 +8,7 @@
 #include "telasinventario.h"
 #include "telasreposicao.h"
 #include "telasseparacao.h"
+#include "telastransito.h"
 
 void RegistrarTelas()
 {
@@ -20,4 +21,5 @@ void RegistrarTelas()
     RegistrarTelasReposicao();
     RegistrarTelasConferenciaSaida();
     RegistrarTelasSeparacao();
+    RegistrarTelasTransito();
 }

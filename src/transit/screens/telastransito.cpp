@@ -1,0 +1,12 @@
+#include "telastransito.h"
+
+#include "frmequiptotransitavelcadastrarcoletor.h"
+#include "registrotelas.h"
+
+void RegistrarTelasTransito()
+{
+    // The menu runs the access check of function 80 before showing it.
+    TTelaMenu cadastro;
+    cadastro.criar = [] { return new TFrmEquiptoTransitavelCadastrarColetor; };
+    RegistrarTelaMenu(QStringLiteral("MnEquiptoCad"), cadastro);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the transit equipment screens in the main window's menu.
+void RegistrarTelasTransito();
