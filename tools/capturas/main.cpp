@@ -11,6 +11,7 @@
 #include "frmentradacadastrarcoletorprodutos.h"
 #include "frmentradapesquisarcoletor.h"
 #include "memtable.h"
+#include "frmequiptotransitavelpesquisarcoletor.h"
 #include "frmlogincoletor.h"
 #include "frmpadraocoletor.h"
 #include "frmprincipal.h"
@@ -195,6 +196,7 @@ int main(int argc, char *argv[])
             {"MnReposicaoFinalizacao", "reposicao-transferencia", "EdtProduto", "7891058010263"},
             {"Conferir2", "saida-conferir", "edtCodigoVolume|edtEndereco|edtCodigoProduto", "600301|01010301|1006"},
             {"RegistrarEmExpedio1", "saida-expedicao", "edtCodigo", "600311"},
+            {"MnEquiptoCad", "equipto-cadastro", "EdtCdEquipto", "3"},
             // Last: a loaded receiving keeps its screen open.
             {"Entrada1", "entrada", "edtCodigo", "1301"},
         };
@@ -226,6 +228,12 @@ int main(int argc, char *argv[])
             }
             assentar();
             gravar(janela.grab().toImage(), pasta + QLatin1Char('/') + QLatin1String(t.arquivo) + QStringLiteral(".png"));
+            // A cart being edited refuses to close: the screen is dropped.
+            if (QLatin1String(t.arquivo) == QLatin1String("equipto-cadastro")) {
+                delete tela;
+                assentar();
+                continue;
+            }
             // A screen in the middle of a count gives it up before closing.
             if (auto *cancelar = tela->findChild<QPushButton *>(QStringLiteral("BtnCancelarLista")))
                 cancelar->click();
@@ -313,6 +321,17 @@ int main(int argc, char *argv[])
             pesquisa.btnPesquisar->click();
             assentar();
             gravar(pesquisa.grab().toImage(), pasta + QStringLiteral("/entrada-pesquisa.png"));
+        }
+        {
+            TFrmEquiptoTransitavelPesquisarColetor pesquisa;
+            pesquisa.show();
+            assentar();
+            pesquisa.resize(273, 260);
+            pesquisa.cbbPesquisar->setCurrentIndex(1);
+            QTest::keyClicks(pesquisa.edtPesquisar, QStringLiteral("carrinho"));
+            pesquisa.btnPesquisar->click();
+            assentar();
+            gravar(pesquisa.grab().toImage(), pasta + QStringLiteral("/equipto-pesquisa.png"));
         }
     } catch (const EColetor &e) {
         std::fprintf(stderr, "coletor-capturas: %s\n", e.what());
