@@ -197,6 +197,8 @@ int main(int argc, char *argv[])
             {"Conferir2", "saida-conferir", "edtCodigoVolume|edtEndereco|edtCodigoProduto", "600301|01010301|1006"},
             {"RegistrarEmExpedio1", "saida-expedicao", "edtCodigo", "600311"},
             {"MnEquiptoCad", "equipto-cadastro", "EdtCdEquipto", "3"},
+            {"MnEquiptoLtSeparacao", "lote-separacao", "EdtIdLoteSeparacao", "1"},
+            {"MnEquiptoLtSeparacao", "lote-separacao-produtos", "EdtIdLoteSeparacao", "1", "TbsProdutos"},
             // Last: a loaded receiving keeps its screen open.
             {"Entrada1", "entrada", "edtCodigo", "1301"},
         };
@@ -228,8 +230,8 @@ int main(int argc, char *argv[])
             }
             assentar();
             gravar(janela.grab().toImage(), pasta + QLatin1Char('/') + QLatin1String(t.arquivo) + QStringLiteral(".png"));
-            // A cart being edited refuses to close: the screen is dropped.
-            if (QLatin1String(t.arquivo) == QLatin1String("equipto-cadastro")) {
+            // A cart or lot being edited refuses to close: the screen is dropped.
+            if (QLatin1String(t.entrada).startsWith(QLatin1String("MnEquipto")) && tela->Habilitado()) {
                 delete tela;
                 assentar();
                 continue;

@@ -1,6 +1,7 @@
 #include "telastransito.h"
 
 #include "frmequiptotransitavelcadastrarcoletor.h"
+#include "frmequiptotransitmontarloteseparacao.h"
 #include "registrotelas.h"
 
 void RegistrarTelasTransito()
@@ -9,4 +10,7 @@ void RegistrarTelasTransito()
     TTelaMenu cadastro;
     cadastro.criar = [] { return new TFrmEquiptoTransitavelCadastrarColetor; };
     RegistrarTelaMenu(QStringLiteral("MnEquiptoCad"), cadastro);
+    TTelaMenu lote;
+    lote.criar = [] { return new TFrmEquiptoTransitMontarLoteSeparacao; };
+    RegistrarTelaMenu(QStringLiteral("MnEquiptoLtSeparacao"), lote);
 }
