@@ -17,20 +17,11 @@
 
 namespace F = FixturaTransito;
 
+using F::emTerminais;
+using F::linhas;
+
 namespace {
 
-QStringList linhas(const QString &sql)
-{
-    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
-    QStringList r;
-    for (const QVariantList &l : p.linhas()) {
-        QStringList v;
-        for (const QVariant &c : l)
-            v.append(EhNulo(c) ? QString() : c.toString());
-        r.append(v.join(QLatin1Char('|')));
-    }
-    return r;
-}
 
 qlonglong inteiro(TBancoTeste &banco, const QString &sql)
 {
@@ -51,30 +42,6 @@ TEquiptoLoteSeparacao loteNovo(int equipto, QList<TCxaVol> linhas, int usuario =
     return TEquiptoLoteSeparacao(0, equipto, {}, {}, usuario, 0, 0, 0, std::move(linhas));
 }
 
-QStringList emTerminais(const TConfigConexao &config, int terminais, const std::function<void(int)> &trabalho)
-{
-    QStringList resultados(terminais);
-    QList<QThread *> threads;
-    for (int t = 0; t < terminais; ++t) {
-        threads.append(QThread::create([&, t] {
-            TdmPrincipal sessao(QStringLiteral("terminal%1").arg(t));
-            sessao.conectar(config);
-            TUsarSessao usar(sessao);
-            try {
-                trabalho(t);
-            } catch (const EColetor &e) {
-                resultados[t] = e.mensagem();
-            }
-        }));
-    }
-    for (QThread *t : threads)
-        t->start();
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
-    return resultados;
-}
 
 } // namespace
 

@@ -21,22 +21,14 @@
 #include <QTableView>
 #include <QTest>
 
+namespace F = FixturaTransito;
+
+using F::linhas;
+
 namespace {
 const QString Sucesso = QStringLiteral("Registro salvo com sucesso!");
 const QString InformeCodigo = QStringLiteral("Informe o Código do Equipamento Transitável");
 
-QStringList linhas(const QString &sql)
-{
-    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
-    QStringList r;
-    for (const QVariantList &l : p.linhas()) {
-        QStringList v;
-        for (const QVariant &c : l)
-            v.append(EhNulo(c) ? QString() : c.toString());
-        r.append(v.join(QLatin1Char('|')));
-    }
-    return r;
-}
 
 // Replaces the focused field's text as an operator retyping it does.
 void redigitar(QLineEdit *campo, const QString &texto)

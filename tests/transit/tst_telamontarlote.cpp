@@ -26,21 +26,11 @@
 
 namespace F = FixturaTransito;
 
+using F::linhas;
+
 namespace {
 const QString Sucesso = QStringLiteral("Registro salvo com sucesso!");
 
-QStringList linhas(const QString &sql)
-{
-    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
-    QStringList r;
-    for (const QVariantList &l : p.linhas()) {
-        QStringList v;
-        for (const QVariant &c : l)
-            v.append(EhNulo(c) ? QString() : c.toString());
-        r.append(v.join(QLatin1Char('|')));
-    }
-    return r;
-}
 
 // The grid's rows as "box|position|volume".
 QStringList grade(const TMemTable *t)
@@ -311,6 +301,8 @@ void tst_telamontarlote::loteIniciadoSoLeitura()
         m_tela->EdtIdLoteSeparacao->clear();
         escanear(m_tela->EdtIdLoteSeparacao, texto);
         QCOMPARE(ultimo(), erro);
+        QVERIFY(m_tela->CdsCaixaVolume->isEmpty());
+        QCOMPARE(m_tela->LblEquipto->text(), QStringLiteral("..."));
     }
 }
 

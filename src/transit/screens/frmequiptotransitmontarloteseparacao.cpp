@@ -323,6 +323,10 @@ void TFrmEquiptoTransitMontarLoteSeparacao::CarregarLote(int pIdLoteSeparacao)
 {
     if (pIdLoteSeparacao < 1)
         throw EColetor(QStringLiteral("Informe o Código do Lote para Separação"));
+    // A lot shown before never stays on screen under another number.
+    const QString codigo = EdtIdLoteSeparacao->text();
+    Limpar();
+    EdtIdLoteSeparacao->setText(codigo);
     ObjEquiptoLoteSeparacao = TEquiptoLoteSeparacao::Pesquisar(pIdLoteSeparacao, 0, 0, 0);
     TEquiptoLoteSeparacao &lote = *ObjEquiptoLoteSeparacao;
     if (lote.CdEquipto() <= 0)
