@@ -1,4 +1,4 @@
--- Picking: orders 7301 and 7302 released for picking, with volumes in every
+-- Picking: orders 7501 and 7502 released for picking, with volumes in every
 -- state the picking screen handles. Automatic conference is switched on:
 -- sector 4 (Higiene e Perfumaria, addresses 0401....) confers while it is
 -- picked; sector 2 (controlled medicines) asks for each unit's lot.
@@ -7,25 +7,25 @@ UPDATE tbParametro SET vlParametro = '1' WHERE nmParametro = 'Ativar Conferênci
 UPDATE tbParametro SET vlParametro = '1' WHERE nmParametro = 'Forçar Beepagem de Produto Individual';
 
 INSERT INTO tbSaida (cdSaida, dtSaida, nrDocumento, cdSaidaTipo, cdSaidaStatus, cdCliente, cdCarga, DataHoraProcessamento) VALUES
-    (7301, '2026-12-13 07:00:00.000', '000601', 2, 2, 504, NULL, '2026-12-13 07:05:00.000'),
-    (7302, '2026-12-13 07:10:00.000', '000602', 2, 3, 502, NULL, '2026-12-13 07:15:00.000');
+    (7501, '2026-12-13 07:00:00.000', '000751', 2, 2, 504, NULL, '2026-12-13 07:05:00.000'),
+    (7502, '2026-12-13 07:10:00.000', '000752', 2, 3, 502, NULL, '2026-12-13 07:15:00.000');
 
 -- 700001-700004 are ready (label printed); 700005 was left half-picked in
 -- box 100101; 700010 is being picked in box 100102 by the supervisor;
 -- 700006 picked, 700007 conferred, 700008 cancelled, 700009 not processed,
 -- 700011 a closed manufacturer's box.
 INSERT INTO tbSaidaVolume (cdVolume, cdSaida, nrVolume, cdCaixaTipo, cdVolumeStatus, cdCaixa) VALUES
-    (700001, 7301, 1, 1, 2, NULL),
-    (700002, 7301, 2, 1, 2, NULL),
-    (700003, 7301, 3, 1, 2, NULL),
-    (700004, 7302, 1, 1, 2, NULL),
-    (700005, 7302, 2, 1, 3, 100101),
-    (700006, 7302, 3, 1, 4, NULL),
-    (700007, 7302, 4, 1, 6, NULL),
-    (700008, 7302, 5, 1, 11, NULL),
-    (700009, 7301, 4, 1, 1, NULL),
-    (700010, 7301, 5, 1, 3, NULL),
-    (700011, 7301, 6, 0, 2, NULL);
+    (700001, 7501, 1, 1, 2, NULL),
+    (700002, 7501, 2, 1, 2, NULL),
+    (700003, 7501, 3, 1, 2, NULL),
+    (700004, 7502, 1, 1, 2, NULL),
+    (700005, 7502, 2, 1, 3, 100101),
+    (700006, 7502, 3, 1, 4, NULL),
+    (700007, 7502, 4, 1, 6, NULL),
+    (700008, 7502, 5, 1, 11, NULL),
+    (700009, 7501, 4, 1, 1, NULL),
+    (700010, 7501, 5, 1, 3, NULL),
+    (700011, 7501, 6, 0, 2, NULL);
 
 -- 700001: Dipirona in packs of 12 (24 units: "2 Cx(12)"), Ibuprofeno by the
 -- unit from its picking address and the waiting area ("9 Un").

@@ -64,41 +64,28 @@ THistorico historico(int usuario = 1)
     return h;
 }
 
-// The rows of a query, columns joined by '|', NULL as empty.
-QStringList linhas(const QString &sql)
-{
-    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
-    QStringList r;
-    for (const QVariantList &l : p.linhas()) {
-        QStringList v;
-        for (const QVariant &c : l)
-            v.append(EhNulo(c) ? QString() : c.toString());
-        r.append(v.join(QLatin1Char('|')));
-    }
-    return r;
-}
 
 QStringList conferencia()
 {
-    return linhas(QStringLiteral("select cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtConferida "
+    return LinhasConsulta(QStringLiteral("select cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtConferida "
                                  "from tbSaidaVolumeConferencia order by cdLote, cdEstoqueTipo"));
 }
 
 QStringList lotesVolume()
 {
-    return linhas(QStringLiteral("select cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtAtendida "
+    return LinhasConsulta(QStringLiteral("select cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtAtendida "
                                  "from tbSaidaVolumeLote order by cdLote, cdEstoqueTipo"));
 }
 
 QStringList reservas()
 {
-    return linhas(QStringLiteral("select cdEstoqueTipo, cdEndereco, cdLote, qtReservada from tbEstoqueReserva "
+    return LinhasConsulta(QStringLiteral("select cdEstoqueTipo, cdEndereco, cdLote, qtReservada from tbEstoqueReserva "
                                  "where cdReservaMotivo = 1 and cdRegistro = 600001 order by cdLote, cdEstoqueTipo"));
 }
 
 QStringList estoque()
 {
-    return linhas(QStringLiteral(
+    return LinhasConsulta(QStringLiteral(
         "select 'P', cdEndereco, cdLote, qtLote from tbEstoqueProducao union all "
         "select 'E', 0, cdLote, qtLote from tbEstoqueEspera union all "
         "select 'C', 0, cdLote, qtLote from tbEstoqueCrossDocking union all "
@@ -251,11 +238,11 @@ void tst_conferencia::conferirItemEspalhaPelosLotes()
     conferir(*m_banco, 1, 5);
     conferir(*m_banco, 2, 5);
     QCOMPARE(MensagemDeErro([&] { v->ConferirItem(lote, quantidade); }), erro);
-    QCOMPARE(linhas(QStringLiteral("select qtConferida from tbSaidaVolumeConferencia where cdLote in (1, 2) "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select qtConferida from tbSaidaVolumeConferencia where cdLote in (1, 2) "
                                    "order by cdLote")),
              esperado);
     // The other product is untouched.
-    QCOMPARE(linhas(QStringLiteral("select qtConferida from tbSaidaVolumeConferencia where cdLote = 3")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select qtConferida from tbSaidaVolumeConferencia where cdLote = 3")),
              QStringList{"0"});
     // A failure is shown with its code before it is raised.
     QCOMPARE(m_mensagens->mostradas.size(), erro.isEmpty() ? 0 : 1);
@@ -311,14 +298,14 @@ void tst_conferencia::registrarConferidoRefazLotesEReservas()
     // lot 4 was not conferred and goes.
     QCOMPARE(lotesVolume(), (QStringList{"1|4|101|6|6", "2|4|101|6|2", "3|1||4|1"}));
     QCOMPARE(reservas(), (QStringList{"4|101|1|6", "4|101|2|2", "1||3|1"}));
-    QCOMPARE(linhas(QStringLiteral("select cdProduto, qtSolicitada, qtAtendida from tbSaidaVolumeProduto "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdProduto, qtSolicitada, qtAtendida from tbSaidaVolumeProduto "
                                    "order by cdProduto")),
              (QStringList{"1001|12|8", "1002|4|1"}));
     QVERIFY(conferencia().isEmpty());
-    QCOMPARE(linhas(QStringLiteral("select cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico "
                                    "order by cdVolumeStatus, cdUsuario")),
              (QStringList{"5|1", "6|2"}));
-    QCOMPARE(linhas(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 and cdRegistro = 600001")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 and cdRegistro = 600001")),
              QStringList{"Conferido"});
 }
 
@@ -413,7 +400,7 @@ void tst_conferencia::cancelarConferencia()
         // The returnable box goes back to the shelf.
         QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolume where cdCaixa is null")), 1);
         QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdCaixaStatus from tbCaixa")), 1);
-        QCOMPARE(linhas(QStringLiteral("select cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico")), QStringList{"4|2"});
+        QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico")), QStringList{"4|2"});
     }
 }
 
@@ -443,11 +430,11 @@ void tst_conferencia::reconferencia()
     QCOMPARE(status(), 102);
     QCOMPARE(lotesVolume(), (QStringList{"1|4|101|6|6", "2|4|101|6|6", "3|1||2|1", "4|4|102|1|0"}));
     QCOMPARE(reservas(), (QStringList{"4|101|1|6", "4|101|2|6", "1||3|1"}));
-    QCOMPARE(linhas(QStringLiteral("select qtAtendida from tbSaidaVolumeProduto order by cdProduto")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select qtAtendida from tbSaidaVolumeProduto order by cdProduto")),
              (QStringList{"12", "1"}));
     QVERIFY(conferencia().isEmpty());
     QVERIFY(v->ValidarUsuarioConferencia(2));
-    QCOMPARE(linhas(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 order by cdHistorico")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 order by cdHistorico")),
              (QStringList{"Em Reconferência", "Reconferido"}));
     // Once it is done, a second confirmation is refused.
     QCOMPARE(MensagemDeErro([&] { v->RegistrarReconferido(historico(2)); }),
@@ -526,7 +513,7 @@ void tst_conferencia::expedicaoMoveOEstoque()
     QCOMPARE(estoque(), (QStringList{"C|0|4|4", "P|101|1|4", "P|101|2|-3", "X|0|1|6", "X|0|2|8", "X|0|3|2",
                                      "X|0|4|1"}));
     // One movement per line that leaves a place, the volume right-aligned.
-    QCOMPARE(linhas(QStringLiteral("select cdUsuario, cdLote, cdMovimentacaoTipo, Origem, Destino, qtMovimentada, "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdUsuario, cdLote, cdMovimentacaoTipo, Origem, Destino, qtMovimentada, "
                                    "qtFinalOrigem, qtFinalDestino, cdEnderecoOrigem from tbMovimentacao "
                                    "order by cdMovimentacao")),
              (QStringList{"2|3|2|Área de Espera Vol:     600001|Expedição|2|0|2|",
@@ -534,12 +521,12 @@ void tst_conferencia::expedicaoMoveOEstoque()
                           "2|1|2|Endereço nº 01010101 Vol:     600001|Expedição|6|4|6|101",
                           "2|2|2|Endereço nº 01010101 Vol:     600001|Expedição|5|-3|8|101"}));
     QCOMPARE(reservas(), (QStringList{"5||1|6", "5||2|8", "5||3|2", "5||4|1"}));
-    QCOMPARE(linhas(QStringLiteral("select cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico")), QStringList{"7|2"});
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico")), QStringList{"7|2"});
     // One audit row, written with the registration.
-    QCOMPARE(linhas(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 and cdRegistro = 600001")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 and cdRegistro = 600001")),
              QStringList{"Expedição"});
     QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdSaidaStatus from tbSaida")), 4);
-    QCOMPARE(linhas(QStringLiteral("select cdSaida from tbSaidaIntegracao")), QStringList{"700"});
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdSaida from tbSaidaIntegracao")), QStringList{"700"});
 }
 
 void tst_conferencia::expedicaoRecusadaPorStatus_data()
@@ -753,7 +740,7 @@ void tst_conferencia::demoTemCadaCaso()
     m_banco = std::make_unique<TBancoTeste>();
     CarregarDemo(m_banco->sessao());
     auto v = [](qint64 codigo) { return TSaidaVolume::PegarVolume(QString::number(codigo)); };
-    QCOMPARE(linhas(QStringLiteral("select cdVolume, cdCaixaTipo, cdVolumeStatus from tbSaidaVolume "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdCaixaTipo, cdVolumeStatus from tbSaidaVolume "
                                    "where cdVolume between 600301 and 600322 order by cdVolume")),
              (QStringList{"600301|0|4", "600302|0|4", "600303|0|5", "600304|0|5", "600305|0|6", "600311|1|6",
                           "600312|0|102", "600313|0|7", "600321|1|9", "600322|1|10"}));

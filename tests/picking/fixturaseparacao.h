@@ -104,18 +104,5 @@ inline void parametro(TBancoTeste &banco, int codigo, const QString &nome, const
                    {codigo, nome, valor});
 }
 
-// Rows of a query as "a|b|c" (NULL empty).
-inline QStringList linhas(const QString &sql)
-{
-    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
-    QStringList r;
-    for (const QVariantList &l : p.linhas()) {
-        QStringList v;
-        for (const QVariant &c : l)
-            v.append(EhNulo(c) ? QString() : c.toString());
-        r.append(v.join(QLatin1Char('|')));
-    }
-    return r;
-}
 
 } // namespace FixturaSeparacao

@@ -18,21 +18,20 @@
 
 namespace F = FixturaSeparacao;
 using F::TLinha;
-using F::linhas;
 
 namespace {
 
 
 QStringList reservas(qint64 volume)
 {
-    return linhas(QStringLiteral("select cdEstoqueTipo, COALESCE(cdEndereco, 0), cdLote, qtReservada, cdReservaMotivo "
+    return LinhasConsulta(QStringLiteral("select cdEstoqueTipo, COALESCE(cdEndereco, 0), cdLote, qtReservada, cdReservaMotivo "
                                  "from tbEstoqueReserva where cdRegistro = %1 order by cdLote, cdEstoqueTipo, cdEndereco")
                       .arg(volume));
 }
 
 QStringList lotesVolume(qint64 volume)
 {
-    return linhas(QStringLiteral("select cdLote, cdEstoqueTipo, COALESCE(cdEndereco, 0), qtSolicitada, qtAtendida "
+    return LinhasConsulta(QStringLiteral("select cdLote, cdEstoqueTipo, COALESCE(cdEndereco, 0), qtSolicitada, qtAtendida "
                                  "from tbSaidaVolumeLote where cdVolume = %1 order by cdLote, cdEstoqueTipo, cdEndereco")
                       .arg(volume));
 }
@@ -302,7 +301,7 @@ void tst_separacao::salvaItemSeparacao()
     volume->SalvaItemSeparacao(1001, quantidade, 2, conferencia);
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeErroSeparacao")), erros);
     if (erros > 0) {
-        QCOMPARE(linhas(QStringLiteral("select cdErroSeparacao, cdVolume, cdProduto, cdErroTipo, cdEndereco "
+        QCOMPARE(LinhasConsulta(QStringLiteral("select cdErroSeparacao, cdVolume, cdProduto, cdErroTipo, cdEndereco "
                                        "from tbSaidaVolumeErroSeparacao order by cdErroSeparacao")),
                  QStringList({QStringLiteral("1|1|1001|1|101"), QStringLiteral("2|1|1001|1|101")}));
     }
@@ -333,7 +332,7 @@ void tst_separacao::separacaoDoLotePelaChaveDaLinha()
     }
     QCOMPARE(lotesVolume(1), QStringList({QStringLiteral("1|1|0|2|1"), QStringLiteral("1|4|101|4|3"),
                                           QStringLiteral("1|4|201|3|0")}));
-    QCOMPARE(linhas(QStringLiteral("select cdEstoqueTipo, COALESCE(cdEndereco, 0), qtReservada, cdReservaMotivo "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdEstoqueTipo, COALESCE(cdEndereco, 0), qtReservada, cdReservaMotivo "
                                    "from tbEstoqueReserva order by cdEstoqueTipo, cdEndereco, cdReservaMotivo")),
              QStringList({QStringLiteral("1|0|1|1"), QStringLiteral("4|101|3|1"), QStringLiteral("4|101|5|2")}));
 }
@@ -365,7 +364,7 @@ void tst_separacao::cancelarSeparacaoRestauraLinhasEReservas()
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoVolumePrd")), 0);
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdCaixaStatus from tbCaixa where cdCaixa = 50")), 1);
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 1")), 3);
-    QCOMPARE(linhas(QStringLiteral("select qtSolicitada, qtAtendida, Separado, QtCorte, COALESCE(CdUsuario, -1) "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select qtSolicitada, qtAtendida, Separado, QtCorte, COALESCE(CdUsuario, -1) "
                                    "from tbSaidaVolumeProduto")),
              QStringList(QStringLiteral("9|9|0|0|-1")));
     QCOMPARE(lotesVolume(1), QStringList({QStringLiteral("1|2|0|2|2"), QStringLiteral("1|4|101|4|4"),
@@ -411,13 +410,13 @@ void tst_separacao::volumeExtraLevaCortesEPendentes()
 
     const QString novo = volume->CriarVolumeExtraColetor(historico());
     QCOMPARE(novo, QStringLiteral("41"));
-    QCOMPARE(linhas(QStringLiteral("select cdSaida, nrVolume, cdCaixaTipo, cdVolumeStatus from tbSaidaVolume where cdVolume = 41")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdSaida, nrVolume, cdCaixaTipo, cdVolumeStatus from tbSaidaVolume where cdVolume = 41")),
              QStringList(QStringLiteral("9001|3|1|3")));
-    QCOMPARE(linhas(QStringLiteral("select cdProduto, qtSolicitada, qtAtendida, qtEmbalagem, COALESCE(CdUsuario, 0) "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdProduto, qtSolicitada, qtAtendida, qtEmbalagem, COALESCE(CdUsuario, 0) "
                                    "from tbSaidaVolumeProduto where cdVolume = 41 order by cdProduto")),
              QStringList({QStringLiteral("1001|3|3|1|0"), QStringLiteral("1003|4|4|1|0"),
                           QStringLiteral("1004|12|12|12|0")}));
-    QCOMPARE(linhas(QStringLiteral("select cdProduto, QtCorte from tbSaidaVolumeProduto where cdVolume = 1 order by cdProduto")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdProduto, QtCorte from tbSaidaVolumeProduto where cdVolume = 1 order by cdProduto")),
              QStringList({QStringLiteral("1001|0"), QStringLiteral("1004|0")}));
     QCOMPARE(lotesVolume(1), QStringList({QStringLiteral("1|4|101|7|7"), QStringLiteral("5|4|104|12|12")}));
     QCOMPARE(lotesVolume(41), QStringList({QStringLiteral("1|4|101|3|3"), QStringLiteral("4|4|102|4|4"),

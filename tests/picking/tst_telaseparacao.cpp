@@ -25,7 +25,6 @@
 
 namespace F = FixturaSeparacao;
 namespace A = AcessoTeste;
-using F::linhas;
 
 
 class tst_telaseparacao : public QObject
@@ -209,10 +208,10 @@ void tst_telaseparacao::separarAteOFimComoSeparado()
     QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
     QCOMPARE(m_mensagens->mostradas.last().titulo, QStringLiteral("Separação"));
     QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 10")), 4);
-    QCOMPARE(linhas(QStringLiteral("select cdProduto, Separado, QtCorte, qtAtendida, CdUsuario from tbSaidaVolumeProduto "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdProduto, Separado, QtCorte, qtAtendida, CdUsuario from tbSaidaVolumeProduto "
                                    "where cdVolume = 10 order by cdProduto")),
              QStringList({QStringLiteral("1001|10|0|10|1"), QStringLiteral("1003|2|0|24|1")}));
-    QCOMPARE(linhas(QStringLiteral("select Status, CdUsuario from TbSeparacaoCaixa")), QStringList(QStringLiteral("1|0")));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status, CdUsuario from TbSeparacaoCaixa")), QStringList(QStringLiteral("1|0")));
     QCOMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->tabSeparacao);
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdCaixa);
 }
@@ -239,7 +238,7 @@ void tst_telaseparacao::caixaDeixadaERetomada()
     // The box code leaves the box for later.
     escanear(m_tela->EdtCodBarra, QStringLiteral("50"));
     QVERIFY(!m_tela->Volume());
-    QCOMPARE(linhas(QStringLiteral("select Status, CdUsuario, CdEndereco from TbSeparacaoCaixa")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status, CdUsuario, CdEndereco from TbSeparacaoCaixa")),
              QStringList(QStringLiteral("0|0|101")));
     QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 10")), 3);
     // The box alone takes the picker back to the next item.
@@ -288,7 +287,7 @@ void tst_telaseparacao::loteErradoNomeiaOEsperado()
     // A shifted scanner's "!" is the digit 1.
     escanear(m_tela->EdtLote, QStringLiteral("A!"));
     QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
-    QCOMPARE(linhas(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 30")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 30")),
              QStringList(QStringLiteral("2|0")));
     QCOMPARE(inteiro(QStringLiteral("select qtAtendida from tbSaidaVolumeLote where cdVolume = 30")), 2);
 }
@@ -310,7 +309,7 @@ void tst_telaseparacao::beepForcadoTerminaNaUltimaLeitura()
     }
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
     QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
-    QCOMPARE(linhas(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),
              QStringList(QStringLiteral("3|0")));
 }
 
@@ -348,7 +347,7 @@ void tst_telaseparacao::f3ComZeroCortaTudo()
     m_tela->EdtQtde->selectAll();
     escanear(m_tela->EdtQtde, QStringLiteral("0"));
     QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1003 Soro"));
-    QCOMPARE(linhas(QStringLiteral("select Separado, QtCorte, qtAtendida, CdUsuario from tbSaidaVolumeProduto "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte, qtAtendida, CdUsuario from tbSaidaVolumeProduto "
                                    "where cdVolume = 10 and cdProduto = 1001")),
              QStringList(QStringLiteral("0|10|10|1")));
 }
@@ -415,18 +414,18 @@ void tst_telaseparacao::f4Corte()
     }
     QTRY_COMPARE(ultimo(), QStringLiteral("Processo Finalizado."));
     QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 20")), 6);
-    QCOMPARE(linhas(QStringLiteral("select Separado, QtCorte, qtAtendida from tbSaidaVolumeProduto where cdVolume = 20")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte, qtAtendida from tbSaidaVolumeProduto where cdVolume = 20")),
              QStringList(volumeExtra ? QStringLiteral("3|0|3") : QStringLiteral("3|7|3")));
     // The 3 units picked come from the lot that expires first; an extra
     // volume takes what was cut.
-    QCOMPARE(linhas(QStringLiteral("select cdLote, qtSolicitada, qtAtendida from tbSaidaVolumeLote where cdVolume = 20 "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdLote, qtSolicitada, qtAtendida from tbSaidaVolumeLote where cdVolume = 20 "
                                    "order by cdLote")),
              volumeExtra ? QStringList({QStringLiteral("5|3|3"), QStringLiteral("6|0|0")})
                          : QStringList({QStringLiteral("5|6|3"), QStringLiteral("6|4|0")}));
     if (volumeExtra)
-        QCOMPARE(linhas(QStringLiteral("select cdLote, qtSolicitada from tbSaidaVolumeLote where cdVolume = 21 order by cdLote")),
+        QCOMPARE(LinhasConsulta(QStringLiteral("select cdLote, qtSolicitada from tbSaidaVolumeLote where cdVolume = 21 order by cdLote")),
                  QStringList({QStringLiteral("5|3"), QStringLiteral("6|4")}));
-    QCOMPARE(linhas(QStringLiteral("select cdLote, qtReservada from tbEstoqueReserva where cdRegistro = 20")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdLote, qtReservada from tbEstoqueReserva where cdRegistro = 20")),
              QStringList(QStringLiteral("5|3")));
     QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolumeErroSeparacao where cdVolume = 20")), 1);
     QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolume where cdSaida = 9001 and cdVolume > 20")),
@@ -455,7 +454,7 @@ void tst_telaseparacao::finalizarConferidoComLotesEspalhados()
     QCOMPARE(ultimo(), QStringLiteral("Processo Finalizado."));
     QCOMPARE(m_mensagens->mostradas.at(m_mensagens->mostradas.size() - 2).texto, QStringLiteral("Deseja Gerar Volume Extra?"));
     QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 20")), 6);
-    QCOMPARE(linhas(QStringLiteral("select cdLote, qtAtendida from tbSaidaVolumeLote where cdVolume = 20 order by cdLote")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdLote, qtAtendida from tbSaidaVolumeLote where cdVolume = 20 order by cdLote")),
              QStringList({QStringLiteral("5|6"), QStringLiteral("6|2")}));
     QCOMPARE(inteiro(QStringLiteral("select cdCaixa from tbSaidaVolume where cdVolume = 20")), 50);
 }
@@ -500,10 +499,10 @@ void tst_telaseparacao::volumeExtraPorF9()
     QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F9);
     QCOMPARE(ultimo(), QStringLiteral("Novo Volume: 21"));
     QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 20")), 6);
-    QCOMPARE(linhas(QStringLiteral("select cdVolume, cdProduto from tbSaidaVolumeProduto order by cdVolume, cdProduto")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdProduto from tbSaidaVolumeProduto order by cdVolume, cdProduto")),
              QStringList({QStringLiteral("10|1001"), QStringLiteral("10|1003"), QStringLiteral("20|1001"),
                           QStringLiteral("21|1004")}));
-    QCOMPARE(linhas(QStringLiteral("select Status, CdUsuario, CdEndereco from TbSeparacaoCaixa")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status, CdUsuario, CdEndereco from TbSeparacaoCaixa")),
              QStringList(QStringLiteral("1|0|104")));
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdCaixa);
 }
@@ -565,10 +564,10 @@ void tst_telaseparacao::ajusteDeLote()
     QTest::mouseClick(janela->BtnSalvarLotes, Qt::LeftButton);
     QCOMPARE(ultimo(), QStringLiteral("Lotes alterado com sucesso!"));
     QTRY_VERIFY(!m_tela->AjusteLote());
-    QCOMPARE(linhas(QStringLiteral("select cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtAtendida from tbSaidaVolumeLote "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtAtendida from tbSaidaVolumeLote "
                                    "where cdVolume = 20 order by cdLote")),
              QStringList({QStringLiteral("5|4|104|12|12"), QStringLiteral("6|4|104|12|12")}));
-    QCOMPARE(linhas(QStringLiteral("select cdLote, qtReservada from tbEstoqueReserva where cdRegistro = 20 order by cdLote")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdLote, qtReservada from tbEstoqueReserva where cdRegistro = 20 order by cdLote")),
              QStringList({QStringLiteral("5|12"), QStringLiteral("6|12")}));
     // The picking screen shows the new lots of its item.
     QTRY_COMPARE(m_tela->CdsVolumeLote->recordCount(), 2);

@@ -138,3 +138,16 @@ QStringList EmTerminais(const TConfigConexao &config, int terminais, const std::
     }
     return resultados;
 }
+
+QStringList LinhasConsulta(const QString &sql)
+{
+    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
+    QStringList r;
+    for (const QVariantList &l : p.linhas()) {
+        QStringList v;
+        for (const QVariant &c : l)
+            v.append(EhNulo(c) ? QString() : c.toString());
+        r.append(v.join(QLatin1Char('|')));
+    }
+    return r;
+}

@@ -48,6 +48,9 @@ private:
 // connection; returns the messages of the failures, "" for each success.
 QStringList EmTerminais(const TConfigConexao &config, int terminais, const std::function<void(int)> &trabalho);
 
+// Rows of a query on the current session as "a|b|c" (NULL empty).
+QStringList LinhasConsulta(const QString &sql);
+
 // Skips the whole test file on a PostgreSQL run without a server.
 #define COLETOR_EXIGIR_BANCO()                                                  \
     do {                                                                       \

@@ -6,10 +6,6 @@
 #include "dmprincipal.h"
 #include "erros.h"
 
-#include <QThread>
-
-#include <functional>
-
 namespace FixturaTransito {
 
 // The picking warehouse, plus carts 1 "Carrinho A" and 2 "Carrinho B" (box
@@ -42,47 +38,6 @@ inline void lote(TBancoTeste &banco, int id, int equipto, int status, int usuari
         banco.executar(QStringLiteral("insert into TbEquiptoLtSepVolCxa (IdLoteSeparacao, CdVolume, CdCaixa, Posicao) "
                                       "values (:i, :v, :c, :p)"),
                        {id, l[0], l[1], l[2]});
-}
-
-// Rows of a query as "a|b|c" (NULL empty).
-inline QStringList linhas(const QString &sql)
-{
-    const TDataPacket p = TdmPrincipal::GetDataSet(sql);
-    QStringList r;
-    for (const QVariantList &l : p.linhas()) {
-        QStringList v;
-        for (const QVariant &c : l)
-            v.append(EhNulo(c) ? QString() : c.toString());
-        r.append(v.join(QLatin1Char('|')));
-    }
-    return r;
-}
-
-// Runs trabalho at once on as many terminals (own sessions); each entry is
-// the message its terminal failed with, empty when it succeeded.
-inline QStringList emTerminais(const TConfigConexao &config, int terminais, const std::function<void(int)> &trabalho)
-{
-    QStringList resultados(terminais);
-    QList<QThread *> threads;
-    for (int t = 0; t < terminais; ++t) {
-        threads.append(QThread::create([&, t] {
-            TdmPrincipal sessao(QStringLiteral("terminal%1").arg(t));
-            sessao.conectar(config);
-            TUsarSessao usar(sessao);
-            try {
-                trabalho(t);
-            } catch (const EColetor &e) {
-                resultados[t] = e.mensagem();
-            }
-        }));
-    }
-    for (QThread *t : threads)
-        t->start();
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
-    return resultados;
 }
 
 } // namespace FixturaTransito

@@ -17,8 +17,6 @@
 
 namespace F = FixturaTransito;
 
-using F::emTerminais;
-using F::linhas;
 
 namespace {
 
@@ -99,10 +97,10 @@ void tst_equiptotransito::codigoDoCarrinhoMaiorMaisDois()
     segundo.setCdCaixaTipo(TCaixaTipo::PegarTipoCaixa(2));
     h = historico();
     segundo.Salvar(h);
-    QCOMPARE(linhas(QStringLiteral("select CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo from TbEquiptoTransitavel "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo from TbEquiptoTransitavel "
                                    "order by CdEquipto")),
              QStringList({QStringLiteral("1|Primeiro|4|1"), QStringLiteral("3|Segundo alterado|8|2")}));
-    QCOMPARE(linhas(QStringLiteral("select cdFuncao, cdRegistro, Observacao from tbHistorico order by cdHistorico")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdFuncao, cdRegistro, Observacao from tbHistorico order by cdHistorico")),
              QStringList({QStringLiteral("80|1|Cadastro de novo Equipamento Transitável: Primeiro"),
                           QStringLiteral("80|3|Cadastro de novo Equipamento Transitável: Segundo"),
                           QStringLiteral("80|3|Alteração do Cadastro de Equipamento Transitável: Segundo alterado")}));
@@ -206,7 +204,7 @@ void tst_equiptotransito::loteSalvoEPesquisado()
     auto lido = TEquiptoLoteSeparacao::Pesquisar(8, 0, 0, 0);
     lido->ListaCxaVol() = {{3, 51, 2}};
     lido->Salvar();
-    QCOMPARE(linhas(QStringLiteral("select IdLoteSeparacao, CdVolume, CdCaixa, Posicao from TbEquiptoLtSepVolCxa")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select IdLoteSeparacao, CdVolume, CdCaixa, Posicao from TbEquiptoLtSepVolCxa")),
              QStringList{QStringLiteral("8|3|51|2")});
     QCOMPARE(TEquiptoLoteSeparacao::SearchVolumeLotePend(2), 0);
 }
@@ -254,16 +252,16 @@ void tst_equiptotransito::loteRecusado()
     QFETCH(QString, erro);
     for (const QString &sql : preparo.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         m_banco->executar(sql);
-    const QStringList lotes = linhas(QStringLiteral("select * from TbEquiptoLoteSeparacao order by 1"));
-    const QStringList linhasLote = linhas(QStringLiteral("select * from TbEquiptoLtSepVolCxa order by 1, 2"));
+    const QStringList lotes = LinhasConsulta(QStringLiteral("select * from TbEquiptoLoteSeparacao order by 1"));
+    const QStringList linhasLote = LinhasConsulta(QStringLiteral("select * from TbEquiptoLtSepVolCxa order by 1, 2"));
     QList<TCxaVol> lista;
     if (volume > 0)
         lista.append({volume, caixa, 1});
     TEquiptoLoteSeparacao lote(id, equipto, {}, {}, 1, 0, 0, 0, lista);
     QCOMPARE(MensagemDeErro([&] { lote.Salvar(); }), erro);
     // Nothing half-written.
-    QCOMPARE(linhas(QStringLiteral("select * from TbEquiptoLoteSeparacao order by 1")), lotes);
-    QCOMPARE(linhas(QStringLiteral("select * from TbEquiptoLtSepVolCxa order by 1, 2")), linhasLote);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select * from TbEquiptoLoteSeparacao order by 1")), lotes);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select * from TbEquiptoLtSepVolCxa order by 1, 2")), linhasLote);
 }
 
 void tst_equiptotransito::loteDeixadoPeloSeparadorEncontrado()
@@ -296,7 +294,7 @@ void tst_equiptotransito::abrirDuasVezesRefazALista()
     QCOMPARE(p.texto(1, u"QtSolicitada"), QStringLiteral("10 Un"));
     QCOMPARE(p.texto(1, u"NmCliente"), QStringLiteral("Farmácia Central"));
     QCOMPARE(p.texto(1, u"EndMascara"), QStringLiteral("L.00.00.00;0;_"));
-    const QStringList aberto = linhas(QStringLiteral("select Status, CdUsuario, DtInicio from TbEquiptoLoteSeparacao"));
+    const QStringList aberto = LinhasConsulta(QStringLiteral("select Status, CdUsuario, DtInicio from TbEquiptoLoteSeparacao"));
     QVERIFY(aberto.value(0).startsWith(QStringLiteral("1|2|2")));
 
     m_banco->executar(QStringLiteral("update TbSeparacaoVolumePrd set QtSeparada = 5 where CdVolume = 1"));
@@ -304,7 +302,7 @@ void tst_equiptotransito::abrirDuasVezesRefazALista()
     p = TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 2);
     QCOMPARE(p.quantidade(), 2);
     QCOMPARE(p.inteiro(1, u"QtSeparada"), 0);
-    QCOMPARE(linhas(QStringLiteral("select Status, CdUsuario, DtInicio from TbEquiptoLoteSeparacao")), aberto);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status, CdUsuario, DtInicio from TbEquiptoLoteSeparacao")), aberto);
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoVolumePrd")), 2);
 }
 
@@ -391,22 +389,22 @@ void tst_equiptotransito::itemSeparadoEFechamento()
     TEquiptoLoteSeparacao::RegistrarItemSeparado(1, 1003, 2);
     // One pack of 12 of the 24 units: 12 cut, no error row.
     lote->SalvaItemSeparacao(1, 1, 0, 1003, 2);
-    QCOMPARE(linhas(QStringLiteral("select Separado, QtCorte, qtAtendida, CdUsuario from tbSaidaVolumeProduto "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte, qtAtendida, CdUsuario from tbSaidaVolumeProduto "
                                    "where cdVolume = 2")),
              QStringList{QStringLiteral("1|12|24|1")});
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select QtSeparada from TbSeparacaoVolumePrd where CdVolume = 2")), 1);
     // With conference the attended units become what was picked.
     lote->SalvaItemSeparacao(8, 1, 1, 1001, 1);
-    QCOMPARE(linhas(QStringLiteral("select Separado, QtCorte, qtAtendida from tbSaidaVolumeProduto where cdVolume = 1")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte, qtAtendida from tbSaidaVolumeProduto where cdVolume = 1")),
              QStringList{QStringLiteral("8|2|8")});
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeErroSeparacao")), 0);
     // The last item picked is the lot's position.
-    QCOMPARE(linhas(QStringLiteral("select CdVolume, CdEndereco from TbEquiptoLoteSeparacao")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdVolume, CdEndereco from TbEquiptoLoteSeparacao")),
              QStringList{QStringLiteral("1|101")});
 
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbEquiptoLoteSeparacao where DtFinalizacao is null")), 1);
     lote->CloseLoteSeperacao(1, TEquiptoLoteSeparacao::Finalizado);
-    QCOMPARE(linhas(QStringLiteral("select Status, CdUsuario from TbEquiptoLoteSeparacao")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status, CdUsuario from TbEquiptoLoteSeparacao")),
              QStringList{QStringLiteral("2|1")});
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbEquiptoLoteSeparacao where DtFinalizacao is null")), 0);
     QCOMPARE(TEquiptoLoteSeparacao::SearchEquiptoLotePend(1), 0);
@@ -436,7 +434,7 @@ void tst_equiptotransito::doisTerminais()
         m_banco->executar(QStringLiteral("delete from TbSeparacaoCaixa"));
         if (caso == QLatin1String("abrir"))
             F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 0, {{1, 50, 1}});
-        const QStringList r = emTerminais(m_banco->config(), 2, [&](int t) {
+        const QStringList r = EmTerminais(m_banco->config(), 2, [&](int t) {
             if (caso == QLatin1String("abrir")) {
                 TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 1 + t);
                 return;

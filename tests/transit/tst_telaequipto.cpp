@@ -23,7 +23,6 @@
 
 namespace F = FixturaTransito;
 
-using F::linhas;
 
 namespace {
 const QString Sucesso = QStringLiteral("Registro salvo com sucesso!");
@@ -150,10 +149,10 @@ void tst_telaequipto::carregarPorCodigoESalvar()
     QCOMPARE(m_tela->LblCaixaTipo->text(), QStringLiteral("Caixa Papelão"));
     ComErro([&] { m_tela->Salvar(); });
     QCOMPARE(ultimo(), Sucesso);
-    QCOMPARE(linhas(QStringLiteral("select CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo from TbEquiptoTransitavel "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo from TbEquiptoTransitavel "
                                    "order by CdEquipto")),
              (QStringList{QStringLiteral("1|Carrinho A|6|1"), QStringLiteral("2|Carrinho Azul|12|2")}));
-    QCOMPARE(linhas(QStringLiteral("select cdUsuario, cdFuncao, cdRegistro, Observacao, Estacao from tbHistorico")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdUsuario, cdFuncao, cdRegistro, Observacao, Estacao from tbHistorico")),
              QStringList{QStringLiteral("1|80|2|Alteração do Cadastro de Equipamento Transitável: Carrinho Azul|"
                                         "COLETOR-TESTE")});
     // Idle and empty, the code field open for the next cart.
@@ -248,9 +247,9 @@ void tst_telaequipto::salvarRecusadoMantemODigitado()
     QCOMPARE(m_tela->EdtQtdeCaixa->text(), capacidade);
     QCOMPARE(m_tela->EdtCdCaixaTipo->text(), tipo);
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), foco);
-    QCOMPARE(linhas(QStringLiteral("select NmEquipto, QtdeCxa, CdCaixaTipo from TbEquiptoTransitavel where CdEquipto = 2")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select NmEquipto, QtdeCxa, CdCaixaTipo from TbEquiptoTransitavel where CdEquipto = 2")),
              QStringList{QStringLiteral("Carrinho B|6|1")});
-    QCOMPARE(linhas(QStringLiteral("select count(*) from tbHistorico")), QStringList{QStringLiteral("0")});
+    QCOMPARE(LinhasConsulta(QStringLiteral("select count(*) from tbHistorico")), QStringList{QStringLiteral("0")});
 }
 
 void tst_telaequipto::pesquisa_data()
@@ -307,7 +306,7 @@ void tst_telaequipto::cancelar()
     QVERIFY(!m_tela->Habilitado());
     QVERIFY(m_tela->EdtCdEquipto->text().isEmpty());
     QVERIFY(m_tela->EdtNmEquipto->text().isEmpty());
-    QCOMPARE(linhas(QStringLiteral("select NmEquipto from TbEquiptoTransitavel where CdEquipto = 1")),
+    QCOMPARE(LinhasConsulta(QStringLiteral("select NmEquipto from TbEquiptoTransitavel where CdEquipto = 1")),
              QStringList{QStringLiteral("Carrinho A")});
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdEquipto);
 }

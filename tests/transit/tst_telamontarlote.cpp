@@ -26,7 +26,6 @@
 
 namespace F = FixturaTransito;
 
-using F::linhas;
 
 namespace {
 const QString Sucesso = QStringLiteral("Registro salvo com sucesso!");
@@ -171,14 +170,14 @@ void tst_telamontarlote::novoLoteMontadoESalvo()
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdCaixa);
     ComErro([&] { m_tela->Salvar(); });
     QCOMPARE(ultimo(), Sucesso);
-    QCOMPARE(linhas(QStringLiteral("select IdLoteSeparacao, CdEquipto, Status, CdUsuario from TbEquiptoLoteSeparacao "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select IdLoteSeparacao, CdEquipto, Status, CdUsuario from TbEquiptoLoteSeparacao "
                                    "where Status = 0")),
              QStringList{QStringLiteral("10|1|0|1")});
-    QCOMPARE(linhas(QStringLiteral("select CdVolume, CdCaixa, Posicao from TbEquiptoLtSepVolCxa "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdVolume, CdCaixa, Posicao from TbEquiptoLtSepVolCxa "
                                    "where IdLoteSeparacao = 10 order by Posicao")),
              (QStringList{QStringLiteral("1|50|1"), QStringLiteral("2|51|2")}));
     // The box is not marked in use by assembling.
-    QCOMPARE(linhas(QStringLiteral("select cdCaixaStatus from tbCaixa where cdCaixa = 50")), QStringList{"1"});
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdCaixaStatus from tbCaixa where cdCaixa = 50")), QStringList{"1"});
     QVERIFY(!m_tela->Habilitado());
     QVERIFY(m_tela->CdsCaixaVolume->isEmpty());
     QCOMPARE(m_tela->focusWidget(), m_tela->EdtIdLoteSeparacao);
@@ -331,10 +330,10 @@ void tst_telamontarlote::loteMontadoAlteradoPelaTela()
     escanear(m_tela->btnInserir, QString());
     ComErro([&] { m_tela->Salvar(); });
     QCOMPARE(ultimo(), Sucesso);
-    QCOMPARE(linhas(QStringLiteral("select CdVolume, CdCaixa, Posicao from TbEquiptoLtSepVolCxa "
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdVolume, CdCaixa, Posicao from TbEquiptoLtSepVolCxa "
                                    "where IdLoteSeparacao = 4 order by Posicao")),
              (QStringList{QStringLiteral("1|50|1"), QStringLiteral("3|51|2")}));
-    QCOMPARE(linhas(QStringLiteral("select count(*) from TbEquiptoLoteSeparacao")), QStringList{"2"});
+    QCOMPARE(LinhasConsulta(QStringLiteral("select count(*) from TbEquiptoLoteSeparacao")), QStringList{"2"});
 }
 
 void tst_telamontarlote::loteSemVolumesFicaEmEdicao()
@@ -351,7 +350,7 @@ void tst_telamontarlote::loteSemVolumesFicaEmEdicao()
     QCOMPARE(MensagemDeErro([&] { m_tela->Salvar(); }),
              QStringLiteral("Informe o Equipamento que será usado na separação!"));
     QCOMPARE(m_tela->CdsCaixaVolume->recordCount(), 1);
-    QCOMPARE(linhas(QStringLiteral("select count(*) from TbEquiptoLoteSeparacao")), QStringList{"1"});
+    QCOMPARE(LinhasConsulta(QStringLiteral("select count(*) from TbEquiptoLoteSeparacao")), QStringList{"1"});
 }
 
 void tst_telamontarlote::paginaDeProdutos()
