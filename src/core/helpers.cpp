@@ -234,6 +234,15 @@ QString GetComputerName()
     return TPlataforma::atual().nomeEstacao();
 }
 
+int StrToInt(const QString &texto)
+{
+    bool ok = false;
+    const int valor = texto.trimmed().toInt(&ok);
+    if (!ok)
+        erroInteiro(texto);
+    return valor;
+}
+
 QString DigitsOnly(const QString &texto)
 {
     return filtrar(texto, digitoAscii);

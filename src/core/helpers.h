@@ -36,6 +36,9 @@ void WaitTicks(int n);
 QString GetComputerName();
 
 QString DigitsOnly(const QString &texto);
+// The classic string-to-integer conversion (blanks around allowed); fails
+// with "'x' não é um valor inteiro válido".
+int StrToInt(const QString &texto);
 // ASCII letters and digits only.
 QString AlphanumericOnly(const QString &texto);
 // Removes every blank, then trims.

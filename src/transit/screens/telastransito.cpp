@@ -2,6 +2,7 @@
 
 #include "frmequiptotransitavelcadastrarcoletor.h"
 #include "frmequiptotransitmontarloteseparacao.h"
+#include "frmseparacaoequiptotransitavelcoletor.h"
 #include "registrotelas.h"
 
 void RegistrarTelasTransito()
@@ -13,4 +14,7 @@ void RegistrarTelasTransito()
     TTelaMenu lote;
     lote.criar = [] { return new TFrmEquiptoTransitMontarLoteSeparacao; };
     RegistrarTelaMenu(QStringLiteral("MnEquiptoLtSeparacao"), lote);
+    TTelaMenu separacao;
+    separacao.criar = [] { return new TFrmSeparacaoEquiptoTransitavelColetor; };
+    RegistrarTelaMenu(QStringLiteral("MnEquiptoSeparacao"), separacao);
 }

@@ -1,0 +1,486 @@
+#include "frmseparacaoequiptotransitavelcoletor.h"
+
+#include "indseparacao.h"
+
+#include "campos.h"
+#include "equiptoloteseparacao.h"
+#include "equiptotransit.h"
+#include "erros.h"
+#include "frmajustelotecoletor.h"
+#include "gridmodel.h"
+#include "helpers.h"
+#include "helperstela.h"
+#include "historico.h"
+#include "memtable.h"
+#include "saidavolume.h"
+#include "transacao.h"
+#include "usuario.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *Texto(QWidget *pai, const QString &nome, const QString &texto = QString())
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    return l;
+}
+
+QPushButton *Botao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    return b;
+}
+
+QFrame *Painel(QWidget *pai, const QString &nome)
+{
+    auto *p = new QFrame(pai);
+    p->setObjectName(nome);
+    p->setFrameShape(QFrame::Box);
+    p->setAutoFillBackground(true);
+    p->hide();
+    return p;
+}
+
+} // namespace
+
+TFrmSeparacaoEquiptoTransitavelColetor::TFrmSeparacaoEquiptoTransitavelColetor(QWidget *parent)
+    : TfrmPadraoColetor(parent)
+{
+    setObjectName(QStringLiteral("FrmSeparacaoEquiptoTransitavelColetor"));
+    setWindowTitle(QStringLiteral("Separação"));
+    vgCodigoFuncao = Funcao;
+
+    // Read first: a target that is not a number stops the screen before it
+    // is built.
+    vMeta = StrToInt(PegarParametroTela(QStringLiteral("saiIndicadorSeparacaoMeta")));
+    vAceitavel = StrToInt(PegarParametroTela(QStringLiteral("saiIndicadorSeparacaoAceitavel")));
+    // The other parameters: one the site never created counts as off.
+    auto parametro = [this](const QString &nome) {
+        try {
+            return PegarParametroTela(nome);
+        } catch (const EColetor &) {
+            return QString();
+        }
+    };
+    vParamBeep = parametro(QStringLiteral("Forçar Beepagem de Produto Individual")) == QLatin1String("1");
+    bool ok = false;
+    vSkuMinBeep = parametro(QStringLiteral("SKU mínimo para Beep Individual")).trimmed().toInt(&ok);
+    if (!ok)
+        vSkuMinBeep = 0;
+    vMascaraPicking = parametro(QStringLiteral("endMascaraPicking"));
+
+    PgcPrincipal = new QTabWidget(this);
+    PgcPrincipal->setObjectName(QStringLiteral("PgcPrincipal"));
+    PgcPrincipal->setFocusPolicy(Qt::NoFocus);
+    // The pages follow the work, never the operator's clicks.
+    PgcPrincipal->tabBar()->setEnabled(false);
+    CriarSelecao();
+    CriarSeparacao();
+    PgcPrincipal->addTab(tabSeparacao, QStringLiteral("Iniciar Separação"));
+    PgcPrincipal->addTab(TabConferencia, QStringLiteral("Separação"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(PgcPrincipal);
+    CriarPaineis();
+
+    CdsItensVolume = new TMemTable(this);
+    CdsItensVolume->setObjectName(QStringLiteral("CdsItensVolume"));
+    tmrProdutividade = new QTimer(this);
+    tmrProdutividade->setObjectName(QStringLiteral("tmrProdutividade"));
+    tmrProdutividade->setInterval(1000);
+    connect(tmrProdutividade, &QTimer::timeout, this, [this] { Produtividade(); });
+    const int maximo = static_cast<int>(vMeta * 1.2);
+    IndSeparacao->setMaximo(maximo);
+    IndSeparacao->setPasso(maximo / 5);
+    LblF3->setText(vParamBeep ? QStringLiteral("F3 Qtde") : QStringLiteral("F3 Qtde Separada"));
+
+    LimparTela();
+    PgcPrincipal->setTabText(0, QStringLiteral("Iniciar Separação"));
+    DefinirAtalhos({aFechar});
+}
+
+TFrmSeparacaoEquiptoTransitavelColetor::~TFrmSeparacaoEquiptoTransitavelColetor()
+{
+    if (FrmAjusteLote)
+        delete FrmAjusteLote.data();
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::CriarSelecao()
+{
+    tabSeparacao = new QWidget(PgcPrincipal);
+    tabSeparacao->setObjectName(QStringLiteral("tabSeparacao"));
+    EdtCdEquipto = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdEquipto"));
+    LabeledEdit1 = CampoSeparacao(tabSeparacao, QStringLiteral("LabeledEdit1"));
+    // Kept from the single-volume screen's layout, without a use here.
+    EdtCdVolume = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdVolume"));
+    BtnPesqVolume = Botao(tabSeparacao, QStringLiteral("BtnPesqVolume"), QStringLiteral("..."));
+    BitBtn1 = Botao(tabSeparacao, QStringLiteral("BitBtn1"), QString());
+    for (QWidget *w : {static_cast<QWidget *>(EdtCdVolume), static_cast<QWidget *>(BtnPesqVolume),
+                       static_cast<QWidget *>(BitBtn1)})
+        w->hide();
+
+    auto *g = new QGridLayout(tabSeparacao);
+    g->setContentsMargins(3, 3, 3, 3);
+    g->setVerticalSpacing(3);
+    g->addWidget(Rotulo(QStringLiteral("Equipamento"), EdtCdEquipto, tabSeparacao), 0, 0);
+    g->addWidget(EdtCdEquipto, 1, 0);
+    g->addWidget(Rotulo(QStringLiteral("Lote Separação"), LabeledEdit1, tabSeparacao), 2, 0);
+    g->addWidget(LabeledEdit1, 3, 0);
+    g->setRowStretch(4, 1);
+    setTabOrder(EdtCdEquipto, LabeledEdit1);
+
+    AoSairDoCampo(EdtCdEquipto, [this] { EdtCdEquiptoExit(); });
+    AoSairDoCampo(LabeledEdit1, [this] { EdtCdEquiptoExit(); });
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::CriarSeparacao()
+{
+    TabConferencia = new QWidget(PgcPrincipal);
+    TabConferencia->setObjectName(QStringLiteral("TabConferencia"));
+    Panel2 = Texto(TabConferencia, QStringLiteral("Panel2"));
+    Panel2->setAlignment(Qt::AlignCenter);
+    Panel2->setFrameShape(QFrame::Panel);
+    QFont negrito = Panel2->font();
+    negrito.setBold(true);
+    negrito.setPointSize(negrito.pointSize() + 2);
+    Panel2->setFont(negrito);
+    LblProduto2 = Texto(TabConferencia, QStringLiteral("LblProduto2"));
+    LblProduto2->setWordWrap(true);
+    Label7 = Texto(TabConferencia, QStringLiteral("Label7"));
+    Label7->setStyleSheet(QStringLiteral("color: #606060"));
+    EdtQtdSolicitada = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
+    EdtQtde = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtde"));
+    FiltrarDigitos(EdtQtde);
+    EdtUnid = CampoSeparacao(TabConferencia, QStringLiteral("EdtUnid"), true);
+    EdtUnid->setEnabled(false);
+    for (QLineEdit *e : {EdtQtdSolicitada, EdtQtde})
+        e->setAlignment(Qt::AlignRight);
+    for (QLineEdit *e : {EdtQtdSolicitada, EdtQtde, EdtUnid})
+        e->setMinimumWidth(30);
+    EdtCodBarra = CampoSeparacao(TabConferencia, QStringLiteral("EdtCodBarra"));
+    EdtPosicao = CampoSeparacao(TabConferencia, QStringLiteral("EdtPosicao"), true);
+    EdtPosicao->setAlignment(Qt::AlignCenter);
+    EdtPosicao->setMaximumWidth(48);
+    EdtCdCaixa = CampoSeparacao(TabConferencia, QStringLiteral("EdtCdCaixa"), true);
+    EdtCdCaixa->hide();
+    LblF3 = Texto(TabConferencia, QStringLiteral("LblF3"));
+    LblF4 = Texto(TabConferencia, QStringLiteral("LblF4"), QStringLiteral("F4 Corte"));
+    LblF6 = Texto(TabConferencia, QStringLiteral("LblF6"), QStringLiteral("F6 Reiniciar"));
+    LblF7 = Texto(TabConferencia, QStringLiteral("LblF7"), QStringLiteral("F7 Aj.Lote"));
+
+    QryVolumeLote = new TMemTable(this);
+    QryVolumeLote->setObjectName(QStringLiteral("QryVolumeLote"));
+    DBGrid1 = new QTableView(TabConferencia);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setFocusPolicy(Qt::ClickFocus);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->verticalHeader()->setDefaultSectionSize(17);
+    DsVolumeLote = new TGridModel(QryVolumeLote, this);
+    DsVolumeLote->setColunas({{QStringLiteral("Lote"), QStringLiteral("Lote"), 70},
+                              {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), 70},
+                              {QStringLiteral("Qtde"), QStringLiteral("Qtde"), 40}});
+    DsVolumeLote->vincular(DBGrid1);
+    IndSeparacao = new TIndicadorSeparacao(TabConferencia);
+
+    auto *v = new QVBoxLayout(TabConferencia);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(1);
+    v->addWidget(Panel2);
+    v->addWidget(LblProduto2);
+    auto *q = new QGridLayout;
+    q->setHorizontalSpacing(2);
+    q->setVerticalSpacing(1);
+    q->addWidget(Rotulo(QStringLiteral("Solicitada"), EdtQtdSolicitada, TabConferencia), 0, 0);
+    q->addWidget(Rotulo(QStringLiteral("Un"), EdtUnid, TabConferencia), 0, 1);
+    q->addWidget(Rotulo(QStringLiteral("Separada"), EdtQtde, TabConferencia), 0, 2);
+    q->addWidget(EdtQtdSolicitada, 1, 0);
+    q->addWidget(EdtUnid, 1, 1);
+    q->addWidget(EdtQtde, 1, 2);
+    q->addWidget(Rotulo(QStringLiteral("POS. "), EdtPosicao, TabConferencia), 1, 3, Qt::AlignRight);
+    q->addWidget(EdtPosicao, 1, 4);
+    v->addLayout(q);
+    auto *teclas = new QHBoxLayout;
+    teclas->setSpacing(3);
+    for (QLabel *l : {LblF3, LblF4, LblF6, LblF7}) {
+        QFont f = l->font();
+        f.setPointSize(std::max(6, f.pointSize() - 2));
+        l->setFont(f);
+        teclas->addWidget(l);
+    }
+    teclas->addStretch(1);
+    v->addLayout(teclas);
+    v->addWidget(Label7);
+    v->addStretch(1);
+    // The scan field sits just above the lots, the gauge beside them.
+    v->addWidget(EdtCodBarra);
+    v->addSpacing(20 - EdtCodBarra->sizeHint().height() > 0 ? 20 - EdtCodBarra->sizeHint().height() : 2);
+    auto *baixo = new QHBoxLayout;
+    baixo->setSpacing(2);
+    baixo->addWidget(DBGrid1, 1);
+    baixo->addWidget(IndSeparacao);
+    DBGrid1->setMaximumHeight(62);
+    IndSeparacao->setFixedHeight(62);
+    v->addLayout(baixo);
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::CriarPaineis()
+{
+    // Both panels belong to the screen: they stay usable while the item
+    // page under them is disabled.
+    PnlCaixaBeep = Painel(this, QStringLiteral("PnlCaixaBeep"));
+    auto *titulo = Texto(PnlCaixaBeep, QStringLiteral("LblConfirmePosicao"), QStringLiteral("Confirme a Posição"));
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setStyleSheet(QStringLiteral("font-weight: bold"));
+    LblCaixabeep = Texto(PnlCaixaBeep, QStringLiteral("LblCaixabeep"));
+    LblCaixabeep->setAlignment(Qt::AlignCenter);
+    QFont grande = LblCaixabeep->font();
+    grande.setPointSize(grande.pointSize() + 8);
+    grande.setBold(true);
+    LblCaixabeep->setFont(grande);
+    LblCliente = Texto(PnlCaixaBeep, QStringLiteral("LblCliente"), QStringLiteral("..."));
+    LblCliente->setWordWrap(true);
+    EdtCaixaBeep = CampoSeparacao(PnlCaixaBeep, QStringLiteral("EdtCaixaBeep"));
+    EdtCaixaBeep->setAlignment(Qt::AlignCenter);
+    auto *pv = new QVBoxLayout(PnlCaixaBeep);
+    pv->addWidget(titulo);
+    pv->addWidget(LblCaixabeep);
+    pv->addWidget(LblCliente);
+    pv->addWidget(EdtCaixaBeep);
+
+    PanelF4 = Painel(this, QStringLiteral("PanelF4"));
+    auto *tituloCorte = Texto(PanelF4, QStringLiteral("LblTituloCorte"), QStringLiteral("Confirmação de Corte"));
+    tituloCorte->setAlignment(Qt::AlignCenter);
+    tituloCorte->setStyleSheet(QStringLiteral("font-weight: bold"));
+    LblCorte = Texto(PanelF4, QStringLiteral("LblCorte"));
+    LblCorte->setWordWrap(true);
+    btnOkCorte = Botao(PanelF4, QStringLiteral("btnOkCorte"), QStringLiteral("Sim"));
+    btnCancelCorte = Botao(PanelF4, QStringLiteral("btnCancelCorte"), QStringLiteral("Não"));
+    auto *cv = new QVBoxLayout(PanelF4);
+    cv->addWidget(tituloCorte);
+    cv->addWidget(LblCorte);
+    auto *cb = new QHBoxLayout;
+    cb->addWidget(btnOkCorte);
+    cb->addWidget(btnCancelCorte);
+    cv->addLayout(cb);
+    connect(btnOkCorte, &QPushButton::clicked, this, [this] { ComErro([this] { ConfirmarCorte(); }); });
+    connect(btnCancelCorte, &QPushButton::clicked, this, [this] { FecharCorte(); });
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::MostrarPagina(QWidget *pagina)
+{
+    for (int i = 0; i < PgcPrincipal->count(); ++i)
+        PgcPrincipal->setTabVisible(i, PgcPrincipal->widget(i) == pagina);
+    PgcPrincipal->setCurrentWidget(pagina);
+}
+
+TFrmAjusteLoteConfColetor *TFrmSeparacaoEquiptoTransitavelColetor::AjusteLote() const
+{
+    return FrmAjusteLote.data();
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::LiberarObjetos()
+{
+    tmrProdutividade->stop();
+    ObjEquiptoLTSep.reset();
+    TfrmPadraoColetor::LiberarObjetos();
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::closeEvent(QCloseEvent *evento)
+{
+    if (PgcPrincipal->currentWidget() == TabConferencia) {
+        evento->ignore();
+        MostrarErro(QStringLiteral("Efetue o LogOut da Caixa."));
+        return;
+    }
+    if (FrmAjusteLote)
+        delete FrmAjusteLote.data();
+    TfrmPadraoColetor::closeEvent(evento);
+}
+
+bool TFrmSeparacaoEquiptoTransitavelColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
+{
+    if (tecla->type() != QEvent::KeyPress)
+        return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
+    switch (tecla->key()) {
+    case Qt::Key_F3: ComErro([this] { TeclaF3(); }); return true;
+    case Qt::Key_F4: ComErro([this] { TeclaF4(); }); return true;
+    case Qt::Key_F6: ComErro([this] { TeclaF6(); }); return true;
+    case Qt::Key_F7: ComErro([this] { TeclaF7(); }); return true;
+    case Qt::Key_F9: ComErro([this] { TeclaF9(); }); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (campo == EdtCodBarra) {
+            ComErro([this] { Escanear(false); });
+            return true;
+        }
+        if (campo == EdtQtde && !EdtQtde->isReadOnly()) {
+            ComErro([this] { Escanear(true); });
+            return true;
+        }
+        if (campo == EdtCaixaBeep) {
+            ComErro([this] { ConfirmarPosicao(); });
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing the lot
+
+void TFrmSeparacaoEquiptoTransitavelColetor::EdtCdEquiptoExit()
+{
+    const QString texto = EdtCdEquipto->text().trimmed();
+    if (texto.isEmpty() || vAberto)
+        return;
+    auto equipto = TEquiptoTransit::Pesquisar(StrToInt(texto), QString());
+    auto lote = TEquiptoLoteSeparacao::Pesquisar(0, equipto->CdEquipto(), 0, 0);
+    const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
+    switch (lote->Status()) {
+    case TEquiptoLoteSeparacao::EmSeparacao:
+        if (lote->CdUsuario() != 0 && lote->CdUsuario() != usuario)
+            throw EColetor(TEquiptoLoteSeparacao::MsgOutroUsuario);
+        break;
+    case TEquiptoLoteSeparacao::Finalizado:
+        throw EColetor(QStringLiteral("Lote para Separação já finalizado."));
+    case TEquiptoLoteSeparacao::Cancelado:
+        throw EColetor(QStringLiteral("Lote para Separação cancelado."));
+    default:
+        break;
+    }
+    ObjEquiptoLTSep = std::move(lote);
+    // Opened once the focus has left the field.
+    QTimer::singleShot(0, this, [this] {
+        ComErro([this] {
+            try {
+                AbrirLote();
+            } catch (const EColetor &) {
+                LimparTela();
+                throw;
+            }
+        });
+    });
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::AbrirLote()
+{
+    if (!ObjEquiptoLTSep || vAberto)
+        return;
+    TEquiptoLoteSeparacao &lote = *ObjEquiptoLTSep;
+    const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
+    // The claim: a lot taken meanwhile by another picker is refused here.
+    CdsItensVolume->carregar(TEquiptoLoteSeparacao::GetSeparacaoEquipto(lote.IdLoteSeparacao(), usuario));
+    const bool novo = lote.Status() == TEquiptoLoteSeparacao::Montado && lote.CdEndereco() == 0;
+    lote.setStatus(TEquiptoLoteSeparacao::EmSeparacao);
+    lote.setCdUsuario(usuario);
+    const QString titulo = QStringLiteral("Separando  Lote: ") + QString::number(lote.IdLoteSeparacao());
+    PgcPrincipal->setTabText(0, titulo);
+    PgcPrincipal->setTabText(1, titulo);
+    vItensSeparado = 0;
+    if (novo) {
+        // Every volume of the cart goes into picking; one cancelled or
+        // shipped meanwhile is left as it is.
+        IniciarHistorico();
+        using S = TSaidaVolumeStatus;
+        EmTransacaoPropria([&] {
+            for (const TCxaVol &r : lote.ListaCxaVol()) {
+                auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
+                const int status = volume->CodigoStatus();
+                if (status == S::Impresso || status == S::EmSeparacao)
+                    volume->AlterarStatus(S::EmSeparacao, *vgHistorico, {S::Impresso, S::EmSeparacao});
+            }
+        });
+    }
+    vAberto = true;
+    vAtivaConferencia = true;
+    vForcarBeep = vParamBeep;
+    EdtCdEquipto->setEnabled(false);
+    LabeledEdit1->setEnabled(false);
+    MostrarPagina(TabConferencia);
+    vgTempo = 0;
+    IndSeparacao->setPosicao(0);
+    tmrProdutividade->start();
+    // Resuming: the first item, in aisle order, nobody picked yet.
+    if (!IrParaPendente()) {
+        FecharLote(usuario, TEquiptoLoteSeparacao::Finalizado);
+        return;
+    }
+    MostrarItem();
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::FecharLote(int pCdUsuario, int pStatus)
+{
+    TEquiptoLoteSeparacao &lote = *ObjEquiptoLTSep;
+    tmrProdutividade->stop();
+    if (pStatus != TEquiptoLoteSeparacao::Finalizado) {
+        lote.CloseLoteSeperacao(pCdUsuario, pStatus);
+        LimparTela();
+        return;
+    }
+    IniciarHistorico();
+    using S = TSaidaVolumeStatus;
+    EmTransacaoPropria([&] {
+        lote.CloseLoteSeperacao(pCdUsuario, pStatus);
+        // Conferred only from picking: a volume cancelled meanwhile stays so.
+        for (const TCxaVol &r : lote.ListaCxaVol()) {
+            auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
+            if (volume->CodigoStatus() == S::EmSeparacao)
+                volume->AlterarStatus(S::Conferido, *vgHistorico, {S::EmSeparacao});
+        }
+    });
+    CriarVolumesExtras(false);
+    TMensagens::atual().mostrar(windowTitle(), QStringLiteral("Separação/Conferência Concluída."), TIcone::Informacao,
+                                TBotoes::Ok);
+    LimparTela();
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::LimparTela()
+{
+    tmrProdutividade->stop();
+    PnlCaixaBeep->hide();
+    PanelF4->hide();
+    TabConferencia->setEnabled(true);
+    for (QLineEdit *e : {EdtCdEquipto, LabeledEdit1, EdtQtdSolicitada, EdtUnid, EdtCodBarra, EdtPosicao, EdtCdCaixa,
+                         EdtCaixaBeep})
+        e->clear();
+    for (QLabel *l : {Panel2, LblProduto2, Label7, LblCaixabeep})
+        l->clear();
+    LblCliente->setText(QStringLiteral("..."));
+    EdtQtde->setText(QStringLiteral("0"));
+    EdtQtde->setReadOnly(true);
+    EdtQtde->setEnabled(false);
+    EdtCdEquipto->setEnabled(true);
+    LabeledEdit1->setEnabled(true);
+    LastAddress.clear();
+    vAberto = false;
+    vF3Press = false;
+    vCorteProduto = 0;
+    CdsItensVolume->limpar();
+    QryVolumeLote->limpar();
+    ObjEquiptoLTSep.reset();
+    PgcPrincipal->setTabText(0, QStringLiteral("Seleção do Equiptamento"));
+    PgcPrincipal->setTabText(1, QStringLiteral("Separação"));
+    MostrarPagina(tabSeparacao);
+    if (EdtCdEquipto->isVisible() || !isVisible())
+        EdtCdEquipto->setFocus(Qt::OtherFocusReason);
+}

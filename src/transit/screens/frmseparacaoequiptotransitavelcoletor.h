@@ -1,0 +1,141 @@
+#pragma once
+
+#include "frmpadraocoletor.h"
+#include "mensagens.h"
+
+#include <QPointer>
+
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class TEquiptoLoteSeparacao;
+class TFrmAjusteLoteConfColetor;
+class TGridModel;
+class TIndicadorSeparacao;
+class TMemTable;
+
+// Picking of a whole picking lot on its cart: the picker scans the cart,
+// walks one list that merges the items of every volume on it in aisle
+// order and, after each scan, confirms the cart position the goods went
+// into. Picking and conference go together: finished volumes are conferred.
+// A gauge shows the units picked per hour against the target.
+class TFrmSeparacaoEquiptoTransitavelColetor : public TfrmPadraoColetor
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Funcao = 82;
+    // The function that lets a picker cut a quantity.
+    static constexpr int FuncaoCorte = 79;
+
+    explicit TFrmSeparacaoEquiptoTransitavelColetor(QWidget *parent = nullptr);
+    ~TFrmSeparacaoEquiptoTransitavelColetor() override;
+
+    TEquiptoLoteSeparacao *Lote() const { return ObjEquiptoLTSep.get(); }
+    bool Aberto() const { return vAberto; }
+    qint64 ItensSeparados() const { return vItensSeparado; }
+    int Tempo() const { return vgTempo; }
+    TFrmAjusteLoteConfColetor *AjusteLote() const;
+    // One second of picking: what tmrProdutividade runs.
+    void Produtividade();
+
+    QTabWidget *PgcPrincipal = nullptr;
+    QWidget *tabSeparacao = nullptr;
+    QLineEdit *EdtCdEquipto = nullptr;
+    QLineEdit *LabeledEdit1 = nullptr;
+    QLineEdit *EdtCdVolume = nullptr;
+    QPushButton *BtnPesqVolume = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+
+    QWidget *TabConferencia = nullptr;
+    QLabel *Panel2 = nullptr;
+    QLabel *LblProduto2 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLineEdit *EdtQtdSolicitada = nullptr;
+    QLineEdit *EdtQtde = nullptr;
+    QLineEdit *EdtUnid = nullptr;
+    QLineEdit *EdtCodBarra = nullptr;
+    QLineEdit *EdtPosicao = nullptr;
+    QLineEdit *EdtCdCaixa = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    TIndicadorSeparacao *IndSeparacao = nullptr;
+    QLabel *LblF3 = nullptr;
+    QLabel *LblF4 = nullptr;
+    QLabel *LblF6 = nullptr;
+    QLabel *LblF7 = nullptr;
+
+    QWidget *PnlCaixaBeep = nullptr;
+    QLabel *LblCaixabeep = nullptr;
+    QLabel *LblCliente = nullptr;
+    QLineEdit *EdtCaixaBeep = nullptr;
+
+    QWidget *PanelF4 = nullptr;
+    QLabel *LblCorte = nullptr;
+    QPushButton *btnOkCorte = nullptr;
+    QPushButton *btnCancelCorte = nullptr;
+
+    TMemTable *CdsItensVolume = nullptr;
+    TMemTable *QryVolumeLote = nullptr;
+    TGridModel *DsVolumeLote = nullptr;
+    QTimer *tmrProdutividade = nullptr;
+
+protected:
+    void LiberarObjetos() override;
+    void closeEvent(QCloseEvent *evento) override;
+    bool AoPressionarTecla(QWidget *campo, QKeyEvent *tecla) override;
+
+private:
+    void CriarSelecao();
+    void CriarSeparacao();
+    void CriarPaineis();
+    void MostrarPagina(QWidget *pagina);
+
+    // Opening and closing the lot (frmseparacaoequiptotransitavelcoletor.cpp).
+    void EdtCdEquiptoExit();
+    void AbrirLote();
+    void FecharLote(int pCdUsuario, int pStatus);
+    void LimparTela();
+
+    // Items (separacaoequiptoitem.cpp).
+    bool IrParaPendente();
+    void MostrarItem();
+    void Escanear(bool doCampoQuantidade);
+    void PedirPosicao();
+    void ConfirmarPosicao();
+    void FinalizarItem();
+    void AtualizarGrdLotes();
+    qint64 Solicitado() const;
+    qint64 Quantidade() const;
+
+    // Function keys and extra volumes (separacaoequiptoteclas.cpp).
+    bool TeclaLivre() const;
+    void TeclaF3();
+    void TeclaF4();
+    void ConfirmarCorte();
+    void FecharCorte();
+    void TeclaF6();
+    void TeclaF7();
+    void TeclaF9();
+    void CriarVolumesExtras(bool pSoSemPendencia);
+
+    std::unique_ptr<TEquiptoLoteSeparacao> ObjEquiptoLTSep;
+    QPointer<TFrmAjusteLoteConfColetor> FrmAjusteLote;
+    QString LastAddress;
+    QString vMascaraPicking;
+    int vMeta = 0;
+    int vAceitavel = 0;
+    bool vParamBeep = false;
+    int vSkuMinBeep = 0;
+    bool vAtivaConferencia = false;
+    bool vForcarBeep = false;
+    qint64 vCorteProduto = 0;
+    bool vF3Press = false;
+    bool vAberto = false;
+    qint64 vItensSeparado = 0;
+    int vgTempo = 0;
+};

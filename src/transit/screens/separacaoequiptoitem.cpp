@@ -1,0 +1,234 @@
+// The consolidated picking screen's item steps: showing an item, the
+// product scan, the cart position and finishing the item.
+#include "frmseparacaoequiptotransitavelcoletor.h"
+
+#include "equiptoloteseparacao.h"
+#include "erros.h"
+#include "leituraproduto.h"
+#include "mascara.h"
+#include "memtable.h"
+#include "produto.h"
+#include "separacao.h"
+#include "transacao.h"
+#include "usuario.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+qint64 TFrmSeparacaoEquiptoTransitavelColetor::Solicitado() const
+{
+    return CdsItensVolume->asString(u"QtSolicitada").section(QLatin1Char(' '), 0, 0).toLongLong();
+}
+
+qint64 TFrmSeparacaoEquiptoTransitavelColetor::Quantidade() const
+{
+    return EdtQtde->text().trimmed().toLongLong();
+}
+
+// The first row, in aisle order, whose product line nobody picked: the
+// next item, also after a resume or a restarted volume.
+bool TFrmSeparacaoEquiptoTransitavelColetor::IrParaPendente()
+{
+    CdsItensVolume->first();
+    while (!CdsItensVolume->eof() && CdsItensVolume->asInteger(u"ItemSeparado") != 0)
+        CdsItensVolume->next();
+    return !CdsItensVolume->eof();
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::MostrarItem()
+{
+    const QString solicitada = CdsItensVolume->asString(u"QtSolicitada");
+    EdtQtdSolicitada->setText(solicitada.section(QLatin1Char(' '), 0, 0));
+    EdtQtde->setText(QString::number(vForcarBeep ? CdsItensVolume->asInteger(u"QtSeparada") : Solicitado()));
+    EdtQtde->setReadOnly(true);
+    EdtQtde->setEnabled(false);
+    vCorteProduto = 0;
+    vF3Press = false;
+    EdtUnid->setText(solicitada.section(QLatin1Char(' '), 1));
+    LblProduto2->setText(CdsItensVolume->asString(u"CdProduto") + QLatin1Char(' ')
+                         + CdsItensVolume->asString(u"NmProduto"));
+    Panel2->setText(ApplyMask(CdsItensVolume->asString(u"NmEndereco"), vMascaraPicking));
+    EdtCdCaixa->setText(CdsItensVolume->asString(u"CdCaixa"));
+    EdtPosicao->setText(CdsItensVolume->asString(u"Posicao"));
+    AtualizarGrdLotes();
+    EdtCodBarra->clear();
+    EdtCodBarra->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::AtualizarGrdLotes()
+{
+    if (CdsItensVolume->isEmpty() || CdsItensVolume->eof()) {
+        QryVolumeLote->limpar();
+        return;
+    }
+    // Every lot line of the product in the volume, wherever it is kept:
+    // each is written back by its own key when the item ends.
+    QryVolumeLote->carregar(
+        TSeparacao::ListarLotesItem(CdsItensVolume->asInteger(u"CdVolume"), CdsItensVolume->asInteger(u"CdProduto")));
+    QryVolumeLote->first();
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::Escanear(bool doCampoQuantidade)
+{
+    if (!vAberto || CdsItensVolume->eof())
+        return;
+    const qint64 solicitado = Solicitado();
+    auto maiorQueSolicitado = [this] {
+        // Units already confirmed in their positions stay counted.
+        EdtQtde->setText(vForcarBeep ? CdsItensVolume->asString(u"QtSeparada") : QStringLiteral("0"));
+        vF3Press = false;
+        EdtQtde->setReadOnly(true);
+        EdtQtde->setEnabled(false);
+        EdtCodBarra->clear();
+        EdtCodBarra->setFocus(Qt::OtherFocusReason);
+        throw EColetor(QStringLiteral("Quantidade Inválida...\rMaior que Solicitação."));
+    };
+    if (doCampoQuantidade) {
+        if (EdtQtde->text().trimmed().isEmpty())
+            throw EColetor(QStringLiteral("Quantidade Inválida!!!"));
+        const qint64 q = Quantidade();
+        if (q > solicitado)
+            maiorQueSolicitado();
+        EdtQtde->setReadOnly(true);
+        EdtQtde->setEnabled(false);
+        if (q == 0 && !vForcarBeep) {
+            // Nothing taken: the item ends with everything cut.
+            PedirPosicao();
+            return;
+        }
+        EdtCodBarra->clear();
+        EdtCodBarra->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString lido = EdtCodBarra->text().trimmed();
+    if (lido.isEmpty())
+        return;
+    // The product first: a cart code is a small number that may also be a
+    // product code.
+    bool produtoCerto = false;
+    try {
+        auto produto = PegarProdutoLido(lido);
+        produtoCerto = produto && produto->Codigo() == CdsItensVolume->asInteger(u"CdProduto");
+    } catch (const EColetor &) {
+        produtoCerto = false;
+    }
+    if (!produtoCerto) {
+        if (lido == QString::number(ObjEquiptoLTSep->CdEquipto())) {
+            // Units of this item already in their boxes must be finished
+            // first (a running count exists only with forced beep).
+            if (vForcarBeep && Quantidade() > 0) {
+                EdtCodBarra->clear();
+                throw EColetor(QStringLiteral("Conclua a separação do Item antes LogOff"));
+            }
+            FecharLote(0, TEquiptoLoteSeparacao::EmSeparacao);
+            return;
+        }
+        EdtCodBarra->clear();
+        throw EColetor(QStringLiteral("Produto Inválido...(") + lido + QLatin1Char(')'));
+    }
+    if (vForcarBeep && !vF3Press)
+        EdtQtde->setText(QString::number(Quantidade() + 1));
+    const qint64 q = Quantidade();
+    if (q > solicitado)
+        maiorQueSolicitado();
+    if (vForcarBeep ? q > 0 : q >= 0)
+        PedirPosicao();
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::PedirPosicao()
+{
+    CdsItensVolume->setValor(u"QtSeparada", Quantidade());
+    vF3Press = false;
+    EdtQtde->setReadOnly(true);
+    EdtQtde->setEnabled(false);
+    TabConferencia->setEnabled(false);
+    LblCaixabeep->setText(CdsItensVolume->asString(u"Posicao"));
+    LblCliente->setText(QStringLiteral("Cliente: ") + CdsItensVolume->asString(u"NmCliente"));
+    EdtCaixaBeep->clear();
+    const int largura = std::min(width() - 10, 250);
+    PnlCaixaBeep->setGeometry((width() - largura) / 2, 40, largura, PnlCaixaBeep->sizeHint().height());
+    PnlCaixaBeep->show();
+    PnlCaixaBeep->raise();
+    EdtCaixaBeep->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::ConfirmarPosicao()
+{
+    if (EdtCaixaBeep->text().trimmed() != CdsItensVolume->asString(u"Posicao")) {
+        EdtCaixaBeep->clear();
+        throw EColetor(QStringLiteral("Caixa Incorreta..."));
+    }
+    PnlCaixaBeep->hide();
+    TabConferencia->setEnabled(true);
+    EdtCaixaBeep->clear();
+    try {
+        FinalizarItem();
+    } catch (...) {
+        if (PgcPrincipal->currentWidget() == TabConferencia) {
+            EdtCodBarra->clear();
+            EdtCodBarra->setFocus(Qt::OtherFocusReason);
+        }
+        throw;
+    }
+    if (PgcPrincipal->currentWidget() == TabConferencia && EdtCodBarra->isEnabled()) {
+        EdtCodBarra->clear();
+        EdtCodBarra->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::FinalizarItem()
+{
+    const qint64 solicitado = Solicitado();
+    const qint64 produto = CdsItensVolume->asInteger(u"CdProduto");
+    const qint64 volume = CdsItensVolume->asInteger(u"CdVolume");
+    const qint64 embalagem = std::max<qint64>(1, CdsItensVolume->asInteger(u"QtEmbalagem"));
+    const qint64 q = Quantidade();
+    // With forced beep each unit is confirmed alone: the count is kept until
+    // the item is complete (or the rest cut).
+    const bool parcial = vForcarBeep && q + vCorteProduto != solicitado;
+    QList<std::tuple<int, int, int, qint64>> lotes;
+    qint64 resto = embalagem * q;
+    for (int i = 0; i < QryVolumeLote->recordCount(); ++i) {
+        const TMemRow l = QryVolumeLote->linha(i);
+        const qint64 qtd = std::min(resto, l.asInteger(u"Qtde"));
+        resto -= qtd;
+        lotes.append({static_cast<int>(l.asInteger(u"CdLote")), static_cast<int>(l.asInteger(u"CdEstoqueTipo")),
+                      static_cast<int>(l.asInteger(u"CdEndereco")), qtd});
+    }
+    const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
+    LastAddress = CdsItensVolume->asString(u"NmEndereco");
+    try {
+        // One transaction per item: the work list, the product line, its
+        // lots and the lot's last position are written together or not at
+        // all, so "take it out of the box" is always the whole truth.
+        EmTransacaoPropria([&] {
+            TEquiptoLoteSeparacao::RegistrarItemSeparado(q, produto, volume);
+            if (parcial)
+                return;
+            ObjEquiptoLTSep->SalvaItemSeparacao(q, usuario, 1, produto, volume);
+            for (const auto &[lote, tipo, endereco, qtd] : lotes)
+                TEquiptoLoteSeparacao::RegistrarSeparacaoLote(lote, tipo, endereco, qtd, volume);
+        });
+    } catch (const EColetor &e) {
+        EdtQtde->setText(QStringLiteral("0"));
+        EdtCodBarra->setFocus(Qt::OtherFocusReason);
+        throw EColetor(QStringLiteral("Ocorreu um erro: ") + e.mensagem() + QStringLiteral("\rRetirar produto da caixa...")
+                       + QStringLiteral("\rRepetir separação(") + QString::number(q) + QStringLiteral(" Und)."));
+    }
+    if (parcial) {
+        EdtCodBarra->clear();
+        return;
+    }
+    Label7->setText(CdsItensVolume->asString(u"CdProduto") + QLatin1Char(' ')
+                    + CdsItensVolume->asString(u"NmProduto").mid(14) + QStringLiteral(" Pos: ")
+                    + CdsItensVolume->asString(u"Posicao"));
+    CdsItensVolume->setValor(u"ItemSeparado", 1);
+    CdsItensVolume->setValor(u"QtCorte", solicitado - q);
+    vItensSeparado += q;
+    if (!IrParaPendente()) {
+        FecharLote(usuario, TEquiptoLoteSeparacao::Finalizado);
+        return;
+    }
+    MostrarItem();
+}

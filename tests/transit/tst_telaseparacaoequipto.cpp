@@ -1,0 +1,515 @@
+// The consolidated picking screen on a real database, driven as a picker
+// does: the cart, then each item's product and its cart position, scanned
+// into the focused field and ended with Enter.
+#include "fixturatransito.h"
+
+#include "equiptoloteseparacao.h"
+#include "erroteste.h"
+#include "escaneamento.h"
+#include "frmajustelotecoletor.h"
+#include "frmseparacaoequiptotransitavelcoletor.h"
+#include "indseparacao.h"
+#include "memtable.h"
+#include "mensagensteste.h"
+#include "telasteste.h"
+#include "usuario.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace F = FixturaTransito;
+
+namespace {
+const QString Concluida = QStringLiteral("Separação/Conferência Concluída.");
+const QString Dipirona = QStringLiteral("7890000010017");
+const QString Amoxicilina = QStringLiteral("7890000010024");
+const QString Soro = QStringLiteral("7890000010031");
+} // namespace
+
+class tst_telaseparacaoequipto : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { COLETOR_EXIGIR_BANCO(); }
+    void init();
+    void cleanup();
+
+    void criacao();
+    void metaQueNaoENumero();
+    void aberturaRecusada_data();
+    void aberturaRecusada();
+    void percursoComPosicoes();
+    void cortePorF3GeraVolumeExtraNoFim();
+    void beepForcadoPedePosicaoPorUnidade();
+    void deixarOCarrinhoERetomar();
+    void reiniciarVolumeVoltaAosSeusItens();
+    void f4CorteExigePermissao_data();
+    void f4CorteExigePermissao();
+    void f9SoParaVolumesSemItensNoCarrinho();
+    void f7AbreOAjusteDoVolumeDoItem();
+    void indicadorDeProdutividade();
+    void fecharExigeLogOut();
+
+private:
+    void abrirTela(const QList<int> &funcoes = {});
+    void abrirCarrinho(const QString &codigo = QStringLiteral("1"));
+    // The item's product, then its position.
+    void separar(const QString &produto, const QString &posicao);
+    void beepForcado();
+    QString ultimo() const { return m_mensagens->ultimoTexto(); }
+    qlonglong inteiro(const QString &sql) const { return CatalogoTeste::inteiro(*m_banco, sql); }
+
+    std::unique_ptr<TMensagensTeste> m_mensagens;
+    std::unique_ptr<TJanelaPrincipalTeste> m_janela;
+    std::unique_ptr<TBancoTeste> m_banco;
+    TFrmSeparacaoEquiptoTransitavelColetor *m_tela = nullptr;
+};
+
+void tst_telaseparacaoequipto::init()
+{
+    m_mensagens = std::make_unique<TMensagensTeste>();
+    m_banco = std::make_unique<TBancoTeste>();
+    F::montar(*m_banco);
+    FixturaSeparacao::parametro(*m_banco, 30, QStringLiteral("saiIndicadorSeparacaoMeta"), QStringLiteral("100"));
+    FixturaSeparacao::parametro(*m_banco, 31, QStringLiteral("saiIndicadorSeparacaoAceitavel"), QStringLiteral("80"));
+    // Lot 3 on cart 1, in aisle order (aisle 01 is odd: walked downwards):
+    // Soro 2 Cx(12) at 01010102 (volume 2, position 2), Dipirona 10 Un at
+    // 01010101 (volume 1, position 1), Amoxicilina 5 Un at 02010101 (volume
+    // 3, position 3).
+    F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 1, {{1, 50, 1}, {2, 51, 2}, {3, 53, 3}});
+}
+
+void tst_telaseparacaoequipto::cleanup()
+{
+    if (m_tela) {
+        // A lot still open cannot be closed by the operator's ways.
+        if (m_tela->Aberto())
+            delete m_tela;
+        else
+            m_tela->close();
+    }
+    m_tela = nullptr;
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_banco.reset();
+    m_janela.reset();
+    m_mensagens.reset();
+}
+
+void tst_telaseparacaoequipto::abrirTela(const QList<int> &funcoes)
+{
+    m_janela = std::make_unique<TJanelaPrincipalTeste>();
+    m_janela->usuario = UsuarioTeste(1, QStringLiteral("Ana"), funcoes);
+    m_tela = new TFrmSeparacaoEquiptoTransitavelColetor;
+    QVERIFY(MostrarAtiva(*m_tela));
+}
+
+void tst_telaseparacaoequipto::abrirCarrinho(const QString &codigo)
+{
+    escanear(m_tela->EdtCdEquipto, codigo);
+    QTRY_COMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->TabConferencia);
+}
+
+void tst_telaseparacaoequipto::separar(const QString &produto, const QString &posicao)
+{
+    escanear(m_tela->EdtCodBarra, produto);
+    QVERIFY(m_tela->PnlCaixaBeep->isVisible());
+    escanear(m_tela->EdtCaixaBeep, posicao);
+}
+
+void tst_telaseparacaoequipto::beepForcado()
+{
+    FixturaSeparacao::parametro(*m_banco, 7, QStringLiteral("Forçar Beepagem de Produto Individual"), QStringLiteral("1"));
+}
+
+void tst_telaseparacaoequipto::criacao()
+{
+    abrirTela();
+    QCOMPARE(m_tela->windowTitle(), QStringLiteral("Separação"));
+    QCOMPARE(m_tela->CodigoFuncao(), 82);
+    QCOMPARE(m_tela->Atalhos(), QList<TAtalhos>{aFechar});
+    QCOMPARE(m_tela->PgcPrincipal->tabText(0), QStringLiteral("Iniciar Separação"));
+    QCOMPARE(m_tela->LblF3->text(), QStringLiteral("F3 Qtde Separada"));
+    // Target 100 units an hour: the gauge runs to 120 in steps of 24.
+    QCOMPARE(m_tela->IndSeparacao->Maximo(), 120);
+    QCOMPARE(m_tela->IndSeparacao->Passo(), 24);
+    QVERIFY(!m_tela->tmrProdutividade->isActive());
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdEquipto);
+}
+
+void tst_telaseparacaoequipto::metaQueNaoENumero()
+{
+    m_banco->executar(QStringLiteral("update tbParametro set vlParametro = '1,5' where nmParametro = 'saiIndicadorSeparacaoMeta'"));
+    m_janela = std::make_unique<TJanelaPrincipalTeste>();
+    QCOMPARE(MensagemDeErro([] { new TFrmSeparacaoEquiptoTransitavelColetor; }),
+             QStringLiteral("'1,5' não é um valor inteiro válido"));
+}
+
+void tst_telaseparacaoequipto::aberturaRecusada_data()
+{
+    QTest::addColumn<QString>("carrinho");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addRow("carrinho desconhecido") << "9" << "Equipamento Transitável não encontrado!";
+    QTest::addRow("carrinho sem lote") << "2" << "Lote para separação não encontrado!";
+    QTest::addRow("texto") << "abc" << "'abc' não é um valor inteiro válido";
+    QTest::addRow("lote de outro separador") << "4" << "Equipto em Separação por outro Usuário!";
+}
+
+void tst_telaseparacaoequipto::aberturaRecusada()
+{
+    QFETCH(QString, carrinho);
+    QFETCH(QString, mensagem);
+    m_banco->executar(QStringLiteral("insert into TbEquiptoTransitavel (CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo) "
+                                     "values (4, 'Carrinho D', 6, 1)"));
+    F::lote(*m_banco, 4, 4, TEquiptoLoteSeparacao::EmSeparacao, 2, {{4, 54, 1}});
+    abrirTela();
+    escanear(m_tela->EdtCdEquipto, carrinho);
+    QTest::qWait(20);
+    QCOMPARE(ultimo(), mensagem);
+    QCOMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->tabSeparacao);
+    QCOMPARE(QApplication::focusWidget(), m_tela->EdtCdEquipto);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select IdLoteSeparacao, Status, CdUsuario from TbEquiptoLoteSeparacao "
+                                           "order by IdLoteSeparacao")),
+             QStringList({QStringLiteral("3|0|1"), QStringLiteral("4|1|2")}));
+}
+
+void tst_telaseparacaoequipto::percursoComPosicoes()
+{
+    abrirTela();
+    abrirCarrinho();
+    QCOMPARE(m_tela->PgcPrincipal->tabText(1), QStringLiteral("Separando  Lote: 3"));
+    QVERIFY(m_tela->tmrProdutividade->isActive());
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status, CdUsuario from TbEquiptoLoteSeparacao")),
+             QStringList(QStringLiteral("1|1")));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdVolumeStatus from tbSaidaVolume where cdVolume < 4 "
+                                           "order by cdVolume")),
+             QStringList({QStringLiteral("1|3"), QStringLiteral("2|3"), QStringLiteral("3|3")}));
+    // The pack line first: 2 boxes of 12.
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1003 Soro"));
+    QCOMPARE(m_tela->EdtQtdSolicitada->text(), QStringLiteral("2"));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("2"));
+    QCOMPARE(m_tela->EdtUnid->text(), QStringLiteral("Cx(12)"));
+    QCOMPARE(m_tela->EdtPosicao->text(), QStringLiteral("2"));
+    QCOMPARE(m_tela->QryVolumeLote->recordCount(), 1);
+
+    // Another product is refused, the field emptied for the next scan.
+    escanear(m_tela->EdtCodBarra, Dipirona);
+    QCOMPARE(ultimo(), QStringLiteral("Produto Inválido...(7890000010017)"));
+    QVERIFY(m_tela->EdtCodBarra->text().isEmpty());
+
+    escanear(m_tela->EdtCodBarra, Soro);
+    QVERIFY(m_tela->PnlCaixaBeep->isVisible());
+    QVERIFY(!m_tela->TabConferencia->isEnabled());
+    QCOMPARE(m_tela->LblCaixabeep->text(), QStringLiteral("2"));
+    QCOMPARE(m_tela->LblCliente->text(), QStringLiteral("Cliente: Farmácia Central"));
+    // A wrong position keeps the panel up.
+    escanear(m_tela->EdtCaixaBeep, QStringLiteral("1"));
+    QCOMPARE(ultimo(), QStringLiteral("Caixa Incorreta..."));
+    QVERIFY(m_tela->PnlCaixaBeep->isVisible());
+    QVERIFY(m_tela->EdtCaixaBeep->text().isEmpty());
+    escanear(m_tela->EdtCaixaBeep, QStringLiteral("2"));
+    QVERIFY(m_tela->PnlCaixaBeep->isHidden());
+    QCOMPARE(m_tela->Label7->text(), QStringLiteral("1003  Pos: 2"));
+
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1001 Dipirona"));
+    QCOMPARE(m_tela->EdtQtdSolicitada->text(), QStringLiteral("10"));
+    QCOMPARE(m_tela->EdtUnid->text(), QStringLiteral("Un"));
+    separar(Dipirona, QStringLiteral("1"));
+    m_mensagens->mostradas.clear();
+    separar(Amoxicilina, QStringLiteral("3"));
+    QCOMPARE(ultimo(), Concluida);
+    QCOMPARE(m_mensagens->mostradas.size(), 1);
+
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status, CdUsuario, CASE WHEN DtFinalizacao is null THEN 0 ELSE 1 END from TbEquiptoLoteSeparacao")),
+             QStringList(QStringLiteral("2|1|1")));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdVolumeStatus from tbSaidaVolume where cdVolume < 4 "
+                                           "order by cdVolume")),
+             QStringList({QStringLiteral("1|6"), QStringLiteral("2|6"), QStringLiteral("3|6")}));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, Separado, QtCorte, qtAtendida, CdUsuario from "
+                                           "tbSaidaVolumeProduto where cdVolume < 4 order by cdVolume")),
+             QStringList({QStringLiteral("1|10|0|10|1"), QStringLiteral("2|2|0|24|1"), QStringLiteral("3|5|0|5|1")}));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, qtAtendida from tbSaidaVolumeLote where cdVolume < 4 "
+                                           "order by cdVolume")),
+             QStringList({QStringLiteral("1|10"), QStringLiteral("2|24"), QStringLiteral("3|5")}));
+    QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolume")), 5);
+    QCOMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->tabSeparacao);
+    QCOMPARE(m_tela->PgcPrincipal->tabText(0), QStringLiteral("Seleção do Equiptamento"));
+    QVERIFY(!m_tela->tmrProdutividade->isActive());
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCdEquipto);
+}
+
+void tst_telaseparacaoequipto::cortePorF3GeraVolumeExtraNoFim()
+{
+    abrirTela();
+    abrirCarrinho();
+    separar(Soro, QStringLiteral("2"));
+    // 8 of the 10 units: typed, then the product scanned.
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->selectAll();
+    escanear(m_tela->EdtQtde, QStringLiteral("11"));
+    QCOMPARE(ultimo(), QStringLiteral("Quantidade Inválida...\rMaior que Solicitação."));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->selectAll();
+    escanear(m_tela->EdtQtde, QStringLiteral("8"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodBarra);
+    QVERIFY(m_tela->PnlCaixaBeep->isHidden());
+    m_mensagens->mostradas.clear();
+    separar(Dipirona, QStringLiteral("1"));
+    separar(Amoxicilina, QStringLiteral("3"));
+    QCOMPARE(m_mensagens->mostradas.size(), 2);
+    const qlonglong novo = inteiro(QStringLiteral("select max(cdVolume) from tbSaidaVolume"));
+    QCOMPARE(m_mensagens->mostradas.at(0).texto, QStringLiteral("Vol.Extra: %1\rImprimir Etiqueta...").arg(novo));
+    QCOMPARE(m_mensagens->mostradas.at(1).texto, Concluida);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte, qtAtendida from tbSaidaVolumeProduto where cdVolume = 1")),
+             QStringList(QStringLiteral("8|0|8")));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdProduto, qtSolicitada from tbSaidaVolumeProduto where cdVolume = %1")
+                                .arg(novo)),
+             QStringList(QStringLiteral("1001|2")));
+    QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 1")), 6);
+    QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolume")), 6);
+}
+
+void tst_telaseparacaoequipto::beepForcadoPedePosicaoPorUnidade()
+{
+    beepForcado();
+    // Only Amoxicilina, 5 units.
+    m_banco->executar(QStringLiteral("delete from TbEquiptoLtSepVolCxa where CdVolume <> 3"));
+    abrirTela();
+    QCOMPARE(m_tela->LblF3->text(), QStringLiteral("F3 Qtde"));
+    abrirCarrinho();
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+    for (int n = 1; n < 5; ++n) {
+        separar(Amoxicilina, QStringLiteral("3"));
+        QCOMPARE(m_tela->EdtQtde->text(), QString::number(n));
+        QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1002 Amoxicilina"));
+        // The running count is stored, the line not yet.
+        QCOMPARE(inteiro(QStringLiteral("select QtSeparada from TbSeparacaoVolumePrd where CdVolume = 3")), n);
+        QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolumeProduto where CdUsuario is not null")), 0);
+    }
+    // With units in the boxes the cart cannot be left.
+    escanear(m_tela->EdtCodBarra, QStringLiteral("1"));
+    QCOMPARE(ultimo(), QStringLiteral("Conclua a separação do Item antes LogOff"));
+    QCOMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->TabConferencia);
+    separar(Amoxicilina, QStringLiteral("3"));
+    QCOMPARE(ultimo(), Concluida);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte, qtAtendida from tbSaidaVolumeProduto where cdVolume = 3")),
+             QStringList(QStringLiteral("5|0|5")));
+    QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 3")), 6);
+}
+
+void tst_telaseparacaoequipto::deixarOCarrinhoERetomar()
+{
+    abrirTela();
+    abrirCarrinho();
+    separar(Soro, QStringLiteral("2"));
+    // The cart's own code leaves it, whatever the item shown.
+    escanear(m_tela->EdtCodBarra, QStringLiteral("1"));
+    QTRY_COMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->tabSeparacao);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status, CdUsuario, CdVolume, CdEndereco from TbEquiptoLoteSeparacao")),
+             QStringList(QStringLiteral("1|0|2|102")));
+    QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 1")), 3);
+
+    // Another picker takes it up at the item after the last one done.
+    delete m_tela;
+    m_tela = nullptr;
+    // One main window at a time: the old one uninstalls itself.
+    m_janela.reset();
+    m_janela = std::make_unique<TJanelaPrincipalTeste>();
+    m_janela->usuario = UsuarioTeste(2, QStringLiteral("Bruno"));
+    m_tela = new TFrmSeparacaoEquiptoTransitavelColetor;
+    QVERIFY(MostrarAtiva(*m_tela));
+    abrirCarrinho();
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1001 Dipirona"));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status, CdUsuario from TbEquiptoLoteSeparacao")),
+             QStringList(QStringLiteral("1|2")));
+    separar(Dipirona, QStringLiteral("1"));
+    separar(Amoxicilina, QStringLiteral("3"));
+    QCOMPARE(ultimo(), Concluida);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, CdUsuario from tbSaidaVolumeProduto where cdVolume < 4 "
+                                           "order by cdVolume")),
+             QStringList({QStringLiteral("1|2"), QStringLiteral("2|1"), QStringLiteral("3|2")}));
+}
+
+void tst_telaseparacaoequipto::reiniciarVolumeVoltaAosSeusItens()
+{
+    // Volume 6 holds Soro (01010102) and Amoxicilina (02010101): in aisle
+    // order around Dipirona (01010101) of volume 1.
+    FixturaSeparacao::volume(*m_banco, 6, 6, 2, {{1003, 24, 12}, {1002, 5, 1}});
+    m_banco->executar(QStringLiteral("delete from TbEquiptoLtSepVolCxa"));
+    m_banco->executar(QStringLiteral("insert into TbEquiptoLtSepVolCxa (IdLoteSeparacao, CdVolume, CdCaixa, Posicao) "
+                                     "values (3, 1, 50, 1), (3, 6, 51, 2)"));
+    abrirTela();
+    abrirCarrinho();
+    separar(Soro, QStringLiteral("2"));
+    separar(Dipirona, QStringLiteral("1"));
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1002 Amoxicilina"));
+    m_mensagens->respostas.enqueue(TResposta::Nao);
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F6);
+    QCOMPARE(ultimo(), QStringLiteral("Deseja reinciar o Volume?"));
+    QCOMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->TabConferencia);
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F6);
+    QCOMPARE(m_mensagens->mostradas.last().titulo, QStringLiteral("Cancelar Separação/Conferência"));
+    QTRY_COMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->tabSeparacao);
+    // Volume 6 starts over; volume 1 keeps its picking.
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdProduto, CASE WHEN CdUsuario is null THEN 1 ELSE 0 END from tbSaidaVolumeProduto "
+                                           "where cdVolume in (1, 6) order by cdVolume, cdProduto")),
+             QStringList({QStringLiteral("1|1001|0"), QStringLiteral("6|1002|1"), QStringLiteral("6|1003|1")}));
+    // Reopened, the cart goes back to the restarted volume's first item,
+    // before the lot's last position.
+    abrirCarrinho();
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1003 Soro"));
+    separar(Soro, QStringLiteral("2"));
+    separar(Amoxicilina, QStringLiteral("2"));
+    QCOMPARE(ultimo(), Concluida);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdVolumeStatus from tbSaidaVolume where cdVolume in (1, 6) "
+                                           "order by cdVolume")),
+             QStringList({QStringLiteral("1|6"), QStringLiteral("6|6")}));
+}
+
+void tst_telaseparacaoequipto::f4CorteExigePermissao_data()
+{
+    QTest::addColumn<QList<int>>("funcoes");
+    QTest::addRow("com a função") << QList<int>{TFrmSeparacaoEquiptoTransitavelColetor::FuncaoCorte};
+    QTest::addRow("sem a função") << QList<int>{};
+}
+
+void tst_telaseparacaoequipto::f4CorteExigePermissao()
+{
+    QFETCH(QList<int>, funcoes);
+    beepForcado();
+    m_banco->executar(QStringLiteral("delete from TbEquiptoLtSepVolCxa where CdVolume <> 3"));
+    abrirTela(funcoes);
+    abrirCarrinho();
+    separar(Amoxicilina, QStringLiteral("3"));
+    separar(Amoxicilina, QStringLiteral("3"));
+    if (funcoes.isEmpty()) {
+        // Asked whether another user should authorise: "Não".
+        m_mensagens->respostas.enqueue(TResposta::Nao);
+        QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F4);
+        QCOMPARE(ultimo(), QStringLiteral("Operação abortada!\rUsuário sem permissão."));
+        QVERIFY(m_tela->PanelF4->isHidden());
+        QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolumeProduto where CdUsuario is not null")), 0);
+        return;
+    }
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F4);
+    QVERIFY(m_tela->PanelF4->isVisible());
+    QCOMPARE(m_tela->LblCorte->text(), QStringLiteral("Deseja efetivar o corte de  3 Unidades?"));
+    QTest::mouseClick(m_tela->btnCancelCorte, Qt::LeftButton);
+    QVERIFY(m_tela->PanelF4->isHidden());
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodBarra);
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F4);
+    m_mensagens->mostradas.clear();
+    QTest::mouseClick(m_tela->btnOkCorte, Qt::LeftButton);
+    QTRY_COMPARE(ultimo(), Concluida);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, qtAtendida from tbSaidaVolumeProduto where cdVolume = 3")),
+             QStringList(QStringLiteral("2|2")));
+    // The 3 units cut went to an extra volume.
+    QCOMPARE(m_mensagens->mostradas.size(), 2);
+    QVERIFY(m_mensagens->mostradas.at(0).texto.startsWith(QStringLiteral("Vol.Extra: ")));
+}
+
+void tst_telaseparacaoequipto::f9SoParaVolumesSemItensNoCarrinho()
+{
+    beepForcado();
+    // Volume 1 (Dipirona) and volume 3 (Amoxicilina).
+    m_banco->executar(QStringLiteral("delete from TbEquiptoLtSepVolCxa where CdVolume = 2"));
+    abrirTela({TFrmSeparacaoEquiptoTransitavelColetor::FuncaoCorte});
+    abrirCarrinho();
+    // Dipirona: 8 typed, 2 cut.
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->selectAll();
+    escanear(m_tela->EdtQtde, QStringLiteral("8"));
+    separar(Dipirona, QStringLiteral("1"));
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1001 Dipirona"));
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F4);
+    QTest::mouseClick(m_tela->btnOkCorte, Qt::LeftButton);
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1002 Amoxicilina"));
+    // F9 mid-lot: volume 1 is done and sends its cut on; volume 3 still has
+    // its item on the cart.
+    m_mensagens->mostradas.clear();
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F9);
+    QCOMPARE(m_mensagens->mostradas.size(), 1);
+    const qlonglong novo = inteiro(QStringLiteral("select max(cdVolume) from tbSaidaVolume"));
+    QCOMPARE(ultimo(), QStringLiteral("Vol.Extra: %1\rImprimir Etiqueta...").arg(novo));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdProduto, qtSolicitada from tbSaidaVolumeProduto "
+                                           "where cdVolume in (3, %1) order by cdVolume").arg(novo)),
+             QStringList({QStringLiteral("3|1002|5"), QStringLiteral("%1|1001|2").arg(novo)}));
+    // The lot's end makes no second extra volume for the same cut.
+    m_mensagens->mostradas.clear();
+    for (int n = 0; n < 5; ++n)
+        separar(Amoxicilina, QStringLiteral("3"));
+    QCOMPARE(m_mensagens->mostradas.size(), 1);
+    QCOMPARE(ultimo(), Concluida);
+    QCOMPARE(inteiro(QStringLiteral("select max(cdVolume) from tbSaidaVolume")), novo);
+}
+
+void tst_telaseparacaoequipto::f7AbreOAjusteDoVolumeDoItem()
+{
+    abrirTela();
+    abrirCarrinho();
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F7);
+    TFrmAjusteLoteConfColetor *janela = m_tela->AjusteLote();
+    QVERIFY(janela);
+    QTRY_VERIFY(janela->isVisible());
+    // Soro of volume 2, in packs: the pack and the units of the item.
+    QCOMPARE(janela->EdtCdProduto->text(), QStringLiteral("1003"));
+    QCOMPARE(janela->LblProduto->text(), QStringLiteral("1003 Soro"));
+    QCOMPARE(janela->EdtEmbalagem->text(), QStringLiteral("Cx(12)"));
+    QCOMPARE(janela->EdtQtdeProd->text(), QStringLiteral("24"));
+    QCOMPARE(janela->CdsVolumeLotes->recordCount(), 1);
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    QTest::mouseClick(janela->btnCancelarLotes, Qt::LeftButton);
+    QTRY_VERIFY(!janela->isVisible());
+}
+
+void tst_telaseparacaoequipto::indicadorDeProdutividade()
+{
+    beepForcado();
+    m_banco->executar(QStringLiteral("delete from TbEquiptoLtSepVolCxa where CdVolume = 2"));
+    abrirTela();
+    abrirCarrinho();
+    separar(Dipirona, QStringLiteral("1"));
+    // One unit in the first second: 3600 an hour, 3000 % of the 120 top,
+    // read even though the bar stops at the top.
+    m_tela->Produtividade();
+    QCOMPARE(m_tela->Tempo(), 1);
+    QCOMPARE(m_tela->IndSeparacao->Posicao(), 3600);
+    QCOMPARE(m_tela->IndSeparacao->Texto(), QStringLiteral("3000%"));
+    // A finished item counts its own units, not the next item's start.
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->selectAll();
+    escanear(m_tela->EdtQtde, QStringLiteral("10"));
+    separar(Dipirona, QStringLiteral("1"));
+    QCOMPARE(m_tela->ItensSeparados(), 10);
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+    m_tela->Produtividade();
+    QCOMPARE(m_tela->IndSeparacao->Posicao(), 18000);
+}
+
+void tst_telaseparacaoequipto::fecharExigeLogOut()
+{
+    abrirTela();
+    abrirCarrinho();
+    m_tela->close();
+    QCOMPARE(ultimo(), QStringLiteral("Efetue o LogOut da Caixa."));
+    QVERIFY(m_tela->isVisible());
+    escanear(m_tela->EdtCodBarra, QStringLiteral("1"));
+    QTRY_COMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->tabSeparacao);
+    m_tela->close();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    m_tela = nullptr;
+}
+
+QTEST_MAIN(tst_telaseparacaoequipto)
+#include "tst_telaseparacaoequipto.moc"
