@@ -126,7 +126,8 @@ void tst_demo::demoCarregaUmaVezSo()
                           QStringLiteral("demo/0011_inventario.sql"), QStringLiteral("demo/0012_reposicao.sql"),
                           QStringLiteral("demo/0013_entrada.sql"), QStringLiteral("demo/0014_separacao.sql"),
                           QStringLiteral("demo/0015_conferencia.sql"), QStringLiteral("demo/0016_entrada_conferencia.sql"),
-                          QStringLiteral("demo/0017_equipamento_transito.sql")}));
+                          QStringLiteral("demo/0017_equipamento_transito.sql"),
+                          QStringLiteral("demo/0018_separacao_consolidada.sql")}));
     const auto antes = contagens(banco);
     QVERIFY(antes.value(QStringLiteral("tbProduto")) >= 30);
     QVERIFY(CarregarDemo(banco.sessao()).isEmpty());

@@ -3,6 +3,8 @@
 // into the focused field and ended with Enter.
 #include "fixturatransito.h"
 
+#include "demo.h"
+
 #include "equiptoloteseparacao.h"
 #include "erroteste.h"
 #include "escaneamento.h"
@@ -55,6 +57,7 @@ private slots:
     void f7AbreOAjusteDoVolumeDoItem();
     void indicadorDeProdutividade();
     void fecharExigeLogOut();
+    void lotesDoDemo();
 
 private:
     void abrirTela(const QList<int> &funcoes = {});
@@ -509,6 +512,48 @@ void tst_telaseparacaoequipto::fecharExigeLogOut()
     m_tela->close();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     m_tela = nullptr;
+}
+
+// The README's rows, on the demo warehouse: lot 1 from the start, lot 2
+// resumed, cart 7 held by the supervisor.
+void tst_telaseparacaoequipto::lotesDoDemo()
+{
+    // One database at a time: the fixture's goes first.
+    m_banco.reset();
+    m_banco = std::make_unique<TBancoTeste>();
+    CarregarDemo(m_banco->sessao());
+    abrirTela();
+    escanear(m_tela->EdtCdEquipto, QStringLiteral("7"));
+    QTest::qWait(20);
+    QCOMPARE(ultimo(), TEquiptoLoteSeparacao::MsgOutroUsuario);
+    m_tela->EdtCdEquipto->clear();
+    const struct
+    {
+        const char *carrinho;
+        QList<std::pair<const char *, const char *>> itens;  // product, position, per unit
+        const char *volumes;
+    } lotes[] = {
+        {"1",
+         {{"7896004010052", "2"}, {"7896004010052", "2"}, {"7896004010052", "2"},
+          {"07897337010030", "1"}, {"07897337010030", "1"}, {"07897337010030", "1"}, {"07897337010030", "1"},
+          {"7896004010021", "2"}, {"7896004010021", "2"}, {"7896004010021", "2"}, {"7896004010021", "2"},
+          {"7896004010021", "2"}, {"7896004010021", "2"}, {"7896004010021", "3"}, {"7891058010010", "1"}},
+         "740101, 740102, 740201"},
+        {"3",
+         {{"7897337010061", "1"}, {"7897337010061", "1"}, {"7897337010061", "1"}, {"7897337010061", "1"},
+          {"7897337010061", "1"}, {"7896004010052", "2"}, {"7896004010052", "2"}, {"7891058010010", "1"},
+          {"7891058010010", "1"}},
+         "740103, 740202"},
+    };
+    for (const auto &l : lotes) {
+        abrirCarrinho(QString::fromLatin1(l.carrinho));
+        for (const auto &[produto, posicao] : l.itens)
+            separar(QString::fromLatin1(produto), QString::fromLatin1(posicao));
+        QCOMPARE(ultimo(), Concluida);
+        QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolume where cdVolumeStatus <> 6 and cdVolume in (%1)")
+                             .arg(QLatin1String(l.volumes))),
+                 0);
+    }
 }
 
 QTEST_MAIN(tst_telaseparacaoequipto)

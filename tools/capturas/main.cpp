@@ -165,6 +165,36 @@ int main(int argc, char *argv[])
             assentar();
         }
 
+        // Consolidated picking: the cart page, lot 1's first item, and the
+        // position asked after its scan; the cart is left with its code.
+        {
+            TfrmPadraoColetor *tela = janela.AbrirTela(QStringLiteral("MnEquiptoSeparacao"));
+            if (!tela)
+                throw EColetor(QStringLiteral("Tela MnEquiptoSeparacao não abriu"));
+            auto escanear = [&](const char *campo, const QString &texto) {
+                if (auto *e = tela->findChild<QLineEdit *>(QLatin1String(campo))) {
+                    e->setFocus();
+                    QTest::keyClicks(e, texto);
+                    QTest::keyClick(e, Qt::Key_Return);
+                    assentar();
+                }
+            };
+            assentar();
+            gravar(janela.grab().toImage(), pasta + QStringLiteral("/separacao-consolidada.png"));
+            escanear("EdtCdEquipto", QStringLiteral("1"));
+            gravar(janela.grab().toImage(), pasta + QStringLiteral("/separacao-consolidada-item.png"));
+            escanear("EdtCodBarra", QStringLiteral("7896004010052"));
+            gravar(janela.grab().toImage(), pasta + QStringLiteral("/separacao-consolidada-posicao.png"));
+            escanear("EdtCaixaBeep", QStringLiteral("2"));
+            escanear("EdtCodBarra", QStringLiteral("7896004010052"));
+            escanear("EdtCaixaBeep", QStringLiteral("2"));
+            escanear("EdtCodBarra", QStringLiteral("7896004010052"));
+            escanear("EdtCaixaBeep", QStringLiteral("2"));
+            escanear("EdtCodBarra", QStringLiteral("1"));
+            tela->close();
+            assentar();
+        }
+
         // Each task screen, on the demo warehouse, with a scan where one helps.
         const struct
         {

@@ -194,7 +194,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSeparacao()
     DBGrid1->verticalHeader()->setDefaultSectionSize(17);
     DsVolumeLote = new TGridModel(QryVolumeLote, this);
     DsVolumeLote->setColunas({{QStringLiteral("Lote"), QStringLiteral("Lote"), 70},
-                              {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), 70},
+                              {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), 80},
                               {QStringLiteral("Qtde"), QStringLiteral("Qtde"), 40}});
     DsVolumeLote->vincular(DBGrid1);
     IndSeparacao = new TIndicadorSeparacao(TabConferencia);
