@@ -48,6 +48,17 @@ void assentar()
     }
 }
 
+// A scan typed into a field of the screen, then Enter, as a scanner does.
+void escanearEm(QWidget *tela, const char *campo, const QString &texto)
+{
+    if (auto *e = tela->findChild<QLineEdit *>(QLatin1String(campo))) {
+        e->setFocus();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+        assentar();
+    }
+}
+
 void gravar(const QImage &imagem, const QString &caminho)
 {
     if (!imagem.save(caminho))
@@ -138,14 +149,7 @@ int main(int argc, char *argv[])
             TfrmPadraoColetor *tela = janela.AbrirTela(QStringLiteral("MnSeparacao"));
             if (!tela)
                 throw EColetor(QStringLiteral("Tela MnSeparacao não abriu"));
-            auto escanear = [&](const char *campo, const QString &texto) {
-                if (auto *e = tela->findChild<QLineEdit *>(QLatin1String(campo))) {
-                    e->setFocus();
-                    QTest::keyClicks(e, texto);
-                    QTest::keyClick(e, Qt::Key_Return);
-                    assentar();
-                }
-            };
+            auto escanear = [&](const char *campo, const QString &texto) { escanearEm(tela, campo, texto); };
             assentar();
             gravar(janela.grab().toImage(), pasta + QStringLiteral("/separacao.png"));
             escanear("EdtCdCaixa", QStringLiteral("100001"));
@@ -171,14 +175,7 @@ int main(int argc, char *argv[])
             TfrmPadraoColetor *tela = janela.AbrirTela(QStringLiteral("MnEquiptoSeparacao"));
             if (!tela)
                 throw EColetor(QStringLiteral("Tela MnEquiptoSeparacao não abriu"));
-            auto escanear = [&](const char *campo, const QString &texto) {
-                if (auto *e = tela->findChild<QLineEdit *>(QLatin1String(campo))) {
-                    e->setFocus();
-                    QTest::keyClicks(e, texto);
-                    QTest::keyClick(e, Qt::Key_Return);
-                    assentar();
-                }
-            };
+            auto escanear = [&](const char *campo, const QString &texto) { escanearEm(tela, campo, texto); };
             assentar();
             gravar(janela.grab().toImage(), pasta + QStringLiteral("/separacao-consolidada.png"));
             escanear("EdtCdEquipto", QStringLiteral("1"));

@@ -1,16 +1,49 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QList>
+
+class QFrame;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The pieces the picking screens share: the single-volume screen and the
+// consolidated one show an item the same way.
 
 // An edit of the picking screens; a read-only one takes no focus, so the
 // Enter chain skips it.
-inline QLineEdit *CampoSeparacao(QWidget *pai, const QString &nome, bool somenteLeitura = false)
+QLineEdit *CampoSeparacao(QWidget *pai, const QString &nome, bool somenteLeitura = false);
+QLabel *TextoSeparacao(QWidget *pai, const QString &nome, const QString &texto = QString());
+QPushButton *BotaoSeparacao(QWidget *pai, const QString &nome, const QString &texto);
+// The item's address: bold, centred, in a panel.
+QLabel *PainelEndereco(QWidget *pai, const QString &nome, int aumentoFonte);
+// "Solicitada", "Un" and "Separada" over their edits, in rows 0 and 1 of
+// the grid returned; the caller adds its own cells beside and below.
+QGridLayout *GradeQuantidades(QWidget *pai, QLineEdit *solicitada, QLineEdit *unidade, QLineEdit *separada);
+// The function-key captions in one row, in a smaller font.
+QHBoxLayout *LinhaTeclas(const QList<QLabel *> &rotulos);
+
+// The cut confirmation ("Confirmação de Corte"): a hidden framed panel of
+// the screen itself, so that it stays usable while the item page under it
+// is disabled. Extra labels go between the question and the buttons.
+struct TPainelCorte
 {
-    auto *edit = new QLineEdit(pai);
-    edit->setObjectName(nome);
-    if (somenteLeitura) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-    }
-    return edit;
-}
+    QFrame *Painel = nullptr;
+    QLabel *LblCorte = nullptr;
+    QPushButton *Sim = nullptr;
+    QPushButton *Nao = nullptr;
+};
+TPainelCorte CriarPainelCorte(QWidget *tela, const QString &nomeSim, const QString &nomeNao,
+                              const QList<QLabel *> &extras = {});
+// A hidden framed panel of the screen, with a vertical layout.
+QFrame *PainelSobreposto(QWidget *tela, const QString &nome);
+// Shows a panel over the screen: centred, at most 250 wide, topo pixels
+// from the top, above its siblings.
+void MostrarSobreposto(QWidget *tela, QWidget *painel, int topo);
+
+// Whether a scan (EAN, GS1 label or product code) is the item's product;
+// an unreadable scan is not.
+bool LidoEhProduto(const QString &lido, qint64 cdProduto);

@@ -32,23 +32,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *Texto(QWidget *pai, const QString &nome, const QString &texto = QString())
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
-}
-
-QPushButton *Botao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
-} // namespace
 
 void TFrmSeparacaoColetor::Informar(const QString &titulo, const QString &texto)
 {
@@ -121,9 +104,9 @@ void TFrmSeparacaoColetor::CriarSeparacao()
     tabSeparacao = new QWidget(PgcPrincipal);
     tabSeparacao->setObjectName(QStringLiteral("tabSeparacao"));
     EdtCdCaixa = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdCaixa"));
-    btnPesqCaixa = Botao(tabSeparacao, QStringLiteral("btnPesqCaixa"), QStringLiteral("..."));
+    btnPesqCaixa = BotaoSeparacao(tabSeparacao, QStringLiteral("btnPesqCaixa"), QStringLiteral("..."));
     EdtCdVolume = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdVolume"));
-    BtnPesqVolume = Botao(tabSeparacao, QStringLiteral("BtnPesqVolume"), QStringLiteral("..."));
+    BtnPesqVolume = BotaoSeparacao(tabSeparacao, QStringLiteral("BtnPesqVolume"), QStringLiteral("..."));
     for (QPushButton *b : {btnPesqCaixa, BtnPesqVolume}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedWidth(24);
@@ -131,16 +114,10 @@ void TFrmSeparacaoColetor::CriarSeparacao()
     EdtEndereco = CampoSeparacao(tabSeparacao, QStringLiteral("EdtEndereco"));
     EdtEndereco->setAlignment(Qt::AlignCenter);
     Maiusculas(EdtEndereco);
-    LblCliente = Texto(tabSeparacao, QStringLiteral("LblCliente"));
-    LblProduto = Texto(tabSeparacao, QStringLiteral("LblProduto"));
+    LblCliente = TextoSeparacao(tabSeparacao, QStringLiteral("LblCliente"));
+    LblProduto = TextoSeparacao(tabSeparacao, QStringLiteral("LblProduto"));
     LblProduto->setWordWrap(true);
-    Panel1 = Texto(tabSeparacao, QStringLiteral("Panel1"));
-    Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFrameShape(QFrame::Panel);
-    QFont grande = Panel1->font();
-    grande.setPointSize(grande.pointSize() + 4);
-    grande.setBold(true);
-    Panel1->setFont(grande);
+    Panel1 = PainelEndereco(tabSeparacao, QStringLiteral("Panel1"), 4);
 
     auto *g = new QGridLayout(tabSeparacao);
     g->setContentsMargins(3, 3, 3, 3);
@@ -166,14 +143,8 @@ void TFrmSeparacaoColetor::CriarConferencia()
 {
     TabConferencia = new QWidget(PgcPrincipal);
     TabConferencia->setObjectName(QStringLiteral("TabConferencia"));
-    Panel2 = Texto(TabConferencia, QStringLiteral("Panel2"));
-    Panel2->setAlignment(Qt::AlignCenter);
-    Panel2->setFrameShape(QFrame::Panel);
-    QFont negrito = Panel2->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 2);
-    Panel2->setFont(negrito);
-    LblProduto2 = Texto(TabConferencia, QStringLiteral("LblProduto2"));
+    Panel2 = PainelEndereco(TabConferencia, QStringLiteral("Panel2"), 2);
+    LblProduto2 = TextoSeparacao(TabConferencia, QStringLiteral("LblProduto2"));
     LblProduto2->setWordWrap(true);
     EdtQtdSolicitada = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
     EdtQtde = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtde"));
@@ -185,21 +156,20 @@ void TFrmSeparacaoColetor::CriarConferencia()
     EdtQtdLote = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtdLote"));
     FiltrarDigitos(EdtQtdLote);
     EdtQtdLote->hide();
-    for (QLineEdit *e : {EdtQtdSolicitada, EdtQtde, EdtUnid, EdtQtdLote})
-        e->setMinimumWidth(30);
-    PnlBeep = Texto(TabConferencia, QStringLiteral("PnlBeep"), QStringLiteral("Beep o Produto"));
+    EdtQtdLote->setMinimumWidth(30);
+    PnlBeep = TextoSeparacao(TabConferencia, QStringLiteral("PnlBeep"), QStringLiteral("Beep o Produto"));
     PnlBeep->setAlignment(Qt::AlignCenter);
     PnlBeep->setStyleSheet(QStringLiteral("background: #ffff80; color: #c00000; font-weight: bold"));
-    LblF3 = Texto(TabConferencia, QStringLiteral("LblF3"));
-    LblF4 = Texto(TabConferencia, QStringLiteral("LblF4"), QStringLiteral("F4 Corte"));
-    LblF6 = Texto(TabConferencia, QStringLiteral("LblF6"), QStringLiteral("F6 Reiniciar"));
-    LblF7 = Texto(TabConferencia, QStringLiteral("LblF7"), QStringLiteral("F7 Aj.Lote"));
-    LblF9 = Texto(TabConferencia, QStringLiteral("LblF9"), QStringLiteral("F9 V.Extra"));
-    LblLote = Texto(TabConferencia, QStringLiteral("LblLote"));
-    LblVencimento = Texto(TabConferencia, QStringLiteral("LblVencimento"));
-    LblSolLote = Texto(TabConferencia, QStringLiteral("LblSolLote"));
-    LblApanheLote = Texto(TabConferencia, QStringLiteral("LblApanheLote"));
-    LblCorteLote = Texto(TabConferencia, QStringLiteral("LblCorteLote"));
+    LblF3 = TextoSeparacao(TabConferencia, QStringLiteral("LblF3"));
+    LblF4 = TextoSeparacao(TabConferencia, QStringLiteral("LblF4"), QStringLiteral("F4 Corte"));
+    LblF6 = TextoSeparacao(TabConferencia, QStringLiteral("LblF6"), QStringLiteral("F6 Reiniciar"));
+    LblF7 = TextoSeparacao(TabConferencia, QStringLiteral("LblF7"), QStringLiteral("F7 Aj.Lote"));
+    LblF9 = TextoSeparacao(TabConferencia, QStringLiteral("LblF9"), QStringLiteral("F9 V.Extra"));
+    LblLote = TextoSeparacao(TabConferencia, QStringLiteral("LblLote"));
+    LblVencimento = TextoSeparacao(TabConferencia, QStringLiteral("LblVencimento"));
+    LblSolLote = TextoSeparacao(TabConferencia, QStringLiteral("LblSolLote"));
+    LblApanheLote = TextoSeparacao(TabConferencia, QStringLiteral("LblApanheLote"));
+    LblCorteLote = TextoSeparacao(TabConferencia, QStringLiteral("LblCorteLote"));
 
     CdsVolumeLote = new TMemTable(this);
     CdsVolumeLote->setObjectName(QStringLiteral("CdsVolumeLote"));
@@ -223,15 +193,7 @@ void TFrmSeparacaoColetor::CriarConferencia()
     v->setSpacing(1);
     v->addWidget(Panel2);
     v->addWidget(LblProduto2);
-    auto *q = new QGridLayout;
-    q->setHorizontalSpacing(2);
-    q->setVerticalSpacing(1);
-    q->addWidget(Rotulo(QStringLiteral("Solicitada"), EdtQtdSolicitada, TabConferencia), 0, 0);
-    q->addWidget(Rotulo(QStringLiteral("Un"), EdtUnid, TabConferencia), 0, 1);
-    q->addWidget(Rotulo(QStringLiteral("Separada"), EdtQtde, TabConferencia), 0, 2);
-    q->addWidget(EdtQtdSolicitada, 1, 0);
-    q->addWidget(EdtUnid, 1, 1);
-    q->addWidget(EdtQtde, 1, 2);
+    QGridLayout *q = GradeQuantidades(TabConferencia, EdtQtdSolicitada, EdtUnid, EdtQtde);
     q->addWidget(EdtQtdLote, 1, 3);
     q->addWidget(Rotulo(QStringLiteral("Produto"), EdtCodBarra, TabConferencia), 2, 0);
     q->addWidget(EdtCodBarra, 2, 1, 1, 3);
@@ -247,42 +209,16 @@ void TFrmSeparacaoColetor::CriarConferencia()
     lote->addWidget(LblApanheLote, 1, 1);
     lote->addWidget(LblCorteLote, 1, 2);
     v->addLayout(lote);
-    auto *teclas = new QHBoxLayout;
-    teclas->setSpacing(3);
-    for (QLabel *l : {LblF3, LblF4, LblF6, LblF7, LblF9}) {
-        QFont f = l->font();
-        f.setPointSize(std::max(6, f.pointSize() - 2));
-        l->setFont(f);
-        teclas->addWidget(l);
-    }
-    teclas->addStretch(1);
-    v->addLayout(teclas);
+    v->addLayout(LinhaTeclas({LblF3, LblF4, LblF6, LblF7, LblF9}));
     v->addStretch(1);
     v->addWidget(DbgVolumeLote);
 
-    // The cut confirmation covers the item; it belongs to the screen so that
-    // it stays usable while the item page is disabled.
-    PanelF4 = new QFrame(this);
-    PanelF4->setObjectName(QStringLiteral("PanelF4"));
-    static_cast<QFrame *>(PanelF4)->setFrameShape(QFrame::Box);
-    PanelF4->setAutoFillBackground(true);
-    auto *titulo = Texto(PanelF4, QStringLiteral("LblTituloCorte"), QStringLiteral("Confirmação de Corte"));
-    titulo->setAlignment(Qt::AlignCenter);
-    titulo->setStyleSheet(QStringLiteral("font-weight: bold"));
-    LblCorte = Texto(PanelF4, QStringLiteral("LblCorte"));
-    LblCorte->setWordWrap(true);
-    LblCorteLoteF4 = Texto(PanelF4, QStringLiteral("LblCorteLoteF4"));
-    btnOk = Botao(PanelF4, QStringLiteral("btnOk"), QStringLiteral("Sim"));
-    btnCancelar = Botao(PanelF4, QStringLiteral("btnCancelar"), QStringLiteral("Não"));
-    auto *pv = new QVBoxLayout(PanelF4);
-    pv->addWidget(titulo);
-    pv->addWidget(LblCorte);
-    pv->addWidget(LblCorteLoteF4);
-    auto *pb = new QHBoxLayout;
-    pb->addWidget(btnOk);
-    pb->addWidget(btnCancelar);
-    pv->addLayout(pb);
-    PanelF4->hide();
+    LblCorteLoteF4 = TextoSeparacao(this, QStringLiteral("LblCorteLoteF4"));
+    const TPainelCorte corte = CriarPainelCorte(this, QStringLiteral("btnOk"), QStringLiteral("btnCancelar"), {LblCorteLoteF4});
+    PanelF4 = corte.Painel;
+    LblCorte = corte.LblCorte;
+    btnOk = corte.Sim;
+    btnCancelar = corte.Nao;
     connect(btnOk, &QPushButton::clicked, this, [this] { ComErro([this] { ConfirmarCorte(); }); });
     connect(btnCancelar, &QPushButton::clicked, this, [this] { NegarCorte(); });
 
@@ -299,8 +235,8 @@ void TFrmSeparacaoColetor::CriarAutorizacao()
     FiltrarDigitos(edtCdUsuarioAut);
     edtSenhaAut = CampoSeparacao(TabAutorizacao, QStringLiteral("edtSenhaAut"));
     edtSenhaAut->setEchoMode(QLineEdit::Password);
-    BtnAutorizar = Botao(TabAutorizacao, QStringLiteral("BtnAutorizar"), QStringLiteral("Autorizar"));
-    BtnCancelAutor = Botao(TabAutorizacao, QStringLiteral("BtnCancelAutor"), QStringLiteral("Cancelar"));
+    BtnAutorizar = BotaoSeparacao(TabAutorizacao, QStringLiteral("BtnAutorizar"), QStringLiteral("Autorizar"));
+    BtnCancelAutor = BotaoSeparacao(TabAutorizacao, QStringLiteral("BtnCancelAutor"), QStringLiteral("Cancelar"));
     auto *g = new QGridLayout(TabAutorizacao);
     g->addWidget(Rotulo(QStringLiteral("Código"), edtCdUsuarioAut, TabAutorizacao), 0, 0);
     g->addWidget(edtCdUsuarioAut, 0, 1);

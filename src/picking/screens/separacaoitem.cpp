@@ -3,6 +3,8 @@
 #include "frmseparacaocoletor.h"
 #include "frmajustelotecoletor.h"
 
+#include "campos.h"
+
 #include "erros.h"
 #include "helpers.h"
 #include "historico.h"
@@ -169,14 +171,7 @@ void TFrmSeparacaoColetor::Escanear(bool doCampoQuantidade)
         return;
     // The product first: a box-less box code is a small number that may
     // also be a product code.
-    bool produtoCerto = false;
-    try {
-        auto produto = PegarProdutoLido(lido);
-        produtoCerto = produto && produto->Codigo() == CdsItensVolume->asInteger(u"CdProduto");
-    } catch (const EColetor &) {
-        produtoCerto = false;
-    }
-    if (!produtoCerto) {
+    if (!LidoEhProduto(lido, CdsItensVolume->asInteger(u"CdProduto"))) {
         if (lido == QString::number(ObjSeparacaoCaixa->CdCaixa())) {
             if (vAtivaConferencia && vParamBeep && Quantidade() > 0)
                 throw EColetor(QStringLiteral("Finalize a separação do Item antes do LogOff"));

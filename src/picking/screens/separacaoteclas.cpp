@@ -5,6 +5,8 @@
 
 #include "frmajustelotecoletor.h"
 
+#include "campos.h"
+
 #include "erros.h"
 #include "helperstela.h"
 #include "historico.h"
@@ -90,11 +92,7 @@ void TFrmSeparacaoColetor::TeclaF4()
                           + QStringLiteral(" Unidades?"));
         LblCorteLoteF4->hide();
     }
-    PanelF4->adjustSize();
-    const int largura = std::min(width() - 10, 250);
-    PanelF4->setGeometry((width() - largura) / 2, 50, largura, PanelF4->sizeHint().height());
-    PanelF4->show();
-    PanelF4->raise();
+    MostrarSobreposto(this, PanelF4, 50);
     TabConferencia->setEnabled(false);
     btnOk->setFocus(Qt::OtherFocusReason);
 }

@@ -31,33 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *Texto(QWidget *pai, const QString &nome, const QString &texto = QString())
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    return l;
-}
-
-QPushButton *Botao(QWidget *pai, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
-QFrame *Painel(QWidget *pai, const QString &nome)
-{
-    auto *p = new QFrame(pai);
-    p->setObjectName(nome);
-    p->setFrameShape(QFrame::Box);
-    p->setAutoFillBackground(true);
-    p->hide();
-    return p;
-}
-
-} // namespace
 
 TFrmSeparacaoEquiptoTransitavelColetor::TFrmSeparacaoEquiptoTransitavelColetor(QWidget *parent)
     : TfrmPadraoColetor(parent)
@@ -129,8 +102,8 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSelecao()
     LabeledEdit1 = CampoSeparacao(tabSeparacao, QStringLiteral("LabeledEdit1"));
     // Kept from the single-volume screen's layout, without a use here.
     EdtCdVolume = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdVolume"));
-    BtnPesqVolume = Botao(tabSeparacao, QStringLiteral("BtnPesqVolume"), QStringLiteral("..."));
-    BitBtn1 = Botao(tabSeparacao, QStringLiteral("BitBtn1"), QString());
+    BtnPesqVolume = BotaoSeparacao(tabSeparacao, QStringLiteral("BtnPesqVolume"), QStringLiteral("..."));
+    BitBtn1 = BotaoSeparacao(tabSeparacao, QStringLiteral("BitBtn1"), QString());
     for (QWidget *w : {static_cast<QWidget *>(EdtCdVolume), static_cast<QWidget *>(BtnPesqVolume),
                        static_cast<QWidget *>(BitBtn1)})
         w->hide();
@@ -153,16 +126,10 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSeparacao()
 {
     TabConferencia = new QWidget(PgcPrincipal);
     TabConferencia->setObjectName(QStringLiteral("TabConferencia"));
-    Panel2 = Texto(TabConferencia, QStringLiteral("Panel2"));
-    Panel2->setAlignment(Qt::AlignCenter);
-    Panel2->setFrameShape(QFrame::Panel);
-    QFont negrito = Panel2->font();
-    negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 2);
-    Panel2->setFont(negrito);
-    LblProduto2 = Texto(TabConferencia, QStringLiteral("LblProduto2"));
+    Panel2 = PainelEndereco(TabConferencia, QStringLiteral("Panel2"), 2);
+    LblProduto2 = TextoSeparacao(TabConferencia, QStringLiteral("LblProduto2"));
     LblProduto2->setWordWrap(true);
-    Label7 = Texto(TabConferencia, QStringLiteral("Label7"));
+    Label7 = TextoSeparacao(TabConferencia, QStringLiteral("Label7"));
     Label7->setStyleSheet(QStringLiteral("color: #606060"));
     EdtQtdSolicitada = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
     EdtQtde = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtde"));
@@ -171,18 +138,16 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSeparacao()
     EdtUnid->setEnabled(false);
     for (QLineEdit *e : {EdtQtdSolicitada, EdtQtde})
         e->setAlignment(Qt::AlignRight);
-    for (QLineEdit *e : {EdtQtdSolicitada, EdtQtde, EdtUnid})
-        e->setMinimumWidth(30);
     EdtCodBarra = CampoSeparacao(TabConferencia, QStringLiteral("EdtCodBarra"));
     EdtPosicao = CampoSeparacao(TabConferencia, QStringLiteral("EdtPosicao"), true);
     EdtPosicao->setAlignment(Qt::AlignCenter);
     EdtPosicao->setMaximumWidth(48);
     EdtCdCaixa = CampoSeparacao(TabConferencia, QStringLiteral("EdtCdCaixa"), true);
     EdtCdCaixa->hide();
-    LblF3 = Texto(TabConferencia, QStringLiteral("LblF3"));
-    LblF4 = Texto(TabConferencia, QStringLiteral("LblF4"), QStringLiteral("F4 Corte"));
-    LblF6 = Texto(TabConferencia, QStringLiteral("LblF6"), QStringLiteral("F6 Reiniciar"));
-    LblF7 = Texto(TabConferencia, QStringLiteral("LblF7"), QStringLiteral("F7 Aj.Lote"));
+    LblF3 = TextoSeparacao(TabConferencia, QStringLiteral("LblF3"));
+    LblF4 = TextoSeparacao(TabConferencia, QStringLiteral("LblF4"), QStringLiteral("F4 Corte"));
+    LblF6 = TextoSeparacao(TabConferencia, QStringLiteral("LblF6"), QStringLiteral("F6 Reiniciar"));
+    LblF7 = TextoSeparacao(TabConferencia, QStringLiteral("LblF7"), QStringLiteral("F7 Aj.Lote"));
 
     QryVolumeLote = new TMemTable(this);
     QryVolumeLote->setObjectName(QStringLiteral("QryVolumeLote"));
@@ -204,28 +169,11 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSeparacao()
     v->setSpacing(1);
     v->addWidget(Panel2);
     v->addWidget(LblProduto2);
-    auto *q = new QGridLayout;
-    q->setHorizontalSpacing(2);
-    q->setVerticalSpacing(1);
-    q->addWidget(Rotulo(QStringLiteral("Solicitada"), EdtQtdSolicitada, TabConferencia), 0, 0);
-    q->addWidget(Rotulo(QStringLiteral("Un"), EdtUnid, TabConferencia), 0, 1);
-    q->addWidget(Rotulo(QStringLiteral("Separada"), EdtQtde, TabConferencia), 0, 2);
-    q->addWidget(EdtQtdSolicitada, 1, 0);
-    q->addWidget(EdtUnid, 1, 1);
-    q->addWidget(EdtQtde, 1, 2);
+    QGridLayout *q = GradeQuantidades(TabConferencia, EdtQtdSolicitada, EdtUnid, EdtQtde);
     q->addWidget(Rotulo(QStringLiteral("POS. "), EdtPosicao, TabConferencia), 1, 3, Qt::AlignRight);
     q->addWidget(EdtPosicao, 1, 4);
     v->addLayout(q);
-    auto *teclas = new QHBoxLayout;
-    teclas->setSpacing(3);
-    for (QLabel *l : {LblF3, LblF4, LblF6, LblF7}) {
-        QFont f = l->font();
-        f.setPointSize(std::max(6, f.pointSize() - 2));
-        l->setFont(f);
-        teclas->addWidget(l);
-    }
-    teclas->addStretch(1);
-    v->addLayout(teclas);
+    v->addLayout(LinhaTeclas({LblF3, LblF4, LblF6, LblF7}));
     v->addWidget(Label7);
     v->addStretch(1);
     // The scan field sits just above the lots, the gauge beside them.
@@ -244,41 +192,25 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarPaineis()
 {
     // Both panels belong to the screen: they stay usable while the item
     // page under them is disabled.
-    PnlCaixaBeep = Painel(this, QStringLiteral("PnlCaixaBeep"));
-    auto *titulo = Texto(PnlCaixaBeep, QStringLiteral("LblConfirmePosicao"), QStringLiteral("Confirme a Posição"));
+    PnlCaixaBeep = PainelSobreposto(this, QStringLiteral("PnlCaixaBeep"));
+    auto *titulo = TextoSeparacao(PnlCaixaBeep, QStringLiteral("LblConfirmePosicao"), QStringLiteral("Confirme a Posição"));
     titulo->setAlignment(Qt::AlignCenter);
     titulo->setStyleSheet(QStringLiteral("font-weight: bold"));
-    LblCaixabeep = Texto(PnlCaixaBeep, QStringLiteral("LblCaixabeep"));
-    LblCaixabeep->setAlignment(Qt::AlignCenter);
-    QFont grande = LblCaixabeep->font();
-    grande.setPointSize(grande.pointSize() + 8);
-    grande.setBold(true);
-    LblCaixabeep->setFont(grande);
-    LblCliente = Texto(PnlCaixaBeep, QStringLiteral("LblCliente"), QStringLiteral("..."));
+    LblCaixabeep = PainelEndereco(PnlCaixaBeep, QStringLiteral("LblCaixabeep"), 8);
+    LblCaixabeep->setFrameShape(QFrame::NoFrame);
+    LblCliente = TextoSeparacao(PnlCaixaBeep, QStringLiteral("LblCliente"), QStringLiteral("..."));
     LblCliente->setWordWrap(true);
     EdtCaixaBeep = CampoSeparacao(PnlCaixaBeep, QStringLiteral("EdtCaixaBeep"));
     EdtCaixaBeep->setAlignment(Qt::AlignCenter);
-    auto *pv = new QVBoxLayout(PnlCaixaBeep);
-    pv->addWidget(titulo);
-    pv->addWidget(LblCaixabeep);
-    pv->addWidget(LblCliente);
-    pv->addWidget(EdtCaixaBeep);
+    for (QWidget *w : {static_cast<QWidget *>(titulo), static_cast<QWidget *>(LblCaixabeep),
+                       static_cast<QWidget *>(LblCliente), static_cast<QWidget *>(EdtCaixaBeep)})
+        PnlCaixaBeep->layout()->addWidget(w);
 
-    PanelF4 = Painel(this, QStringLiteral("PanelF4"));
-    auto *tituloCorte = Texto(PanelF4, QStringLiteral("LblTituloCorte"), QStringLiteral("Confirmação de Corte"));
-    tituloCorte->setAlignment(Qt::AlignCenter);
-    tituloCorte->setStyleSheet(QStringLiteral("font-weight: bold"));
-    LblCorte = Texto(PanelF4, QStringLiteral("LblCorte"));
-    LblCorte->setWordWrap(true);
-    btnOkCorte = Botao(PanelF4, QStringLiteral("btnOkCorte"), QStringLiteral("Sim"));
-    btnCancelCorte = Botao(PanelF4, QStringLiteral("btnCancelCorte"), QStringLiteral("Não"));
-    auto *cv = new QVBoxLayout(PanelF4);
-    cv->addWidget(tituloCorte);
-    cv->addWidget(LblCorte);
-    auto *cb = new QHBoxLayout;
-    cb->addWidget(btnOkCorte);
-    cb->addWidget(btnCancelCorte);
-    cv->addLayout(cb);
+    const TPainelCorte corte = CriarPainelCorte(this, QStringLiteral("btnOkCorte"), QStringLiteral("btnCancelCorte"));
+    PanelF4 = corte.Painel;
+    LblCorte = corte.LblCorte;
+    btnOkCorte = corte.Sim;
+    btnCancelCorte = corte.Nao;
     connect(btnOkCorte, &QPushButton::clicked, this, [this] { ComErro([this] { ConfirmarCorte(); }); });
     connect(btnCancelCorte, &QPushButton::clicked, this, [this] { FecharCorte(); });
 }

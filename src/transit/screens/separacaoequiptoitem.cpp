@@ -2,12 +2,11 @@
 // product scan, the cart position and finishing the item.
 #include "frmseparacaoequiptotransitavelcoletor.h"
 
+#include "campos.h"
 #include "equiptoloteseparacao.h"
 #include "erros.h"
-#include "leituraproduto.h"
 #include "mascara.h"
 #include "memtable.h"
-#include "produto.h"
 #include "separacao.h"
 #include "transacao.h"
 #include "usuario.h"
@@ -106,14 +105,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::Escanear(bool doCampoQuantidade)
         return;
     // The product first: a cart code is a small number that may also be a
     // product code.
-    bool produtoCerto = false;
-    try {
-        auto produto = PegarProdutoLido(lido);
-        produtoCerto = produto && produto->Codigo() == CdsItensVolume->asInteger(u"CdProduto");
-    } catch (const EColetor &) {
-        produtoCerto = false;
-    }
-    if (!produtoCerto) {
+    if (!LidoEhProduto(lido, CdsItensVolume->asInteger(u"CdProduto"))) {
         if (lido == QString::number(ObjEquiptoLTSep->CdEquipto())) {
             // Units of this item already in their boxes must be finished
             // first (a running count exists only with forced beep).
@@ -146,10 +138,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::PedirPosicao()
     LblCaixabeep->setText(CdsItensVolume->asString(u"Posicao"));
     LblCliente->setText(QStringLiteral("Cliente: ") + CdsItensVolume->asString(u"NmCliente"));
     EdtCaixaBeep->clear();
-    const int largura = std::min(width() - 10, 250);
-    PnlCaixaBeep->setGeometry((width() - largura) / 2, 40, largura, PnlCaixaBeep->sizeHint().height());
-    PnlCaixaBeep->show();
-    PnlCaixaBeep->raise();
+    MostrarSobreposto(this, PnlCaixaBeep, 40);
     EdtCaixaBeep->setFocus(Qt::OtherFocusReason);
 }
 

@@ -5,6 +5,8 @@
 
 #include "indseparacao.h"
 
+#include "campos.h"
+
 #include "equiptoloteseparacao.h"
 #include "equiptotransit.h"
 #include "erros.h"
@@ -44,10 +46,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::TeclaF4()
     ValidarPermissao(FuncaoCorte);
     LblCorte->setText(QStringLiteral("Deseja efetivar o corte de  ") + QString::number(Solicitado() - Quantidade())
                       + QStringLiteral(" Unidades?"));
-    const int largura = std::min(width() - 10, 250);
-    PanelF4->setGeometry((width() - largura) / 2, 50, largura, PanelF4->sizeHint().height());
-    PanelF4->show();
-    PanelF4->raise();
+    MostrarSobreposto(this, PanelF4, 50);
     TabConferencia->setEnabled(false);
     btnOkCorte->setFocus(Qt::OtherFocusReason);
 }

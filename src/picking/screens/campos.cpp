@@ -1,0 +1,136 @@
+#include "campos.h"
+
+#include "erros.h"
+#include "leituraproduto.h"
+#include "produto.h"
+#include "helperstela.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QLineEdit *CampoSeparacao(QWidget *pai, const QString &nome, bool somenteLeitura)
+{
+    auto *edit = new QLineEdit(pai);
+    edit->setObjectName(nome);
+    if (somenteLeitura) {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+    }
+    return edit;
+}
+
+QLabel *TextoSeparacao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    return l;
+}
+
+QPushButton *BotaoSeparacao(QWidget *pai, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    return b;
+}
+
+QLabel *PainelEndereco(QWidget *pai, const QString &nome, int aumentoFonte)
+{
+    QLabel *p = TextoSeparacao(pai, nome);
+    p->setAlignment(Qt::AlignCenter);
+    p->setFrameShape(QFrame::Panel);
+    QFont f = p->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + aumentoFonte);
+    p->setFont(f);
+    return p;
+}
+
+QGridLayout *GradeQuantidades(QWidget *pai, QLineEdit *solicitada, QLineEdit *unidade, QLineEdit *separada)
+{
+    auto *q = new QGridLayout;
+    q->setHorizontalSpacing(2);
+    q->setVerticalSpacing(1);
+    q->addWidget(Rotulo(QStringLiteral("Solicitada"), solicitada, pai), 0, 0);
+    q->addWidget(Rotulo(QStringLiteral("Un"), unidade, pai), 0, 1);
+    q->addWidget(Rotulo(QStringLiteral("Separada"), separada, pai), 0, 2);
+    q->addWidget(solicitada, 1, 0);
+    q->addWidget(unidade, 1, 1);
+    q->addWidget(separada, 1, 2);
+    for (QLineEdit *e : {solicitada, unidade, separada})
+        e->setMinimumWidth(30);
+    return q;
+}
+
+QHBoxLayout *LinhaTeclas(const QList<QLabel *> &rotulos)
+{
+    auto *linha = new QHBoxLayout;
+    linha->setSpacing(3);
+    for (QLabel *l : rotulos) {
+        QFont f = l->font();
+        f.setPointSize(std::max(6, f.pointSize() - 2));
+        l->setFont(f);
+        linha->addWidget(l);
+    }
+    linha->addStretch(1);
+    return linha;
+}
+
+QFrame *PainelSobreposto(QWidget *tela, const QString &nome)
+{
+    auto *p = new QFrame(tela);
+    p->setObjectName(nome);
+    p->setFrameShape(QFrame::Box);
+    p->setAutoFillBackground(true);
+    new QVBoxLayout(p);
+    p->hide();
+    return p;
+}
+
+TPainelCorte CriarPainelCorte(QWidget *tela, const QString &nomeSim, const QString &nomeNao,
+                              const QList<QLabel *> &extras)
+{
+    TPainelCorte c;
+    c.Painel = PainelSobreposto(tela, QStringLiteral("PanelF4"));
+    auto *titulo = TextoSeparacao(c.Painel, QStringLiteral("LblTituloCorte"), QStringLiteral("Confirmação de Corte"));
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setStyleSheet(QStringLiteral("font-weight: bold"));
+    c.LblCorte = TextoSeparacao(c.Painel, QStringLiteral("LblCorte"));
+    c.LblCorte->setWordWrap(true);
+    c.Sim = BotaoSeparacao(c.Painel, nomeSim, QStringLiteral("Sim"));
+    c.Nao = BotaoSeparacao(c.Painel, nomeNao, QStringLiteral("Não"));
+    auto *v = static_cast<QVBoxLayout *>(c.Painel->layout());
+    v->addWidget(titulo);
+    v->addWidget(c.LblCorte);
+    for (QLabel *l : extras) {
+        l->setParent(c.Painel);
+        v->addWidget(l);
+    }
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(c.Sim);
+    botoes->addWidget(c.Nao);
+    v->addLayout(botoes);
+    return c;
+}
+
+void MostrarSobreposto(QWidget *tela, QWidget *painel, int topo)
+{
+    painel->adjustSize();
+    const int largura = std::min(tela->width() - 10, 250);
+    painel->setGeometry((tela->width() - largura) / 2, topo, largura, painel->sizeHint().height());
+    painel->show();
+    painel->raise();
+}
+
+bool LidoEhProduto(const QString &lido, qint64 cdProduto)
+{
+    try {
+        auto produto = PegarProdutoLido(lido);
+        return produto && produto->Codigo() == cdProduto;
+    } catch (const EColetor &) {
+        return false;
+    }
+}
