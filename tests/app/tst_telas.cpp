@@ -99,6 +99,12 @@ void tst_telas::telaAbreComCampoFocadoECabe_data()
     QTest::newRow("entrada") << "Entrada1" << "edtCodigo";
     QTest::newRow("reposição: coleta") << "MnReposicaoColeta" << "EdtReposicao";
     QTest::newRow("reposição: transferência") << "MnReposicaoFinalizacao" << "EdtProduto";
+    QTest::newRow("separação") << "MnSeparacao" << "EdtCdCaixa";
+    QTest::newRow("conferência de caixa fechada") << "Conferir2" << "edtCodigoVolume";
+    QTest::newRow("expedição") << "RegistrarEmExpedio1" << "edtCodigo";
+    QTest::newRow("carrinho") << "MnEquiptoCad" << "EdtCdEquipto";
+    QTest::newRow("lote para separação") << "MnEquiptoLtSeparacao" << "EdtIdLoteSeparacao";
+    QTest::newRow("separação consolidada") << "MnEquiptoSeparacao" << "EdtCdEquipto";
 }
 
 // Opened from the menu, a screen is ready for the first scan, and nothing
