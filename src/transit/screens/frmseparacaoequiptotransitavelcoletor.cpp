@@ -329,20 +329,19 @@ void TFrmSeparacaoEquiptoTransitavelColetor::AbrirLote()
     PgcPrincipal->setTabText(0, titulo);
     PgcPrincipal->setTabText(1, titulo);
     vItensSeparado = 0;
-    if (novo) {
-        // Every volume of the cart goes into picking; one cancelled or
-        // shipped meanwhile is left as it is.
-        IniciarHistorico();
-        using S = TSaidaVolumeStatus;
-        EmTransacaoPropria([&] {
-            for (const TCxaVol &r : lote.ListaCxaVol()) {
-                auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
-                const int status = volume->CodigoStatus();
-                if (status == S::Impresso || status == S::EmSeparacao)
-                    volume->AlterarStatus(S::EmSeparacao, *vgHistorico, {S::Impresso, S::EmSeparacao});
-            }
-        });
-    }
+    // Every volume of the cart goes into picking; one cancelled or shipped
+    // meanwhile is left as it is. A resumed lot only catches up on a volume
+    // an interrupted opening left behind.
+    IniciarHistorico();
+    using S = TSaidaVolumeStatus;
+    EmTransacaoPropria([&] {
+        for (const TCxaVol &r : lote.ListaCxaVol()) {
+            auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
+            const int status = volume->CodigoStatus();
+            if (status == S::Impresso || (novo && status == S::EmSeparacao))
+                volume->AlterarStatus(S::EmSeparacao, *vgHistorico, {S::Impresso, S::EmSeparacao});
+        }
+    });
     vAberto = true;
     vAtivaConferencia = true;
     vForcarBeep = vParamBeep;
@@ -371,15 +370,21 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FecharLote(int pCdUsuario, int pSta
     }
     IniciarHistorico();
     using S = TSaidaVolumeStatus;
-    EmTransacaoPropria([&] {
-        lote.CloseLoteSeperacao(pCdUsuario, pStatus);
-        // Conferred only from picking: a volume cancelled meanwhile stays so.
-        for (const TCxaVol &r : lote.ListaCxaVol()) {
-            auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
-            if (volume->CodigoStatus() == S::EmSeparacao)
-                volume->AlterarStatus(S::Conferido, *vgHistorico, {S::EmSeparacao});
-        }
-    });
+    try {
+        EmTransacaoPropria([&] {
+            lote.CloseLoteSeperacao(pCdUsuario, pStatus);
+            // Conferred only from picking: a volume cancelled meanwhile stays so.
+            for (const TCxaVol &r : lote.ListaCxaVol()) {
+                auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
+                if (volume->CodigoStatus() == S::EmSeparacao)
+                    volume->AlterarStatus(S::Conferido, *vgHistorico, {S::EmSeparacao});
+            }
+        });
+    } catch (...) {
+        // Every item is picked: scanning the cart again finishes the lot.
+        LimparTela();
+        throw;
+    }
     CriarVolumesExtras(false);
     TMensagens::atual().mostrar(windowTitle(), QStringLiteral("Separação/Conferência Concluída."), TIcone::Informacao,
                                 TBotoes::Ok);

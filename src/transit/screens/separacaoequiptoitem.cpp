@@ -200,7 +200,9 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FinalizarItem()
                 TEquiptoLoteSeparacao::RegistrarSeparacaoLote(lote, tipo, endereco, qtd, volume);
         });
     } catch (const EColetor &e) {
+        // Nothing of the scan was written: the units go back on the shelf.
         EdtQtde->setText(QStringLiteral("0"));
+        CdsItensVolume->setValor(u"QtSeparada", 0);
         EdtCodBarra->setFocus(Qt::OtherFocusReason);
         throw EColetor(QStringLiteral("Ocorreu um erro: ") + e.mensagem() + QStringLiteral("\rRetirar produto da caixa...")
                        + QStringLiteral("\rRepetir separação(") + QString::number(q) + QStringLiteral(" Und)."));
