@@ -50,6 +50,7 @@ private slots:
     void cortePorF3GeraVolumeExtraNoFim();
     void beepForcadoPedePosicaoPorUnidade();
     void deixarOCarrinhoERetomar();
+    void produtoAntesDoCodigoDoCarrinho();
     void reiniciarVolumeVoltaAosSeusItens();
     void f4CorteExigePermissao_data();
     void f4CorteExigePermissao();
@@ -206,6 +207,9 @@ void tst_telaseparacaoequipto::aberturaRecusada()
 
 void tst_telaseparacaoequipto::percursoComPosicoes()
 {
+    // A name longer than 15: the last item's line shows it from its 15th
+    // character.
+    m_banco->executar(QStringLiteral("update tbProduto set nmProduto = 'Soro Fisiológico 0,9% 500ml' where cdProduto = 1003"));
     abrirTela();
     abrirCarrinho();
     QCOMPARE(m_tela->PgcPrincipal->tabText(1), QStringLiteral("Separando  Lote: 3"));
@@ -216,7 +220,7 @@ void tst_telaseparacaoequipto::percursoComPosicoes()
                                            "order by cdVolume")),
              QStringList({QStringLiteral("1|3"), QStringLiteral("2|3"), QStringLiteral("3|3")}));
     // The pack line first: 2 boxes of 12.
-    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1003 Soro"));
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1003 Soro Fisiológico 0,9% 500ml"));
     QCOMPARE(m_tela->EdtQtdSolicitada->text(), QStringLiteral("2"));
     QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("2"));
     QCOMPARE(m_tela->EdtUnid->text(), QStringLiteral("Cx(12)"));
@@ -240,7 +244,7 @@ void tst_telaseparacaoequipto::percursoComPosicoes()
     QVERIFY(m_tela->EdtCaixaBeep->text().isEmpty());
     escanear(m_tela->EdtCaixaBeep, QStringLiteral("2"));
     QVERIFY(m_tela->PnlCaixaBeep->isHidden());
-    QCOMPARE(m_tela->Label7->text(), QStringLiteral("1003  Pos: 2"));
+    QCOMPARE(m_tela->Label7->text(), QStringLiteral("1003 co 0,9% 500ml Pos: 2"));
 
     QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1001 Dipirona"));
     QCOMPARE(m_tela->EdtQtdSolicitada->text(), QStringLiteral("10"));
@@ -362,6 +366,22 @@ void tst_telaseparacaoequipto::deixarOCarrinhoERetomar()
     QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, CdUsuario from tbSaidaVolumeProduto where cdVolume < 4 "
                                            "order by cdVolume")),
              QStringList({QStringLiteral("1|2"), QStringLiteral("2|1"), QStringLiteral("3|2")}));
+}
+
+void tst_telaseparacaoequipto::produtoAntesDoCodigoDoCarrinho()
+{
+    // Cart 1001 carries Dipirona, whose code is 1001 too.
+    m_banco->executar(QStringLiteral("insert into TbEquiptoTransitavel (CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo) "
+                                     "values (1001, 'Carrinho Mil e Um', 6, 1)"));
+    m_banco->executar(QStringLiteral("delete from TbEquiptoLtSepVolCxa where CdVolume = 1"));
+    F::lote(*m_banco, 5, 1001, TEquiptoLoteSeparacao::Montado, 1, {{1, 54, 4}});
+    abrirTela();
+    abrirCarrinho(QStringLiteral("1001"));
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1001 Dipirona"));
+    separar(QStringLiteral("1001"), QStringLiteral("4"));
+    QCOMPARE(ultimo(), Concluida);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status from TbEquiptoLoteSeparacao where IdLoteSeparacao = 5")),
+             QStringList(QStringLiteral("2")));
 }
 
 void tst_telaseparacaoequipto::reiniciarVolumeVoltaAosSeusItens()

@@ -130,6 +130,9 @@ bool LidoEhProduto(const QString &lido, qint64 cdProduto)
     try {
         auto produto = PegarProdutoLido(lido);
         return produto && produto->Codigo() == cdProduto;
+    } catch (const EBancoDados &) {
+        // A database that fails is never taken for a wrong product.
+        throw;
     } catch (const EColetor &) {
         return false;
     }

@@ -45,5 +45,5 @@ QFrame *PainelSobreposto(QWidget *tela, const QString &nome);
 void MostrarSobreposto(QWidget *tela, QWidget *painel, int topo);
 
 // Whether a scan (EAN, GS1 label or product code) is the item's product;
-// an unreadable scan is not.
+// an unreadable scan is not; a database error is thrown.
 bool LidoEhProduto(const QString &lido, qint64 cdProduto);

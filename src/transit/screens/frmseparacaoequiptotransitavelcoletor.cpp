@@ -318,11 +318,14 @@ void TFrmSeparacaoEquiptoTransitavelColetor::AbrirLote()
 {
     if (!ObjEquiptoLTSep || vAberto)
         return;
-    TEquiptoLoteSeparacao &lote = *ObjEquiptoLTSep;
     const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
+    const bool novo = ObjEquiptoLTSep->Status() == TEquiptoLoteSeparacao::Montado && ObjEquiptoLTSep->CdEndereco() == 0;
     // The claim: a lot taken meanwhile by another picker is refused here.
-    CdsItensVolume->carregar(TEquiptoLoteSeparacao::GetSeparacaoEquipto(lote.IdLoteSeparacao(), usuario));
-    const bool novo = lote.Status() == TEquiptoLoteSeparacao::Montado && lote.CdEndereco() == 0;
+    CdsItensVolume->carregar(TEquiptoLoteSeparacao::GetSeparacaoEquipto(ObjEquiptoLTSep->IdLoteSeparacao(), usuario));
+    // Read again once claimed: the assembly screen may have changed its
+    // volumes until then, never after.
+    ObjEquiptoLTSep = TEquiptoLoteSeparacao::Pesquisar(ObjEquiptoLTSep->IdLoteSeparacao(), 0, 0, 0);
+    TEquiptoLoteSeparacao &lote = *ObjEquiptoLTSep;
     lote.setStatus(TEquiptoLoteSeparacao::EmSeparacao);
     lote.setCdUsuario(usuario);
     const QString titulo = QStringLiteral("Separando  Lote: ") + QString::number(lote.IdLoteSeparacao());
@@ -362,12 +365,12 @@ void TFrmSeparacaoEquiptoTransitavelColetor::AbrirLote()
 void TFrmSeparacaoEquiptoTransitavelColetor::FecharLote(int pCdUsuario, int pStatus)
 {
     TEquiptoLoteSeparacao &lote = *ObjEquiptoLTSep;
-    tmrProdutividade->stop();
     if (pStatus != TEquiptoLoteSeparacao::Finalizado) {
         lote.CloseLoteSeperacao(pCdUsuario, pStatus);
         LimparTela();
         return;
     }
+    tmrProdutividade->stop();
     IniciarHistorico();
     using S = TSaidaVolumeStatus;
     try {
