@@ -42,6 +42,7 @@ private slots:
     void separarAteOFimComoSeparado();
     void enderecoErrado();
     void caixaDeixadaERetomada();
+    void produtoAntesDoCodigoDaCaixa();
     void caixaSemNumeroRetomadaPelaChave();
     void loteErradoNomeiaOEsperado();
     void beepForcadoTerminaNaUltimaLeitura();
@@ -250,6 +251,22 @@ void tst_telaseparacao::caixaDeixadaERetomada()
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
     QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
     QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 10")), 4);
+}
+
+void tst_telaseparacao::produtoAntesDoCodigoDaCaixa()
+{
+    // Box 1001 and product 1001: the scan is the product, the box stays.
+    m_banco->executar(QStringLiteral("insert into tbCaixa (cdCaixa, cdCaixaTipo, cdCaixaStatus) values (1001, 1, 1)"));
+    abrirTela();
+    caixaEVolume(QStringLiteral("1001"), QStringLiteral("10"));
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1001 Dipirona"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("1001"));
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1003 Soro"));
+    QVERIFY(m_tela->Volume());
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdCaixa, Status from TbSeparacaoCaixa")), QStringList(QStringLiteral("1001|0")));
+    // The box code is still the way out.
+    escanear(m_tela->EdtCodBarra, QStringLiteral("1001"));
+    QVERIFY(!m_tela->Volume());
 }
 
 void tst_telaseparacao::caixaSemNumeroRetomadaPelaChave()
