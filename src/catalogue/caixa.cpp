@@ -145,6 +145,10 @@ void TCaixa::setMotivoRetirada(std::unique_ptr<TCaixaMotivoRetirada> v)
 
 void TCaixa::InserirCaixa(int pCodigoTipo, qint64 pCodigo)
 {
+    auto &separacao = dmCaixa().qryCodigoDeSeparacao;
+    separacao.param(QStringLiteral("pCdCaixa"), pCodigo);
+    if (separacao.escalar(0).toLongLong() > 0)
+        throw EColetor(MsgEmUso);
     auto &q = dmCaixa().qryInserirCaixa;
     q.param(QStringLiteral("pCdCaixa"), pCodigo).param(QStringLiteral("pCdCaixaTipo"), pCodigoTipo);
     // Made available, two volumes could share the box.

@@ -70,6 +70,12 @@ public:
         "values (:pCdCaixa, :pCdCaixaTipo, 1, NULL) "
         "on conflict (cdCaixa) do update set cdCaixaTipo = excluded.cdCaixaTipo, cdCaixaStatus = 1, "
         "cdCaixaMotivoRetirada = NULL where tbCaixa.cdCaixaStatus not in (2, 5)")};
+    // A box-less picking binding takes its own key as box code: while it is
+    // open, no box may be registered under that code, or scanning the box
+    // would resume another volume's picking.
+    TComando qryCodigoDeSeparacao{this, QStringLiteral(
+        "select count(*) from TbSeparacaoCaixa s where s.CdCaixa = :pCdCaixa and s.Status = 0 "
+        "and not exists (select 1 from tbCaixa c where c.cdCaixa = s.CdCaixa)")};
     // Only a box never handed out to a volume or a store may go.
     TComando qryExcluirCaixa{this, QStringLiteral(
         "delete from tbCaixa where cdCaixa = :pCdCaixa and cdCaixaStatus not in (2, 3, 5)")};

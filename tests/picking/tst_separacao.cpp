@@ -1,6 +1,7 @@
 // The box binding of picking and the picking operations of a volume: work
 // list, picked items, restart, extra volume and lot adjustment.
 #include "bancoteste.h"
+#include "caixa.h"
 #include "catalogoteste.h"
 #include "demo.h"
 #include "dmprincipal.h"
@@ -125,6 +126,15 @@ void tst_separacao::vinculoSemCaixaUsaAPropriaChave()
     QCOMPARE(TSeparacao::GetCaixaStatus(700, QStringLiteral("0"), 0)->IdSeparacao(), 0LL);
     QCOMPARE(TSeparacao::GetVolumeCxa(s->CdCaixa(), 1), 0LL);
     QCOMPARE(TSeparacao::GetVolumeCxa(50, 1), s->CdCaixa());
+
+    // While that binding is open its key is no box code to register; once
+    // finished, it is.
+    const qint64 chave = s->CdCaixa();
+    QCOMPARE(MensagemDeErro([chave] { TCaixa::InserirCaixa(1, chave); }), TCaixa::MsgEmUso);
+    QCOMPARE(CatalogoTeste::inteiro(*m_banco, QStringLiteral("select count(*) from tbCaixa where cdCaixa = %1").arg(chave)), 0);
+    m_banco->executar(QStringLiteral("update TbSeparacaoCaixa set Status = 1 where IdSeparacao = %1").arg(s->IdSeparacao()));
+    TCaixa::InserirCaixa(1, chave);
+    QCOMPARE(CatalogoTeste::inteiro(*m_banco, QStringLiteral("select count(*) from tbCaixa where cdCaixa = %1").arg(chave)), 1);
 }
 
 void tst_separacao::caixaDeixadaEncontradaDeNovo()
