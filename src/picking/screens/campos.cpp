@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 QLineEdit *CampoSeparacao(QWidget *pai, const QString &nome, bool somenteLeitura)
@@ -63,6 +64,13 @@ QGridLayout *GradeQuantidades(QWidget *pai, QLineEdit *solicitada, QLineEdit *un
     for (QLineEdit *e : {solicitada, unidade, separada})
         e->setMinimumWidth(30);
     return q;
+}
+
+void MostrarSoPagina(QTabWidget *abas, QWidget *pagina)
+{
+    for (int i = 0; i < abas->count(); ++i)
+        abas->setTabVisible(i, abas->widget(i) == pagina);
+    abas->setCurrentWidget(pagina);
 }
 
 QHBoxLayout *LinhaTeclas(const QList<QLabel *> &rotulos)

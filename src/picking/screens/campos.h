@@ -8,6 +8,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QVBoxLayout;
 
 // The pieces the picking screens share: the single-volume screen and the
@@ -23,6 +24,9 @@ QLabel *PainelEndereco(QWidget *pai, const QString &nome, int aumentoFonte);
 // "Solicitada", "Un" and "Separada" over their edits, in rows 0 and 1 of
 // the grid returned; the caller adds its own cells beside and below.
 QGridLayout *GradeQuantidades(QWidget *pai, QLineEdit *solicitada, QLineEdit *unidade, QLineEdit *separada);
+// Shows one page of the tabs and hides the others' tabs: the pages follow
+// the work, not the operator's clicks.
+void MostrarSoPagina(QTabWidget *abas, QWidget *pagina);
 // The function-key captions in one row, in a smaller font.
 QHBoxLayout *LinhaTeclas(const QList<QLabel *> &rotulos);
 

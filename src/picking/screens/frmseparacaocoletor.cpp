@@ -251,9 +251,7 @@ void TFrmSeparacaoColetor::CriarAutorizacao()
 
 void TFrmSeparacaoColetor::MostrarPagina(QWidget *pagina)
 {
-    for (int i = 0; i < PgcPrincipal->count(); ++i)
-        PgcPrincipal->setTabVisible(i, PgcPrincipal->widget(i) == pagina);
-    PgcPrincipal->setCurrentWidget(pagina);
+    MostrarSoPagina(PgcPrincipal, pagina);
 }
 
 void TFrmSeparacaoColetor::Limpar()

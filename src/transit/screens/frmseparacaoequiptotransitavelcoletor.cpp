@@ -217,9 +217,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarPaineis()
 
 void TFrmSeparacaoEquiptoTransitavelColetor::MostrarPagina(QWidget *pagina)
 {
-    for (int i = 0; i < PgcPrincipal->count(); ++i)
-        PgcPrincipal->setTabVisible(i, PgcPrincipal->widget(i) == pagina);
-    PgcPrincipal->setCurrentWidget(pagina);
+    MostrarSoPagina(PgcPrincipal, pagina);
 }
 
 TFrmAjusteLoteConfColetor *TFrmSeparacaoEquiptoTransitavelColetor::AjusteLote() const
