@@ -32,7 +32,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 void TFrmSeparacaoColetor::Informar(const QString &titulo, const QString &texto)
 {
     TMensagens::atual().mostrar(titulo, texto, TIcone::Informacao, TBotoes::Ok);

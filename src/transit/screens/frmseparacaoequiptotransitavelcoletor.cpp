@@ -31,7 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 TFrmSeparacaoEquiptoTransitavelColetor::TFrmSeparacaoEquiptoTransitavelColetor(QWidget *parent)
     : TfrmPadraoColetor(parent)
 {
@@ -40,9 +39,10 @@ TFrmSeparacaoEquiptoTransitavelColetor::TFrmSeparacaoEquiptoTransitavelColetor(Q
     vgCodigoFuncao = Funcao;
 
     // Read first: a target that is not a number stops the screen before it
-    // is built.
-    vMeta = StrToInt(PegarParametroTela(QStringLiteral("saiIndicadorSeparacaoMeta")));
-    vAceitavel = StrToInt(PegarParametroTela(QStringLiteral("saiIndicadorSeparacaoAceitavel")));
+    // is built. The acceptable rate must be a number too, though it shapes
+    // nothing.
+    const int meta = StrToInt(PegarParametroTela(QStringLiteral("saiIndicadorSeparacaoMeta")));
+    StrToInt(PegarParametroTela(QStringLiteral("saiIndicadorSeparacaoAceitavel")));
     // The other parameters: one the site never created counts as off.
     auto parametro = [this](const QString &nome) {
         try {
@@ -51,11 +51,8 @@ TFrmSeparacaoEquiptoTransitavelColetor::TFrmSeparacaoEquiptoTransitavelColetor(Q
             return QString();
         }
     };
-    vParamBeep = parametro(QStringLiteral("Forçar Beepagem de Produto Individual")) == QLatin1String("1");
-    bool ok = false;
-    vSkuMinBeep = parametro(QStringLiteral("SKU mínimo para Beep Individual")).trimmed().toInt(&ok);
-    if (!ok)
-        vSkuMinBeep = 0;
+    vForcarBeep = parametro(QStringLiteral("Forçar Beepagem de Produto Individual")) == QLatin1String("1");
+    vSkuMinBeep = parametro(QStringLiteral("SKU mínimo para Beep Individual")).trimmed().toInt();
     vMascaraPicking = parametro(QStringLiteral("endMascaraPicking"));
 
     PgcPrincipal = new QTabWidget(this);
@@ -78,10 +75,10 @@ TFrmSeparacaoEquiptoTransitavelColetor::TFrmSeparacaoEquiptoTransitavelColetor(Q
     tmrProdutividade->setObjectName(QStringLiteral("tmrProdutividade"));
     tmrProdutividade->setInterval(1000);
     connect(tmrProdutividade, &QTimer::timeout, this, [this] { Produtividade(); });
-    const int maximo = static_cast<int>(vMeta * 1.2);
+    const int maximo = static_cast<int>(meta * 1.2);
     IndSeparacao->setMaximo(maximo);
     IndSeparacao->setPasso(maximo / 5);
-    LblF3->setText(vParamBeep ? QStringLiteral("F3 Qtde") : QStringLiteral("F3 Qtde Separada"));
+    LblF3->setText(vForcarBeep ? QStringLiteral("F3 Qtde") : QStringLiteral("F3 Qtde Separada"));
 
     LimparTela();
     PgcPrincipal->setTabText(0, QStringLiteral("Iniciar Separação"));
@@ -178,7 +175,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSeparacao()
     v->addStretch(1);
     // The scan field sits just above the lots, the gauge beside them.
     v->addWidget(EdtCodBarra);
-    v->addSpacing(20 - EdtCodBarra->sizeHint().height() > 0 ? 20 - EdtCodBarra->sizeHint().height() : 2);
+    v->addSpacing(2);
     auto *baixo = new QHBoxLayout;
     baixo->setSpacing(2);
     baixo->addWidget(DBGrid1, 1);
@@ -330,22 +327,15 @@ void TFrmSeparacaoEquiptoTransitavelColetor::AbrirLote()
     PgcPrincipal->setTabText(0, titulo);
     PgcPrincipal->setTabText(1, titulo);
     vItensSeparado = 0;
-    // Every volume of the cart goes into picking; one cancelled or shipped
-    // meanwhile is left as it is. A resumed lot only catches up on a volume
-    // an interrupted opening left behind.
-    IniciarHistorico();
+    // Every volume of the cart goes into picking. A resumed lot only catches
+    // up on a volume an interrupted opening left behind.
     using S = TSaidaVolumeStatus;
+    IniciarHistorico();
     EmTransacaoPropria([&] {
-        for (const TCxaVol &r : lote.ListaCxaVol()) {
-            auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
-            const int status = volume->CodigoStatus();
-            if (status == S::Impresso || (novo && status == S::EmSeparacao))
-                volume->AlterarStatus(S::EmSeparacao, *vgHistorico, {S::Impresso, S::EmSeparacao});
-        }
+        MudarStatusVolumes(S::EmSeparacao,
+                           novo ? QList<int>{S::Impresso, S::EmSeparacao} : QList<int>{S::Impresso});
     });
     vAberto = true;
-    vAtivaConferencia = true;
-    vForcarBeep = vParamBeep;
     EdtCdEquipto->setEnabled(false);
     LabeledEdit1->setEnabled(false);
     MostrarPagina(TabConferencia);
@@ -370,16 +360,10 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FecharLote(int pCdUsuario, int pSta
     }
     tmrProdutividade->stop();
     IniciarHistorico();
-    using S = TSaidaVolumeStatus;
     try {
         EmTransacaoPropria([&] {
             lote.CloseLoteSeperacao(pCdUsuario, pStatus);
-            // Conferred only from picking: a volume cancelled meanwhile stays so.
-            for (const TCxaVol &r : lote.ListaCxaVol()) {
-                auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
-                if (volume->CodigoStatus() == S::EmSeparacao)
-                    volume->AlterarStatus(S::Conferido, *vgHistorico, {S::EmSeparacao});
-            }
+            MudarStatusVolumes(TSaidaVolumeStatus::Conferido, {TSaidaVolumeStatus::EmSeparacao});
         });
     } catch (...) {
         // Every item is picked: scanning the cart again finishes the lot.
@@ -390,6 +374,15 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FecharLote(int pCdUsuario, int pSta
     TMensagens::atual().mostrar(windowTitle(), QStringLiteral("Separação/Conferência Concluída."), TIcone::Informacao,
                                 TBotoes::Ok);
     LimparTela();
+}
+
+void TFrmSeparacaoEquiptoTransitavelColetor::MudarStatusVolumes(int pPara, const QList<int> &pDe)
+{
+    for (const TCxaVol &r : ObjEquiptoLTSep->ListaCxaVol()) {
+        auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
+        if (pDe.contains(volume->CodigoStatus()))
+            volume->AlterarStatus(pPara, *vgHistorico, pDe);
+    }
 }
 
 void TFrmSeparacaoEquiptoTransitavelColetor::LimparTela()
@@ -409,7 +402,6 @@ void TFrmSeparacaoEquiptoTransitavelColetor::LimparTela()
     EdtQtde->setEnabled(false);
     EdtCdEquipto->setEnabled(true);
     LabeledEdit1->setEnabled(true);
-    LastAddress.clear();
     vAberto = false;
     vF3Press = false;
     vCorteProduto = 0;

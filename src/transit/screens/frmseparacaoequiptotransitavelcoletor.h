@@ -99,6 +99,9 @@ private:
     void EdtCdEquiptoExit();
     void AbrirLote();
     void FecharLote(int pCdUsuario, int pStatus);
+    // Every volume of the lot in one of the statuses pDe goes to pPara, in
+    // the caller's transaction; one that left them meanwhile stays as it is.
+    void MudarStatusVolumes(int pPara, const QList<int> &pDe);
     void LimparTela();
 
     // Items (separacaoequiptoitem.cpp).
@@ -125,13 +128,10 @@ private:
 
     std::unique_ptr<TEquiptoLoteSeparacao> ObjEquiptoLTSep;
     QPointer<TFrmAjusteLoteConfColetor> FrmAjusteLote;
-    QString LastAddress;
     QString vMascaraPicking;
-    int vMeta = 0;
-    int vAceitavel = 0;
-    bool vParamBeep = false;
     int vSkuMinBeep = 0;
-    bool vAtivaConferencia = false;
+    // Forced beep: each unit scanned and put at its position on its own;
+    // picking here is always conferred.
     bool vForcarBeep = false;
     qint64 vCorteProduto = 0;
     bool vF3Press = false;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 TIndicadorSeparacao::TIndicadorSeparacao(QWidget *parent) : QWidget(parent)
@@ -34,7 +35,7 @@ QString TIndicadorSeparacao::Texto() const
 {
     // A target of 0 leaves nothing to compare with.
     const double pct = m_maximo > 0 ? 100.0 * m_posicao / m_maximo : 0.0;
-    return QString::number(std::round(pct), 'f', 0) + QLatin1Char('%');
+    return QString::asprintf("%.0f%%", pct);
 }
 
 void TIndicadorSeparacao::paintEvent(QPaintEvent *)

@@ -151,19 +151,12 @@ void TFrmSeparacaoEquiptoTransitavelColetor::ConfirmarPosicao()
     PnlCaixaBeep->hide();
     TabConferencia->setEnabled(true);
     EdtCaixaBeep->clear();
-    try {
-        FinalizarItem();
-    } catch (...) {
-        if (PgcPrincipal->currentWidget() == TabConferencia) {
-            EdtCodBarra->clear();
-            EdtCodBarra->setFocus(Qt::OtherFocusReason);
-        }
-        throw;
-    }
-    if (PgcPrincipal->currentWidget() == TabConferencia && EdtCodBarra->isEnabled()) {
-        EdtCodBarra->clear();
+    EdtCodBarra->clear();
+    // The next item, the next unit or a refusal each put the focus back in
+    // the scan field; a finished or left lot, in the cart field.
+    FinalizarItem();
+    if (PgcPrincipal->currentWidget() == TabConferencia)
         EdtCodBarra->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void TFrmSeparacaoEquiptoTransitavelColetor::FinalizarItem()
@@ -186,7 +179,6 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FinalizarItem()
                       static_cast<int>(l.asInteger(u"CdEndereco")), qtd});
     }
     const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
-    LastAddress = CdsItensVolume->asString(u"NmEndereco");
     try {
         // One transaction per item: the work list, the product line, its
         // lots and the lot's last position are written together or not at
@@ -207,15 +199,12 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FinalizarItem()
         throw EColetor(QStringLiteral("Ocorreu um erro: ") + e.mensagem() + QStringLiteral("\rRetirar produto da caixa...")
                        + QStringLiteral("\rRepetir separação(") + QString::number(q) + QStringLiteral(" Und)."));
     }
-    if (parcial) {
-        EdtCodBarra->clear();
+    if (parcial)
         return;
-    }
     Label7->setText(CdsItensVolume->asString(u"CdProduto") + QLatin1Char(' ')
                     + CdsItensVolume->asString(u"NmProduto").mid(14) + QStringLiteral(" Pos: ")
                     + CdsItensVolume->asString(u"Posicao"));
     CdsItensVolume->setValor(u"ItemSeparado", 1);
-    CdsItensVolume->setValor(u"QtCorte", solicitado - q);
     vItensSeparado += q;
     if (!IrParaPendente()) {
         FecharLote(usuario, TEquiptoLoteSeparacao::Finalizado);

@@ -67,8 +67,6 @@ void TFrmSeparacaoEquiptoTransitavelColetor::ConfirmarCorte()
         return;
     vCorteProduto = Solicitado() - Quantidade();
     FinalizarItem();
-    if (PgcPrincipal->currentWidget() == TabConferencia)
-        EdtCodBarra->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmSeparacaoEquiptoTransitavelColetor::TeclaF6()
