@@ -15,14 +15,8 @@ std::optional<TLeituraGS1> LerGS1Coletor(const QString &pTexto)
     if (!simples.isEmpty() && simples.size() <= 14
         && std::all_of(simples.begin(), simples.end(), [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
-    QString substituto;
-    try {
-        substituto = TParametro::PegarParametro(ParametroSeparadorGS1).trimmed().left(1);
-    } catch (const EBancoDados &) {
-        throw;
-    } catch (const EColetor &) {
-        // A database without the parameter has no substitute.
-    }
+    // A database without the parameter has no substitute.
+    const QString substituto = TParametro::PegarParametroOpcional(ParametroSeparadorGS1).trimmed().left(1);
     return LerGS1(pTexto, substituto, TPlataforma::atual().agora().date());
 }
 

@@ -26,6 +26,9 @@ public:
     // The value (NULL reads as empty); a missing parameter fails with
     // Parâmetro "nome" não encontrado!
     static QString PegarParametro(const QString &pNome);
+    // The value, or empty when the site never created the parameter (an
+    // optional switch reads as off); a database error is still thrown.
+    static QString PegarParametroOpcional(const QString &pNome);
 
 private:
     int FCodigo = 0;

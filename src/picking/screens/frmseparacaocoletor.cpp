@@ -10,6 +10,7 @@
 #include "helperstela.h"
 #include "historico.h"
 #include "memtable.h"
+#include "parametro.h"
 #include "mensagens.h"
 #include "saida.h"
 #include "saidavolume.h"
@@ -70,13 +71,7 @@ TFrmSeparacaoColetor::TFrmSeparacaoColetor(QWidget *parent) : TfrmPadraoColetor(
     connect(Timer1, &QTimer::timeout, this, [this] { PnlBeep->setVisible(!PnlBeep->isVisible()); });
 
     // A parameter the site never created counts as switched off.
-    auto parametro = [this](const QString &nome) {
-        try {
-            return PegarParametroTela(nome);
-        } catch (const EColetor &) {
-            return QString();
-        }
-    };
+    const auto parametro = &TParametro::PegarParametroOpcional;
     vParamConf = parametro(QStringLiteral("Ativar Conferência Automática")) == QLatin1String("1");
     vParamBeep = parametro(QStringLiteral("Forçar Beepagem de Produto Individual")) == QLatin1String("1");
     vParamCorte = parametro(QStringLiteral("Liberar Corte na Separação")) == QLatin1String("1");

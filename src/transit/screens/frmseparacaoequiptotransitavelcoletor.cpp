@@ -12,6 +12,7 @@
 #include "helperstela.h"
 #include "historico.h"
 #include "memtable.h"
+#include "parametro.h"
 #include "saidavolume.h"
 #include "transacao.h"
 #include "usuario.h"
@@ -44,13 +45,7 @@ TFrmSeparacaoEquiptoTransitavelColetor::TFrmSeparacaoEquiptoTransitavelColetor(Q
     const int meta = StrToInt(PegarParametroTela(QStringLiteral("saiIndicadorSeparacaoMeta")));
     StrToInt(PegarParametroTela(QStringLiteral("saiIndicadorSeparacaoAceitavel")));
     // The other parameters: one the site never created counts as off.
-    auto parametro = [this](const QString &nome) {
-        try {
-            return PegarParametroTela(nome);
-        } catch (const EColetor &) {
-            return QString();
-        }
-    };
+    const auto parametro = &TParametro::PegarParametroOpcional;
     vForcarBeep = parametro(QStringLiteral("Forçar Beepagem de Produto Individual")) == QLatin1String("1");
     vSkuMinBeep = parametro(QStringLiteral("SKU mínimo para Beep Individual")).trimmed().toInt();
     vMascaraPicking = parametro(QStringLiteral("endMascaraPicking"));
