@@ -93,14 +93,8 @@ void tst_telaseparacao::init()
 
 void tst_telaseparacao::cleanup()
 {
-    if (m_tela) {
-        // A box still open cannot be closed by the operator's ways.
-        if (m_tela->Volume())
-            delete m_tela;
-        else
-            m_tela->close();
-    }
-    m_tela = nullptr;
+    // A box still open cannot be closed by the operator's ways.
+    EncerrarTela(m_tela, [](TFrmSeparacaoColetor &t) { return t.Volume() != nullptr; });
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     m_banco.reset();
     TPlataforma::instalar(nullptr);

@@ -3,6 +3,7 @@
 #include "dialogos.h"
 #include "janelaprincipal.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QObject>
 #include <QQueue>
@@ -69,6 +70,23 @@ public:
 
 // A user built in memory (no database) holding the given functions.
 std::unique_ptr<TUsuario> UsuarioTeste(int codigo, const QString &nome, const QList<int> &funcoes = {});
+
+// Ends the screen a test left, if any: deleted when recusaFechar(screen)
+// says its state refuses the operator's close (a box or lot still open, an
+// edit under way), otherwise closed; tela is emptied and pending deletions
+// run. The caller then checks that no window is left.
+template <class T, class F>
+void EncerrarTela(T *&tela, F recusaFechar)
+{
+    if (tela) {
+        if (recusaFechar(*tela))
+            delete tela;
+        else
+            tela->close();
+    }
+    tela = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // Shows a top-level window and makes it the active one, so that focus moves
 // as it does for the operator. False when the platform did not activate it.

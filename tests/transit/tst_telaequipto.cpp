@@ -98,14 +98,7 @@ void tst_telaequipto::init()
 
 void tst_telaequipto::cleanup()
 {
-    if (m_tela) {
-        if (m_tela->Habilitado())
-            delete m_tela;
-        else
-            m_tela->close();
-    }
-    m_tela = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EncerrarTela(m_tela, [](TfrmPadraoColetor &t) { return t.Habilitado(); });
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     m_banco.reset();
     m_dialogos.reset();

@@ -104,14 +104,7 @@ void tst_telamontarlote::init()
 
 void tst_telamontarlote::cleanup()
 {
-    if (m_tela) {
-        if (m_tela->Habilitado())
-            delete m_tela;
-        else
-            m_tela->close();
-    }
-    m_tela = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EncerrarTela(m_tela, [](TfrmPadraoColetor &t) { return t.Habilitado(); });
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     m_banco.reset();
     m_dialogos.reset();

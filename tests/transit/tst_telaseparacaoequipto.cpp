@@ -95,14 +95,8 @@ void tst_telaseparacaoequipto::init()
 
 void tst_telaseparacaoequipto::cleanup()
 {
-    if (m_tela) {
-        // A lot still open cannot be closed by the operator's ways.
-        if (m_tela->Aberto())
-            delete m_tela;
-        else
-            m_tela->close();
-    }
-    m_tela = nullptr;
+    // A lot still open cannot be closed by the operator's ways.
+    EncerrarTela(m_tela, [](TFrmSeparacaoEquiptoTransitavelColetor &t) { return t.Aberto(); });
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
     m_banco.reset();
     m_janela.reset();
