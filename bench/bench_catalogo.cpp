@@ -11,8 +11,13 @@
 // Runs on SQLite, and on PostgreSQL too when COLETOR_TEST_PG is set.
 // --cache and --mmap replace the connection's SQLite page cache and
 // memory-map sizes, to compare settings.
+//
+// On SQLite the lookups' statements also run straight on the connection's
+// sqlite3 handle ("motor:" rows, against a floor read the same way): what
+// the engine itself costs, without the driver, the packet and the objects.
 #include "bancoteste.h"
 #include "comando.h"
+#include "dialeto.h"
 #include "endereco.h"
 #include "estoque.h"
 #include "gerador.h"
@@ -24,6 +29,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,6 +46,59 @@ public:
     TComando qryLeitura{this, QStringLiteral("select nmProduto from tbProduto where cdProduto = :pCdProduto"),
                         {{QStringLiteral("nmProduto"), TTipoCampo::Texto}}};
     TComando qryEscrita{this, QStringLiteral("update tbProduto set Peso = Peso where cdProduto = :pCdProduto")};
+};
+
+// One statement of a statement set, prepared from the same text on the raw
+// sqlite3 handle; parameters bound by name, every column of every row read.
+class TSoMotor
+{
+public:
+    TSoMotor(sqlite3 *banco, const TComando &comando)
+    {
+        const QByteArray sql = Dialeto::prepararSql(TMotor::SQLite, comando.sql()).toUtf8();
+        if (sqlite3_prepare_v3(banco, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr)
+            != SQLITE_OK)
+            throw EColetor(QString::fromUtf8(sqlite3_errmsg(banco)));
+    }
+    ~TSoMotor() { sqlite3_finalize(m_stmt); }
+    TSoMotor(const TSoMotor &) = delete;
+    TSoMotor &operator=(const TSoMotor &) = delete;
+
+    TSoMotor &param(const char *nome, const QVariant &valor)
+    {
+        const int i = sqlite3_bind_parameter_index(m_stmt, (QByteArray(":") + nome).constData());
+        if (i == 0)
+            throw EColetor(QStringLiteral("Parâmetro %1 não existe no comando.").arg(QLatin1String(nome)));
+        if (valor.metaType().id() == QMetaType::QString) {
+            const QByteArray t = valor.toString().toUtf8();
+            sqlite3_bind_text(m_stmt, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(m_stmt, i, valor.toLongLong());
+        }
+        return *this;
+    }
+
+    int abrir()
+    {
+        int linhas = 0;
+        int r;
+        while ((r = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+            ++linhas;
+            for (int c = 0; c < sqlite3_column_count(m_stmt); ++c) {
+                if (sqlite3_column_type(m_stmt, c) == SQLITE_TEXT)
+                    sqlite3_column_text(m_stmt, c);
+                else
+                    sqlite3_column_int64(m_stmt, c);
+            }
+        }
+        sqlite3_reset(m_stmt);
+        if (r != SQLITE_DONE)
+            throw EColetor(QStringLiteral("sqlite3_step: %1").arg(r));
+        return linhas;
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
 };
 
 struct TMedida
@@ -61,10 +122,12 @@ QStringList coluna(const QString &sql)
     return r;
 }
 
+enum class TPiso { Leitura, Escrita, Motor };
+
 struct TOperacao
 {
     const char *nome;
-    bool escrita; // compared with the write floor
+    TPiso piso; // the floor it is compared with
     std::function<void(int)> rodar;
     std::vector<double> us;
 };
@@ -118,32 +181,32 @@ std::vector<TLinha> rodar(const char *motor, const TOpcoes &o)
     auto produto = [&] { return primeiro + rng->bounded(g.produtos); };
 
     std::vector<TOperacao> ops;
-    ops.push_back({"piso de leitura (select por chave)", false, [&](int) {
+    ops.push_back({"piso de leitura (select por chave)", TPiso::Leitura, [&](int) {
                        piso.qryLeitura.param(QStringLiteral("pCdProduto"), produto()).abrir();
                    }});
-    ops.push_back({"piso de escrita (um update)", true, [&](int) {
+    ops.push_back({"piso de escrita (um update)", TPiso::Escrita, [&](int) {
                        EmTransacaoPropria([&] { piso.qryEscrita.param(QStringLiteral("pCdProduto"), produto()).executar(); });
                    }});
-    ops.push_back({"PegarProduto (EAN)", false, [&](int) {
+    ops.push_back({"PegarProduto (EAN)", TPiso::Leitura, [&](int) {
                        TProduto::PegarProduto(eans[rng->bounded(eans.size())]);
                    }});
-    ops.push_back({"PegarProduto (código)", false, [&](int) {
+    ops.push_back({"PegarProduto (código)", TPiso::Leitura, [&](int) {
                        TProduto::PegarProduto(QString::number(produto()));
                    }});
-    ops.push_back({"PegarEndereco", false, [&](int) {
+    ops.push_back({"PegarEndereco", TPiso::Leitura, [&](int) {
                        TEndereco::PegarEndereco(0, enderecos[rng->bounded(enderecos.size())]);
                    }});
-    ops.push_back({"TLote.PegarLote (número)", false, [&](int) {
+    ops.push_back({"TLote.PegarLote (número)", TPiso::Leitura, [&](int) {
                        const int i = rng->bounded(lotes.quantidade());
                        TLote::PegarLote(lotes.texto(i, u"nmLote"), lotes.inteiro(i, u"cdProduto"));
                    }});
-    ops.push_back({"Consulta de estoque (endereço)", false, [&](int) {
+    ops.push_back({"Consulta de estoque (endereço)", TPiso::Leitura, [&](int) {
                        TEstoqueProducao::PegarEstoqueConsultaColetor(enderecos[rng->bounded(enderecos.size())], QString());
                    }});
-    ops.push_back({"Consulta de estoque (produto)", false, [&](int) {
+    ops.push_back({"Consulta de estoque (produto)", TPiso::Leitura, [&](int) {
                        TEstoqueProducao::PegarEstoqueConsultaColetor(QString(), eans[rng->bounded(eans.size())]);
                    }});
-    ops.push_back({"TMovimentacao.Salvar", true, [&](int i) {
+    ops.push_back({"TMovimentacao.Salvar", TPiso::Escrita, [&](int i) {
                        const int r = rng->bounded(estoque.quantidade());
                        TMovimentacao m;
                        m.Tipo().setCodigo(TMovimentacaoTipo::Transferencia);
@@ -157,6 +220,55 @@ std::vector<TLinha> rodar(const char *motor, const TOpcoes &o)
                        m.setCodigoUsuario(1 + i % 3);
                        m.Salvar();
                    }});
+
+    // The engine alone: the same statement texts on the raw handle.
+    std::vector<std::unique_ptr<TSoMotor>> soMotor;
+    if (qstrcmp(motor, "sqlite") == 0) {
+        const QVariant h = banco.sessao().banco().driver()->handle();
+        sqlite3 *bruto = *static_cast<sqlite3 *const *>(h.constData());
+        auto preparar = [&](const TComando &c) -> TSoMotor & {
+            soMotor.push_back(std::make_unique<TSoMotor>(bruto, c));
+            return *soMotor.back();
+        };
+        TSoMotor &mPiso = preparar(piso.qryLeitura);
+        TSoMotor &mEan = preparar(dmPrincipal->modulo<TdmProduto>().qryPegarProdutoEAN);
+        TSoMotor &mCodigo = preparar(dmPrincipal->modulo<TdmProduto>().qryPegarProdutoCodigo);
+        TSoMotor &mEndereco = preparar(dmPrincipal->modulo<TdmEndereco>().qryPegarEnderecoPorNome);
+        TSoMotor &mLote = preparar(dmPrincipal->modulo<TdmLote>().qryPegarLoteNome);
+        TSoMotor &mEstEndereco = preparar(dmPrincipal->modulo<TdmEstoqueProducao>().QryEstoqueConsultaEndereco);
+        TSoMotor &mEstProduto = preparar(dmPrincipal->modulo<TdmEstoqueProducao>().QryEstoqueConsultaProduto);
+        ops.push_back({"motor: piso (select por chave)", TPiso::Motor, [&](int) {
+                           mPiso.param("pCdProduto", produto()).abrir();
+                       }});
+        ops.push_back({"motor: PegarProduto (EAN)", TPiso::Motor, [&](int) {
+                           mEan.param("pNmEAN", eans[rng->bounded(eans.size())]).abrir();
+                       }});
+        ops.push_back({"motor: PegarProduto (código)", TPiso::Motor, [&](int) {
+                           mCodigo.param("pCdProduto", produto()).abrir();
+                       }});
+        ops.push_back({"motor: PegarEndereco", TPiso::Motor, [&](int) {
+                           mEndereco.param("pNmEndereco", enderecos[rng->bounded(enderecos.size())]).abrir();
+                       }});
+        ops.push_back({"motor: TLote.PegarLote (número)", TPiso::Motor, [&](int) {
+                           const int i = rng->bounded(lotes.quantidade());
+                           mLote.param("pNmLote", lotes.texto(i, u"nmLote"))
+                               .param("pCdProduto", lotes.inteiro(i, u"cdProduto"))
+                               .abrir();
+                       }});
+        ops.push_back({"motor: estoque (endereço)", TPiso::Motor, [&](int) {
+                           mEstEndereco.param("pEndereco", enderecos[rng->bounded(enderecos.size())]).abrir();
+                       }});
+        ops.push_back({"motor: estoque (produto)", TPiso::Motor, [&](int) {
+                           // As the stock query binds a scan: an EAN that is
+                           // also a canonical number is tried as a code.
+                           const QString ean = eans[rng->bounded(eans.size())];
+                           bool numero = false;
+                           const qlonglong codigo = ean.toLongLong(&numero);
+                           mEstProduto.param("pCdProduto", ean)
+                               .param("pCdProdutoNumero", numero && QString::number(codigo) == ean ? codigo : -1LL)
+                               .abrir();
+                       }});
+    }
 
     // Warm-up, then rounds: every operation once per round, in a fresh
     // random order, so the floors are sampled among the operations.
@@ -176,15 +288,19 @@ std::vector<TLinha> rodar(const char *motor, const TOpcoes &o)
         }
     }
 
-    const TMedida leitura = medida(ops[0].us);
-    const TMedida escrita = medida(ops[1].us);
+    auto pisoDe = [&](TPiso tipo) {
+        return medida(std::find_if(ops.begin(), ops.end(), [&](const TOperacao &op) { return op.piso == tipo; })->us);
+    };
+    const TMedida leitura = pisoDe(TPiso::Leitura);
+    const TMedida escrita = pisoDe(TPiso::Escrita);
+    const TMedida soMotorPiso = soMotor.empty() ? TMedida{} : pisoDe(TPiso::Motor);
     std::vector<TLinha> linhas;
     for (const TOperacao &op : ops) {
         TLinha l;
         l.nome = QString::fromUtf8(op.nome);
-        l.escrita = op.escrita;
+        l.escrita = op.piso == TPiso::Escrita;
         l.m = medida(op.us);
-        const TMedida &piso = op.escrita ? escrita : leitura;
+        const TMedida &piso = op.piso == TPiso::Escrita ? escrita : op.piso == TPiso::Motor ? soMotorPiso : leitura;
         l.razaoMediana = l.m.mediana / piso.mediana;
         l.razaoP99 = l.m.p99 / piso.p99;
         linhas.push_back(l);
@@ -196,7 +312,7 @@ void imprimir(const std::vector<std::pair<QString, std::vector<TLinha>>> &motore
 {
     if (motores.empty() || motores.front().second.empty())
         return;
-    std::printf("\n%-36s", "operação (x piso: leitura, ou escrita *)");
+    std::printf("\n%-36s", "operação (x piso: leitura, escrita *, motor:)");
     for (const auto &[motor, linhas] : motores)
         std::printf(" | %-33s", qPrintable(motor));
     std::printf("\n%-36s", "");
