@@ -3,6 +3,7 @@
 #include "fixturaseparacao.h"
 
 #include "acessoteste.h"
+#include "demo.h"
 #include "escaneamento.h"
 #include "frmajustelotecoletor.h"
 #include "frmseparacaocoletor.h"
@@ -45,6 +46,10 @@ private slots:
     void produtoAntesDoCodigoDaCaixa();
     void caixaSemNumeroRetomadaPelaChave();
     void loteErradoNomeiaOEsperado();
+    void etiquetaNoProdutoDaOLote();
+    void etiquetaNoCampoDoLote_data();
+    void etiquetaNoCampoDoLote();
+    void controladoDoDemo();
     void beepForcadoTerminaNaUltimaLeitura();
     void contagemAlemDaSolicitadaMantida();
     void f3ComZeroCortaTudo();
@@ -61,6 +66,7 @@ private:
     void abrirTela(const QList<int> &funcoes = {});
     void caixaEVolume(const QString &caixa, const QString &volume);
     void conferencia();
+    void volumeControlado();
     QString ultimo() const { return m_mensagens->ultimoTexto(); }
     qlonglong inteiro(const QString &sql) const { return CatalogoTeste::inteiro(*m_banco, sql); }
 
@@ -301,6 +307,112 @@ void tst_telaseparacao::loteErradoNomeiaOEsperado()
     QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 30")),
              QStringList(QStringLiteral("2|0")));
     QCOMPARE(inteiro(QStringLiteral("select qtAtendida from tbSaidaVolumeLote where cdVolume = 30")), 2);
+}
+
+// Volume 30: two units of the controlled Amoxicilina (lot A1, expiring
+// 2027-01-10), one lot scan each; the screen open on it. Labels carry
+// GTINs with right check digits: 7890000010023 (Amoxicilina) and
+// 7890000010016 (Dipirona).
+void tst_telaseparacao::volumeControlado()
+{
+    CatalogoTeste::criarEAN(*m_banco, 5, 1002, QStringLiteral("7890000010023"), 1, false);
+    CatalogoTeste::criarEAN(*m_banco, 6, 1001, QStringLiteral("7890000010016"), 1, false);
+    conferencia();
+    F::parametro(*m_banco, 12, QStringLiteral("SNGPC_Confronta_Quantidade_Lote_Venda"), QStringLiteral("1"));
+    F::volume(*m_banco, 30, 2, 2, {{1002, 2, 1}});
+    abrirTela();
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("30"));
+    QVERIFY(m_tela->BeepLote());
+}
+
+void tst_telaseparacao::etiquetaNoProdutoDaOLote()
+{
+    volumeControlado();
+    // Another lot's label is refused whole: still the product step.
+    escanear(m_tela->EdtCodBarra, QStringLiteral("(01)07890000010023(10)A2"));
+    QCOMPARE(ultimo(), QStringLiteral("Lote(A2) inválido. Por favor, apanhe o lote: A1"));
+    QVERIFY(m_plataforma->sons.last().endsWith(QStringLiteral("produtoerrado.wav")));
+    QCOMPARE(m_tela->PnlBeep->text(), QStringLiteral("Beep o Produto"));
+    QVERIFY(m_tela->EdtCodBarra->isEnabled());
+    QCOMPARE(m_tela->EdtCodBarra->text(), QString());
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+    // The right lot counts the first unit; its other expiry is shown.
+    escanear(m_tela->EdtCodBarra, QStringLiteral("(01)07890000010023(17)270131(10)A1"));
+    QCOMPARE(ultimo(), QStringLiteral("Validade diferente!\rA etiqueta do lote A1 traz a validade 31/01/2027; "
+                                      "a cadastrada é 10/01/2027."));
+    QCOMPARE(m_tela->PnlBeep->text(), QStringLiteral("Beep o Lote"));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
+    QCOMPARE(m_tela->LblApanheLote->text(), QStringLiteral("Apanhe: 1"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtLote);
+    // The second unit by the same label, in the lot field.
+    escanear(m_tela->EdtLote, QStringLiteral("(01)07890000010023(10)A1"));
+    QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 30")),
+             QStringList(QStringLiteral("2|0")));
+    QCOMPARE(inteiro(QStringLiteral("select qtAtendida from tbSaidaVolumeLote where cdVolume = 30")), 2);
+}
+
+void tst_telaseparacao::etiquetaNoCampoDoLote_data()
+{
+    QTest::addColumn<QString>("lido");
+    QTest::addColumn<QString>("recusa"); // empty: the unit is counted
+
+    QTest::newRow("etiqueta") << QStringLiteral("(01)07890000010023(10)A1") << QString();
+    QTest::newRow("etiqueta sem parênteses") << QStringLiteral("]d2010789000001002310A1") << QString();
+    QTest::newRow("lote com Shift") << QStringLiteral("A!") << QString();
+    QTest::newRow("etiqueta de outro produto")
+        << QStringLiteral("(01)07890000010016(10)A1")
+        << QStringLiteral("Produto diferente!\rO código lido é do produto 1001 - Dipirona.");
+    QTest::newRow("etiqueta de outro lote") << QStringLiteral("(01)07890000010023(10)A2")
+                                            << QStringLiteral("Lote(A2) inválido. Por favor, apanhe o lote: A1");
+    QTest::newRow("etiqueta sem lote") << QStringLiteral("(01)07890000010023(17)270131")
+                                       << QStringLiteral("O código lido não traz o lote (10).");
+}
+
+void tst_telaseparacao::etiquetaNoCampoDoLote()
+{
+    QFETCH(QString, lido);
+    QFETCH(QString, recusa);
+    volumeControlado();
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010024"));
+    QCOMPARE(m_tela->PnlBeep->text(), QStringLiteral("Beep o Lote"));
+    const int antes = m_mensagens->mostradas.size();
+    escanear(m_tela->EdtLote, lido);
+    if (recusa.isEmpty()) {
+        QCOMPARE(m_mensagens->mostradas.size(), antes);
+        QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
+        QVERIFY(m_plataforma->sons.last().endsWith(QStringLiteral("ok.wav")));
+    } else {
+        QCOMPARE(ultimo(), recusa);
+        QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+        QVERIFY(m_plataforma->sons.last().endsWith(QStringLiteral("produtoerrado.wav")));
+    }
+    // Either way the field is empty for the next scan.
+    QCOMPARE(m_tela->EdtLote->text(), QString());
+}
+
+// The README's row for volume 700003, labels included.
+void tst_telaseparacao::controladoDoDemo()
+{
+    // One database at a time: the fixture's goes first.
+    m_banco.reset();
+    m_banco = std::make_unique<TBancoTeste>();
+    CarregarDemo(m_banco->sessao());
+    abrirTela();
+    caixaEVolume(QStringLiteral("100005"), QStringLiteral("700003"));
+    QVERIFY(m_tela->LblProduto2->text().startsWith(QStringLiteral("1021 ")));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("(01)07897337010214(10)CZ25112"));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
+    escanear(m_tela->EdtLote, QStringLiteral("]d201078973370102141727110210CZ25112"));
+    escanear(m_tela->EdtLote, QStringLiteral("CZ25112"));
+    QTRY_VERIFY(m_tela->LblProduto2->text().startsWith(QStringLiteral("1022 ")));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7896004010229"));
+    escanear(m_tela->EdtLote, QStringLiteral("AP26011"));
+    escanear(m_tela->EdtLote, QStringLiteral("AP26011"));
+    QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdProduto, Separado from tbSaidaVolumeProduto "
+                                           "where cdVolume = 700003 order by cdProduto")),
+             QStringList({QStringLiteral("1021|3"), QStringLiteral("1022|2")}));
 }
 
 void tst_telaseparacao::beepForcadoTerminaNaUltimaLeitura()

@@ -6,6 +6,9 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+
+struct TLeituraGS1;
 
 class QLabel;
 class QLineEdit;
@@ -120,6 +123,9 @@ private:
     void VerificarEndereco();
     void Escanear(bool doCampoQuantidade);
     void EscanearLote();
+    void PosicionarLotePendente();
+    void ConferirLote(QLineEdit *campo, const QString &lido);
+    void ContarUnidadeDoLote(const std::optional<TLeituraGS1> &etiqueta);
     void ProximoLote();
     void AtualizarRotulosLote();
     void FinalizarItem();

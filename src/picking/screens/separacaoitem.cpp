@@ -181,17 +181,23 @@ void TFrmSeparacaoColetor::Escanear(bool doCampoQuantidade)
         Falhar(EdtCodBarra, QStringLiteral("produtoerrado"), QStringLiteral("Produto Inválido...(") + lido + QLatin1Char(')'));
     }
     if (vBeepLote) {
-        TocarSom(QStringLiteral("ok"));
+        PosicionarLotePendente();
+        // A label names the first unit's lot too. It is checked before the
+        // step changes: a wrong lot leaves the product step as it was.
+        const std::optional<TLeituraGS1> etiqueta = LerGS1Coletor(lido);
+        const bool comLote = etiqueta && !etiqueta->Lote.isEmpty() && !CdsVolumeLote->eof();
+        if (comLote)
+            ConferirLote(EdtCodBarra, etiqueta->Lote.toUpper());
         PnlBeep->setText(QStringLiteral("Beep o Lote"));
         EdtCodBarra->setEnabled(false);
         EdtLote->setEnabled(true);
         EdtLote->clear();
-        CdsVolumeLote->first();
-        while (!CdsVolumeLote->eof() && CdsVolumeLote->asInteger(u"QtdSep") + CdsVolumeLote->asInteger(u"QtdCorte")
-                                            >= CdsVolumeLote->asInteger(u"Qtde"))
-            CdsVolumeLote->next();
         AtualizarRotulosLote();
         EdtLote->setFocus(Qt::OtherFocusReason);
+        if (comLote)
+            ContarUnidadeDoLote(etiqueta);
+        else
+            TocarSom(QStringLiteral("ok"));
         return;
     }
     if (vForcarBeep && !vF3Press) {
@@ -228,16 +234,55 @@ void TFrmSeparacaoColetor::EscanearLote()
 {
     if (CdsVolumeLote->isEmpty() || CdsVolumeLote->eof())
         return;
-    QString lido = LoteLido(EdtLote->text());
-    if (lido.isEmpty())
+    const QString bruto = EdtLote->text().trimmed();
+    if (bruto.isEmpty())
         return;
-    if (auto gs1 = LerLoteGS1(lido, CdsItensVolume->asInteger(u"CdProduto")); gs1 && !gs1->Lote.isEmpty())
-        lido = gs1->Lote.toUpper();
+    // A label is read as scanned: the shifted-digit mapping would turn its
+    // parentheses into digits.
+    std::optional<TLeituraGS1> etiqueta;
+    QString erroEtiqueta;
+    try {
+        etiqueta = LerLoteGS1(bruto, CdsItensVolume->asInteger(u"CdProduto"));
+    } catch (const EBancoDados &) {
+        throw;
+    } catch (const EColetor &e) {
+        erroEtiqueta = e.mensagem();
+    }
+    const QString lido = etiqueta ? etiqueta->Lote.toUpper() : LoteLido(bruto);
+    // What looked like a broken label may be a shifted scanner's lot ("(" is
+    // a shifted 9): only the expected lot is taken that way.
+    if (!erroEtiqueta.isEmpty() && lido != CdsVolumeLote->asString(u"Lote").toUpper())
+        Falhar(EdtLote, QStringLiteral("produtoerrado"), erroEtiqueta);
+    ConferirLote(EdtLote, lido);
+    EdtLote->clear();
+    ContarUnidadeDoLote(etiqueta);
+}
+
+// The first lot line of the item with units still to take.
+void TFrmSeparacaoColetor::PosicionarLotePendente()
+{
+    CdsVolumeLote->first();
+    while (!CdsVolumeLote->eof()
+           && CdsVolumeLote->asInteger(u"QtdSep") + CdsVolumeLote->asInteger(u"QtdCorte") >= CdsVolumeLote->asInteger(u"Qtde"))
+        CdsVolumeLote->next();
+}
+
+void TFrmSeparacaoColetor::ConferirLote(QLineEdit *campo, const QString &lido)
+{
     const QString esperado = CdsVolumeLote->asString(u"Lote");
     if (lido != esperado.toUpper())
-        Falhar(EdtLote, QStringLiteral("produtoerrado"),
+        Falhar(campo, QStringLiteral("produtoerrado"),
                QStringLiteral("Lote(") + lido + QStringLiteral(") inválido. Por favor, apanhe o lote: ") + esperado);
-    EdtLote->clear();
+}
+
+// One unit of the current lot line taken; a label's other expiry is shown
+// first.
+void TFrmSeparacaoColetor::ContarUnidadeDoLote(const std::optional<TLeituraGS1> &etiqueta)
+{
+    if (etiqueta) {
+        if (const QString aviso = AvisoValidadeGS1(*etiqueta, CdsVolumeLote->asDate(u"Vencimento")); !aviso.isEmpty())
+            ShowWarning(aviso);
+    }
     EdtQtde->setText(QString::number(Quantidade() + 1));
     CdsVolumeLote->setValor(u"QtdSep", CdsVolumeLote->asInteger(u"QtdSep") + 1);
     AtualizarRotulosLote();
