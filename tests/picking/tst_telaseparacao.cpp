@@ -67,6 +67,8 @@ private:
     void caixaEVolume(const QString &caixa, const QString &volume);
     void conferencia();
     void volumeControlado();
+    // Both units taken, the volume picked.
+    void volumeControladoSeparado();
     QString ultimo() const { return m_mensagens->ultimoTexto(); }
     qlonglong inteiro(const QString &sql) const { return CatalogoTeste::inteiro(*m_banco, sql); }
 
@@ -283,32 +285,6 @@ void tst_telaseparacao::caixaSemNumeroRetomadaPelaChave()
     QCOMPARE(m_tela->EdtCdCaixa->text(), chave);
 }
 
-void tst_telaseparacao::loteErradoNomeiaOEsperado()
-{
-    conferencia();
-    F::parametro(*m_banco, 12, QStringLiteral("SNGPC_Confronta_Quantidade_Lote_Venda"), QStringLiteral("1"));
-    F::volume(*m_banco, 30, 2, 2, {{1002, 2, 1}});
-    abrirTela();
-    caixaEVolume(QStringLiteral("50"), QStringLiteral("30"));
-    QVERIFY(m_tela->BeepLote());
-    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
-    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010024"));
-    QCOMPARE(m_tela->PnlBeep->text(), QStringLiteral("Beep o Lote"));
-    QCOMPARE(m_tela->LblLote->text(), QStringLiteral("A1"));
-    escanear(m_tela->EdtLote, QStringLiteral("A2"));
-    QCOMPARE(ultimo(), QStringLiteral("Lote(A2) inválido. Por favor, apanhe o lote: A1"));
-    QVERIFY(m_plataforma->sons.last().endsWith(QStringLiteral("produtoerrado.wav")));
-    escanear(m_tela->EdtLote, QStringLiteral("a1"));
-    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
-    QVERIFY(m_plataforma->sons.last().endsWith(QStringLiteral("ok.wav")));
-    // A shifted scanner's "!" is the digit 1.
-    escanear(m_tela->EdtLote, QStringLiteral("A!"));
-    QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
-    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 30")),
-             QStringList(QStringLiteral("2|0")));
-    QCOMPARE(inteiro(QStringLiteral("select qtAtendida from tbSaidaVolumeLote where cdVolume = 30")), 2);
-}
-
 // Volume 30: two units of the controlled Amoxicilina (lot A1, expiring
 // 2027-01-10), one lot scan each; the screen open on it. Labels carry
 // GTINs with right check digits: 7890000010023 (Amoxicilina) and
@@ -323,6 +299,32 @@ void tst_telaseparacao::volumeControlado()
     abrirTela();
     caixaEVolume(QStringLiteral("50"), QStringLiteral("30"));
     QVERIFY(m_tela->BeepLote());
+}
+
+void tst_telaseparacao::volumeControladoSeparado()
+{
+    QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 30")),
+             QStringList(QStringLiteral("2|0")));
+    QCOMPARE(inteiro(QStringLiteral("select qtAtendida from tbSaidaVolumeLote where cdVolume = 30")), 2);
+}
+
+void tst_telaseparacao::loteErradoNomeiaOEsperado()
+{
+    volumeControlado();
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010024"));
+    QCOMPARE(m_tela->PnlBeep->text(), QStringLiteral("Beep o Lote"));
+    QCOMPARE(m_tela->LblLote->text(), QStringLiteral("A1"));
+    escanear(m_tela->EdtLote, QStringLiteral("A2"));
+    QCOMPARE(ultimo(), QStringLiteral("Lote(A2) inválido. Por favor, apanhe o lote: A1"));
+    QVERIFY(m_plataforma->sons.last().endsWith(QStringLiteral("produtoerrado.wav")));
+    escanear(m_tela->EdtLote, QStringLiteral("a1"));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
+    QVERIFY(m_plataforma->sons.last().endsWith(QStringLiteral("ok.wav")));
+    // A shifted scanner's "!" is the digit 1.
+    escanear(m_tela->EdtLote, QStringLiteral("A!"));
+    volumeControladoSeparado();
 }
 
 void tst_telaseparacao::etiquetaNoProdutoDaOLote()
@@ -346,10 +348,7 @@ void tst_telaseparacao::etiquetaNoProdutoDaOLote()
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtLote);
     // The second unit by the same label, in the lot field.
     escanear(m_tela->EdtLote, QStringLiteral("(01)07890000010023(10)A1"));
-    QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
-    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 30")),
-             QStringList(QStringLiteral("2|0")));
-    QCOMPARE(inteiro(QStringLiteral("select qtAtendida from tbSaidaVolumeLote where cdVolume = 30")), 2);
+    volumeControladoSeparado();
 }
 
 void tst_telaseparacao::etiquetaNoCampoDoLote_data()
