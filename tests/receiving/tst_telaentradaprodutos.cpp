@@ -108,6 +108,7 @@ private slots:
     void autorizacaoSoParaOLote();
     void validadeMinima_data();
     void validadeMinima();
+    void validadeMinimaSoComAQuantidade();
     void segregadaSoma();
     void conferenciaPorProduto();
     void gs1_data();
@@ -477,6 +478,21 @@ void tst_telaentradaprodutos::validadeMinima()
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbEntradaLoteValidadeMinima")), pergunta && sim ? 1 : 0);
     if (pergunta && sim)
         QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdUsuario from tbEntradaLoteValidadeMinima")), 7);
+}
+
+void tst_telaentradaprodutos::validadeMinimaSoComAQuantidade()
+{
+    m_banco->executar(QStringLiteral("update tbProduto set ValidadeMinimaEntrada = 3650 where cdProduto = 1001"));
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}}, 1, 0);
+    abrir(60, 0);
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    // 4 boxes of 12 are more than the 40 expected: refused, and the
+    // authorisation of the short expiry goes with them.
+    inserirLote(QStringLiteral("1001"), QStringLiteral("L1"), QStringLiteral("4"), QStringLiteral("0"));
+    QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Quantidade do Lote inválida!\r\nA quantidade total dos "
+                                                        "Lotes está acima da quantidade do Produto."));
+    QCOMPARE(conferido(*m_banco, 60, 501), 0);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbEntradaLoteValidadeMinima")), 0);
 }
 
 void tst_telaentradaprodutos::segregadaSoma()

@@ -17,6 +17,7 @@
 #include "memtable.h"
 #include "mensagens.h"
 #include "produto.h"
+#include "transacao.h"
 #include "usuario.h"
 
 #include <QAction>
@@ -595,6 +596,7 @@ void TfrmEntradaCadastrarColetorProdutos::btnInserirClick()
         const int quantidade = static_cast<int>(total);
 
         const QDate minima = vgProduto->DataValidadeMinimaEntrada().date();
+        int responsavel = -1;
         if (EstoqueTipo() != TEstoqueTipo::Segregado && quantidade > 0 && minima.isValid()
             && vgLote->DataVencimento() < minima) {
             if (TMensagens::atual().mostrar(QStringLiteral("Confirmação"),
@@ -603,23 +605,29 @@ void TfrmEntradaCadastrarColetorProdutos::btnInserirClick()
                                             TIcone::Pergunta, TBotoes::SimNao)
                 != TResposta::Sim)
                 return;
-            const int responsavel = ValidarPermissao(FuncaoAbaixoValidadeMinima);
-            vgEntrada->ConferirLoteAbaixoValidadeMinima(vgLote->Codigo(), responsavel, vgLote->DataVencimento(),
-                                                        minima);
+            responsavel = ValidarPermissao(FuncaoAbaixoValidadeMinima);
         }
 
-        switch (EstoqueTipo()) {
-        case TEstoqueTipo::Espera:
-        case TEstoqueTipo::CrossDocking:
-        case TEstoqueTipo::PickingDevLoja:
-            vgEntrada->ConferirLote(produto, vgLote->Codigo(), CodigoUsuario(), quantidade, taSomar, cdUsuarioAuth);
-            break;
-        case TEstoqueTipo::Segregado:
-            vgEntrada->AcrescentarSegregado(produto, vgLote->Codigo(), CodigoUsuario(), vgCodigoSegregado, quantidade);
-            break;
-        default:
-            break;
-        }
+        // Who let a lot below the minimum in, and its quantity, are written
+        // together: a refused quantity leaves no authorisation behind.
+        EmTransacaoPropria([&] {
+            if (responsavel >= 0)
+                vgEntrada->ConferirLoteAbaixoValidadeMinima(vgLote->Codigo(), responsavel, vgLote->DataVencimento(),
+                                                            minima);
+            switch (EstoqueTipo()) {
+            case TEstoqueTipo::Espera:
+            case TEstoqueTipo::CrossDocking:
+            case TEstoqueTipo::PickingDevLoja:
+                vgEntrada->ConferirLote(produto, vgLote->Codigo(), CodigoUsuario(), quantidade, taSomar, cdUsuarioAuth);
+                break;
+            case TEstoqueTipo::Segregado:
+                vgEntrada->AcrescentarSegregado(produto, vgLote->Codigo(), CodigoUsuario(), vgCodigoSegregado,
+                                                quantidade);
+                break;
+            default:
+                break;
+            }
+        });
     } catch (...) {
         RecarregarProdutos();
         throw;
