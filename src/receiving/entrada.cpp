@@ -963,15 +963,30 @@ void TEntrada::CadastrarLote(TLote &pLote, int pCodigoUsuario, int pCdUsuarioAut
 
 void TEntrada::AlterarTipoEntrada(int pCodigoTipo)
 {
+    EmTransacaoParticipante([&] { GravarTipo(pCodigoTipo); });
+    FCodigoTipoGravado = pCodigoTipo;
+}
+
+void TEntrada::TrocarTipoLimpandoConferencia(int pCodigoTipo)
+{
+    // The conference of the old stock kind and the type go together: a
+    // refused type change keeps the conference.
     EmTransacaoParticipante([&] {
-        auto &q = dm().qryAlterarTipoEntrada;
-        q.param(QStringLiteral("pCdEntrada"), FCodigo)
-            .param(QStringLiteral("pCdEntradaTipoNovo"), pCodigoTipo)
-            .param(QStringLiteral("pCdEntradaTipo"), FCodigoTipoGravado);
-        if (q.executar() != 1)
-            RecusarEscrita();
+        Travar();
+        Limpar();
+        GravarTipo(pCodigoTipo);
     });
     FCodigoTipoGravado = pCodigoTipo;
+}
+
+void TEntrada::GravarTipo(int pCodigoTipo)
+{
+    auto &q = dm().qryAlterarTipoEntrada;
+    q.param(QStringLiteral("pCdEntrada"), FCodigo)
+        .param(QStringLiteral("pCdEntradaTipoNovo"), pCodigoTipo)
+        .param(QStringLiteral("pCdEntradaTipo"), FCodigoTipoGravado);
+    if (q.executar() != 1)
+        RecusarEscrita();
 }
 
 // ---------------------------------------------------------------------------
@@ -987,6 +1002,10 @@ void TEntrada::Salvar(THistorico &pHistorico)
             // First of all: a second terminal finishing the same receiving
             // waits here and is then refused, so the goods are booked once.
             Travar();
+            // A type chosen on the screen (same stock kind) is stored with
+            // the finish, or not at all.
+            if (Tipo() && Tipo()->Codigo() != FCodigoTipoGravado)
+                GravarTipo(Tipo()->Codigo());
             ValidarDados(usuario);
             SalvarProdutos(usuario);
             SalvarEntrada(usuario);
@@ -1000,6 +1019,8 @@ void TEntrada::Salvar(THistorico &pHistorico)
         TLogWMS::RegistrarLogExcecao(descricao, e.mensagem(), usuario);
         throw;
     }
+    if (Tipo())
+        FCodigoTipoGravado = Tipo()->Codigo();
     FStatus->setCodigo(TEntradaStatus::Conferida);
     FImpressao->setCodigo(TImpressaoStatus::AguardandoImpressao);
     TLogWMS::RegistrarLogFimMetodo(descricao, QString(), usuario);

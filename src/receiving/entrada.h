@@ -179,6 +179,9 @@ public:
                                          const QString &pDataVencimento);
     // Refused when another terminal changed the type or finished the receiving.
     void AlterarTipoEntrada(int pCodigoTipo);
+    // A type of another stock kind: the conference so far is cleared and
+    // the type stored in one transaction.
+    void TrocarTipoLimpandoConferencia(int pCodigoTipo);
     // Saves a corrected lot (pLote: its code, new name, old name, dates and
     // product) in one transaction under the receiving's guard. A new name
     // that belongs to another lot of the product moves this receiving's
@@ -192,6 +195,7 @@ public:
     void CadastrarLote(TLote &pLote, int pCodigoUsuario, int pCdUsuarioAuth);
     // Finishes the receiving: books its goods, copies the conference to the
     // final tables, status 2, history "Registro de Entrada".
+    // Stores Tipo() first when it is not the stored type.
     void Salvar(THistorico &pHistorico);
 
     static const QString MensagemJaSalva;
@@ -200,6 +204,7 @@ public:
 private:
     void Travar();
     void RecusarEscrita();
+    void GravarTipo(int pCodigoTipo);
     void VerificarProduto(qint64 pCodigoProduto, int &pDivergente, const QString &mensagem);
     void AtualizarQuantidades(qint64 pCodigoProduto);
     void GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade, TTipoAcao pAcao,

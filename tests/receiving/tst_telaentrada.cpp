@@ -88,6 +88,7 @@ private slots:
     void carregarSegregadaMostraMotivo();
     void tipoSemPermissaoDeAlterar();
     void trocaTipoMesmoEstoque();
+    void trocaTipoMesmoEstoqueSoComASaida();
     void trocaTipoOutroEstoque_data();
     void trocaTipoOutroEstoque();
     void conferenciaAbreComTipoCerto();
@@ -275,15 +276,43 @@ void tst_telaentrada::trocaTipoMesmoEstoque()
     QCOMPARE(tela->focusWidget(), tela->edtCodigo);
 }
 
+void tst_telaentrada::trocaTipoMesmoEstoqueSoComASaida()
+{
+    criarEntrada(*m_banco, 40, tpEspera, {{1001, 10}});
+    TDono<TfrmEntradaCadastrarColetor> tela;
+    QVERIFY(MostrarAtiva(*tela));
+    escanear(tela->edtCodigo, QStringLiteral("40"));
+    tela->Entrada()->ConferirLote(1001, 501, 7, 9, taSomar, 0);
+    escolher(tela->cbbTipo, QStringLiteral("Normal por Produto"));
+    // A refused finish stores nothing, the type neither.
+    QCOMPARE(MensagemDeErro([&] { tela->Salvar(); }),
+             QStringLiteral("Produtos com Divergência!\rConfira todos os produtos antes de confirmar a entrada"));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdEntradaTipo from tbEntrada")), 1);
+    // Another terminal's conference still passes the type guard.
+    {
+        auto outra = m_banco->outraSessao();
+        TUsarSessao usar(*outra);
+        auto e = TEntrada::PegarEntrada(QStringLiteral("40"));
+        e->ConferirLote(1001, 501, 8, 1, taSomar, 0);
+    }
+    tela->Salvar();
+    QCOMPARE(m_mensagens->ultimoTexto(), Sucesso);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdEntradaTipo from tbEntrada")), 6);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdEntradaStatus from tbEntrada")), 2);
+}
+
 void tst_telaentrada::trocaTipoOutroEstoque_data()
 {
     QTest::addColumn<bool>("confirmar");
     QTest::addColumn<bool>("temPermissao");
     QTest::addColumn<QString>("tipoFinal");
     QTest::addColumn<int>("conferido");
-    QTest::newRow("confirmada") << true << true << "Cross Docking" << 0;
-    QTest::newRow("recusada") << false << true << "Normal" << 4;
-    QTest::newRow("sem permissão") << true << false << "Normal" << 4;
+    QTest::addColumn<bool>("tipoRecusado"); // the database refuses the new type
+    QTest::newRow("confirmada") << true << true << "Cross Docking" << 0 << false;
+    QTest::newRow("recusada") << false << true << "Normal" << 4 << false;
+    QTest::newRow("sem permissão") << true << false << "Normal" << 4 << false;
+    // The conference goes only with the type.
+    QTest::newRow("tipo não gravado") << true << true << "Normal" << 4 << true;
 }
 
 void tst_telaentrada::trocaTipoOutroEstoque()
@@ -292,9 +321,12 @@ void tst_telaentrada::trocaTipoOutroEstoque()
     QFETCH(bool, temPermissao);
     QFETCH(QString, tipoFinal);
     QFETCH(int, conferido);
+    QFETCH(bool, tipoRecusado);
     if (!temPermissao)
         m_janela->usuario = UsuarioTeste(7, QStringLiteral("Ana"), {4});
     criarEntrada(*m_banco, 40, tpEspera, {{1001, 10}});
+    if (tipoRecusado)
+        m_banco->recusarAtualizacao(QStringLiteral("tbEntrada"), QStringLiteral("NEW.cdEntradaTipo <> OLD.cdEntradaTipo"));
     bool liberada = false;
     TfrmEntradaCadastrarColetor::DefinirConferencia({{}, [&liberada] { liberada = true; }});
     TDono<TfrmEntradaCadastrarColetor> tela;

@@ -108,6 +108,28 @@ void TBancoTeste::executar(const QString &sql, const QVariantList &parametros)
     TdmPrincipal::ExecuteSql(sql, parametros);
 }
 
+void TBancoTeste::recusarAtualizacao(const QString &tabela, const QString &condicao)
+{
+    if (postgresql()) {
+        executar(QStringLiteral("create function fnRecusar%1() returns trigger as $f$ begin "
+                                "raise exception 'alteração recusada'; end $f$ language plpgsql")
+                     .arg(tabela));
+        executar(QStringLiteral("create trigger trRecusar%1 before update on %1 for each row when (%2) "
+                                "execute function fnRecusar%1()")
+                     .arg(tabela, condicao));
+    } else {
+        executar(QStringLiteral("create trigger trRecusar%1 before update on %1 when %2 "
+                                "begin select raise(abort, 'alteração recusada'); end")
+                     .arg(tabela, condicao));
+    }
+}
+
+void TBancoTeste::aceitarAtualizacao(const QString &tabela)
+{
+    executar(postgresql() ? QStringLiteral("drop trigger trRecusar%1 on %1").arg(tabela)
+                          : QStringLiteral("drop trigger trRecusar%1").arg(tabela));
+}
+
 QVariant TBancoTeste::escalar(const QString &sql, const QVariantList &parametros)
 {
     TUsarSessao usar(*m_sessao);

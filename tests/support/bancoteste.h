@@ -33,6 +33,11 @@ public:
     void executar(const QString &sql, const QVariantList &parametros = {});
     QVariant escalar(const QString &sql, const QVariantList &parametros = {});
 
+    // From now on the database refuses updates of the table whose new row
+    // meets the condition (SQL over NEW and OLD), as a failing write would.
+    void recusarAtualizacao(const QString &tabela, const QString &condicao);
+    void aceitarAtualizacao(const QString &tabela);
+
     static bool postgresql();
     // False when the PostgreSQL run has no server configured.
     static bool disponivel();

@@ -67,9 +67,6 @@ private:
     // The item's product, then its position.
     void separar(const QString &produto, const QString &posicao);
     void beepForcado();
-    // The database refuses updates of the table that match the condition.
-    void recusarAtualizacao(const QString &tabela, const QString &condicao);
-    void aceitarAtualizacao(const QString &tabela);
     QString ultimo() const { return m_mensagens->ultimoTexto(); }
     qlonglong inteiro(const QString &sql) const { return CatalogoTeste::inteiro(*m_banco, sql); }
 
@@ -127,25 +124,6 @@ void tst_telaseparacaoequipto::separar(const QString &produto, const QString &po
 void tst_telaseparacaoequipto::beepForcado()
 {
     FixturaSeparacao::parametro(*m_banco, 7, QStringLiteral("Forçar Beepagem de Produto Individual"), QStringLiteral("1"));
-}
-
-void tst_telaseparacaoequipto::recusarAtualizacao(const QString &tabela, const QString &condicao)
-{
-    if (TBancoTeste::postgresql()) {
-        m_banco->executar(QStringLiteral("create function fnRecusar%1() returns trigger as $f$ begin "
-                                         "raise exception 'alteração recusada'; end $f$ language plpgsql").arg(tabela));
-        m_banco->executar(QStringLiteral("create trigger trRecusar%1 before update on %1 for each row when (%2) "
-                                         "execute function fnRecusar%1()").arg(tabela, condicao));
-    } else {
-        m_banco->executar(QStringLiteral("create trigger trRecusar%1 before update on %1 when %2 "
-                                         "begin select raise(abort, 'alteração recusada'); end").arg(tabela, condicao));
-    }
-}
-
-void tst_telaseparacaoequipto::aceitarAtualizacao(const QString &tabela)
-{
-    m_banco->executar(TBancoTeste::postgresql() ? QStringLiteral("drop trigger trRecusar%1 on %1").arg(tabela)
-                                                : QStringLiteral("drop trigger trRecusar%1").arg(tabela));
 }
 
 void tst_telaseparacaoequipto::criacao()
@@ -557,7 +535,7 @@ void tst_telaseparacaoequipto::falhaDoBancoNadaMeioGravado()
     abrirCarrinho();
     // The item's last write, its lot line, is refused: nothing of the item
     // stays, and the picker is told to take the goods out again.
-    recusarAtualizacao(QStringLiteral("tbSaidaVolumeLote"), QStringLiteral("NEW.cdVolume = 2"));
+    m_banco->recusarAtualizacao(QStringLiteral("tbSaidaVolumeLote"), QStringLiteral("NEW.cdVolume = 2"));
     separar(Soro, QStringLiteral("2"));
     QVERIFY2(ultimo().startsWith(QStringLiteral("Ocorreu um erro: ")), qPrintable(ultimo()));
     QVERIFY2(ultimo().endsWith(QStringLiteral("\rRetirar produto da caixa...\rRepetir separação(2 Und).")),
@@ -570,18 +548,18 @@ void tst_telaseparacaoequipto::falhaDoBancoNadaMeioGravado()
              QStringList(QStringLiteral("0|0")));
     QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1003 Soro"));
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodBarra);
-    aceitarAtualizacao(QStringLiteral("tbSaidaVolumeLote"));
+    m_banco->aceitarAtualizacao(QStringLiteral("tbSaidaVolumeLote"));
     separar(Soro, QStringLiteral("2"));
     separar(Dipirona, QStringLiteral("1"));
 
     // The lot's close is refused: the screen lets the cart go, and scanning
     // it again finishes the lot.
-    recusarAtualizacao(QStringLiteral("TbEquiptoLoteSeparacao"), QStringLiteral("NEW.Status = 2"));
+    m_banco->recusarAtualizacao(QStringLiteral("TbEquiptoLoteSeparacao"), QStringLiteral("NEW.Status = 2"));
     separar(Amoxicilina, QStringLiteral("3"));
     QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
     QTRY_COMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->tabSeparacao);
     QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolume where cdVolume < 4 and cdVolumeStatus = 3")), 3);
-    aceitarAtualizacao(QStringLiteral("TbEquiptoLoteSeparacao"));
+    m_banco->aceitarAtualizacao(QStringLiteral("TbEquiptoLoteSeparacao"));
     m_mensagens->mostradas.clear();
     escanear(m_tela->EdtCdEquipto, QStringLiteral("1"));
     QTRY_COMPARE(ultimo(), Concluida);

@@ -301,11 +301,16 @@ void TfrmEntradaCadastrarColetor::CarregarMotivos()
 // ---------------------------------------------------------------------------
 // Type and reason
 
-void TfrmEntradaCadastrarColetor::AplicarTipo()
+void TfrmEntradaCadastrarColetor::AplicarTipo(bool limparConferencia)
 {
     if (cbbTipo->currentIndex() < 0 || !cdsTipos->locate(QStringLiteral("nmEntradaTipo"), cbbTipo->currentText()))
         throw EColetor(QStringLiteral("Tipo de Entrada inválido!"));
-    PreencherTipoEntrada();
+    auto tipo = TipoSelecionado();
+    if (limparConferencia)
+        vgEntrada->TrocarTipoLimpandoConferencia(tipo->Codigo());
+    else
+        vgEntrada->AlterarTipoEntrada(tipo->Codigo());
+    vgEntrada->setTipo(std::move(tipo));
     const bool segregado = vgEntrada->Tipo()->Estoque().Codigo() == TEstoqueTipo::Segregado;
     if (segregado) {
         CarregarMotivos();
@@ -322,7 +327,7 @@ int TfrmEntradaCadastrarColetor::CodigoUsuario() const
     return vgUsuario ? vgUsuario->Codigo() : 0;
 }
 
-void TfrmEntradaCadastrarColetor::PreencherTipoEntrada()
+std::unique_ptr<TEntradaTipo> TfrmEntradaCadastrarColetor::TipoSelecionado()
 {
     auto tipo = std::make_unique<TEntradaTipo>();
     tipo->setCodigo(static_cast<int>(cdsTipos->asInteger(u"cdEntradaTipo")));
@@ -338,14 +343,12 @@ void TfrmEntradaCadastrarColetor::PreencherTipoEntrada()
                                 .arg(tipo->Nome())
                                 .arg(tipo->Estoque().Codigo())
                                 .arg(tipo->TipoConferencia().Codigo());
-    vgEntrada->setTipo(std::move(tipo));
-
     const QString metodo = NomeClasse + QStringLiteral(".PreencherTipoEntrada");
     TLogWMS::RegistrarLogInicioMetodo(metodo, QString(), CodigoUsuario());
     TLogWMS::RegistrarLog(QStringLiteral(" ") + metodo + QStringLiteral("/vgEntrada.AlterarTipoEntrada"), detalhe,
                           CodigoUsuario());
     TLogWMS::RegistrarLogFimMetodo(metodo, QString(), CodigoUsuario());
-    vgEntrada->AlterarTipoEntrada(codigo);
+    return tipo;
 }
 
 bool TfrmEntradaCadastrarColetor::VerificarSNGPC()
@@ -391,12 +394,11 @@ void TfrmEntradaCadastrarColetor::cbbTipoClick()
     }
     try {
         ValidarPermissao(FuncaoAlterarTipo);
-        vgEntrada->LimparConferencia();
+        AplicarTipo(true);
     } catch (...) {
         SelecionarTipoAtual();
         throw;
     }
-    AplicarTipo();
     if (conferencia().liberar)
         conferencia().liberar();
     TMensagens::atual().mostrar(QStringLiteral("Sucesso"),
@@ -491,7 +493,8 @@ void TfrmEntradaCadastrarColetor::SalvarConferencia()
         if (!cdsTipos->locate(QStringLiteral("nmEntradaTipo"), nomeTipo))
             throw EColetor(QStringLiteral("O Tipo de Entrada selecionado teve seu cadastro alterado ou excluído!"));
         selecionar(cbbTipo, cbbTipo->findText(nomeTipo));
-        PreencherTipoEntrada();
+        // Stored by the finish itself: a refused finish keeps the old type.
+        vgEntrada->setTipo(TipoSelecionado());
     } catch (...) {
         cbbTipo->setEnabled(tipoHabilitado);
         throw;

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TEntrada;
+class TEntradaTipo;
 class TMemTable;
 
 // "Cadastrar Entrada": opens a receiving for conference, checks or changes
@@ -73,8 +74,9 @@ private:
     void ExibirEntrada();
     void CarregarTipos();
     void CarregarMotivos();
-    void AplicarTipo();
-    void PreencherTipoEntrada();
+    // Stores the selected type; limparConferencia for another stock kind.
+    void AplicarTipo(bool limparConferencia = false);
+    std::unique_ptr<TEntradaTipo> TipoSelecionado();
     bool VerificarSNGPC();
     void SelecionarTipoAtual();
     int EstoqueDoTipoMostrado(bool *achado);
