@@ -273,7 +273,7 @@ void TReposicao::InserirLote(int pTipoEstoque, int pCodOrigem, int pCodDestino, 
     // The waiting area has no address.
     const int origem = pTipoEstoque == TEstoqueTipo::Espera ? 0 : pCodOrigem;
     try {
-        EmTransacaoPropria([&] {
+        EmTransacaoParticipante([&] {
             auto &d = dm();
             d.qryIniciarColeta.param(QStringLiteral("pCdReposicao"), FCodigo).param(QStringLiteral("pCdUsuario"), pCodUsuario);
             if (d.qryIniciarColeta.executar() == 0)

@@ -395,7 +395,8 @@ public:
     // Partial 1 frees the list; otherwise records the operator's position.
     // Both only while the list is the operator's.
     void BlockReposicao(int pCdUsuario, int pCdEndereco, int pColetaParcial, qint64 pCdProduto);
-    // Records a collected lot (origin 0: the waiting area) and reserves it.
+    // Records a collected lot (origin 0: the waiting area) and reserves it,
+    // in the caller's transaction or its own.
     void InserirLote(int pTipoEstoque, int pCodOrigem, int pCodDestino, int pCodLote, int pQuantidade,
                      int pCodUsuario, THistorico *ObjHistorico);
     // Status 3 and its history row, together.

@@ -50,6 +50,7 @@ private slots:
     void retomar();
     void estoqueTomadoPorOutroTerminal();
     void quantidadeAcimaDoDisponivel();
+    void lugarNaListaGravadoComOLote();
     void fecharExigeLogOut();
     void abrirComTab();
     void botaoSair();
@@ -411,6 +412,27 @@ void tst_telareposicao::quantidadeAcimaDoDisponivel()
     QCOMPARE(ultimoErro(), QStringLiteral("Quantidade inválida! Máxima permitida: 9999"));
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbReposicaoLote")), 0);
     QCOMPARE(status(*m_banco, 1), 1);
+}
+
+void tst_telareposicao::lugarNaListaGravadoComOLote()
+{
+    abrir(1);
+    confirmar(QStringLiteral("01010201"), QStringLiteral("1001"));
+    // The operator's place in the list cannot be written: nothing is.
+    m_banco->recusarAtualizacao(QStringLiteral("tbReposicao"),
+                                QStringLiteral("COALESCE(NEW.CdProduto, 0) <> COALESCE(OLD.CdProduto, 0)"));
+    escanear(m_tela->EdtQtUnidade, QStringLiteral("5"));
+    QVERIFY(!ultimoErro().isEmpty());
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbReposicaoLote")), 0);
+    QCOMPARE(reservado(*m_banco, 1, 13), 0);
+    QCOMPARE(m_tela->EdtLote->text(), QStringLiteral("L1"));
+    // The same scan again, once it can be written, is taken once.
+    m_banco->aceitarAtualizacao(QStringLiteral("tbReposicao"));
+    m_tela->EdtQtUnidade->clear();
+    escanear(m_tela->EdtQtUnidade, QStringLiteral("5"));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select sum(qtReposta) from tbReposicaoLote")), 5);
+    QCOMPARE(reservado(*m_banco, 1, 13), 5);
+    QCOMPARE(m_tela->EdtLote->text(), QStringLiteral("L2"));
 }
 
 void tst_telareposicao::fecharExigeLogOut()

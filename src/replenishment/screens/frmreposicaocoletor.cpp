@@ -11,6 +11,7 @@
 #include "mensagens.h"
 #include "produto.h"
 #include "reposicao.h"
+#include "transacao.h"
 #include "usuario.h"
 
 #include <QCloseEvent>
@@ -634,12 +635,16 @@ void TFrmReposicaoColetor::InserirLote()
         Indisponivel(TReposicao::MensagemIndisponivel(d.inteiro(0, u"Estoque"), d.inteiro(0, u"Reserva"),
                                                       d.inteiro(0, u"Disponivel")));
     try {
-        ObjReposicao->InserirLote(tipo, codigoOrigem, static_cast<int>(l.asInteger(u"CdEndDestino")), lote, total,
-                                  usuario, nullptr);
+        // The collected lot and the operator's place in the list together:
+        // a line written but not left would be collected twice.
+        EmTransacaoPropria([&] {
+            ObjReposicao->InserirLote(tipo, codigoOrigem, static_cast<int>(l.asInteger(u"CdEndDestino")), lote, total,
+                                      usuario, nullptr);
+            ObjReposicao->BlockReposicao(usuario, origem, 0, produto);
+        });
     } catch (const EEstoqueIndisponivel &e) {
         Indisponivel(e.mensagem());
     }
-    ObjReposicao->BlockReposicao(usuario, origem, 0, produto);
 
     if (CdsItens->locate(QStringLiteral("cdProduto"), produto))
         CdsItens->setValor(u"QtReposta", CdsItens->asInteger(u"QtReposta") + total);
