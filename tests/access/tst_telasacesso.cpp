@@ -75,11 +75,20 @@ void tst_telasacesso::loginRecusa_data()
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("senha");
     QTest::addColumn<QString>("mensagem");
-    QTest::addRow("inexistente") << "99" << "x" << "Usuário não encontrado!";
-    QTest::addRow("inativo") << "2" << "senha" << "Usuário inativo!\rO usuário informado está com o seu acesso inativado!";
-    QTest::addRow("inativo, senha errada") << "2" << "x" << "Senha inválida!";
+    QTest::addColumn<QString>("registro"); // the log line
+    // A code that names no user may be a password typed in the wrong field:
+    // it stays out of the log.
+    QTest::addRow("inexistente") << "99" << "x" << "Usuário não encontrado!"
+                                 << "Login recusado: Usuário não encontrado!";
+    QTest::addRow("inativo") << "2" << "senha" << "Usuário inativo!\rO usuário informado está com o seu acesso inativado!"
+                             << "Login recusado: código \"2\": Usuário inativo! O usuário informado está com o seu "
+                                "acesso inativado!";
+    QTest::addRow("inativo, senha errada") << "2" << "x" << "Senha inválida!"
+                                           << "Login recusado: código \"2\": Senha inválida!";
     QTest::addRow("sem módulo") << "3" << "abc"
-                                << "Acesso não permitido!\rO usuário informado não tem permissão para acessar este Módulo.";
+                                << "Acesso não permitido!\rO usuário informado não tem permissão para acessar este Módulo."
+                                << "Login recusado: código \"3\": Acesso não permitido! O usuário informado não tem "
+                                   "permissão para acessar este Módulo.";
 }
 
 void tst_telasacesso::loginRecusa()
@@ -87,10 +96,13 @@ void tst_telasacesso::loginRecusa()
     QFETCH(QString, codigo);
     QFETCH(QString, senha);
     QFETCH(QString, mensagem);
+    QFETCH(QString, registro);
     TPlataformaTeste plataforma;
     TMensagensTeste mensagens;
     TBancoTeste banco;
     montar(banco);
+    TLoggerSingleton::Descartar();
+    const auto semLog = qScopeGuard([] { TLoggerSingleton::Descartar(); });
     TfrmLoginColetor login;
     login.vgCodigoModulo = 3;
     QVERIFY(MostrarAtiva(login));
@@ -101,6 +113,13 @@ void tst_telasacesso::loginRecusa()
     QCOMPARE(mensagens.mostradas[0].icone, TIcone::Erro);
     QVERIFY(login.isVisible());
     QVERIFY(!login.tmpUsuario);
+    QFile arquivo(TLoggerSingleton::ObterInstancia().LogFilePath());
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'));
+    QStringList textos; // after the time and the level
+    for (const QString &linha : linhas)
+        textos.append(linha.section(QStringLiteral("] "), 2));
+    QVERIFY2(textos.contains(QStringLiteral("[TfrmLoginColetor] ") + registro), qPrintable(linhas.join(QLatin1Char('\n'))));
 }
 
 void tst_telasacesso::loginCodigoInvalidoLimpaEFoca()

@@ -16,7 +16,31 @@
 
 #include <cstdio>
 
+#include <termios.h>
+#include <unistd.h>
+
 namespace {
+
+// The password typed at a terminal is not echoed.
+QString lerSenha()
+{
+    std::fprintf(stderr, "Senha: ");
+    std::fflush(stderr);
+    termios antes{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &antes) == 0;
+    if (terminal) {
+        termios sem = antes;
+        sem.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &sem);
+    }
+    QTextStream entrada(stdin);
+    const QString senha = entrada.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
+        std::fprintf(stderr, "\n");
+    }
+    return senha;
+}
 
 void escrever(const QString &texto)
 {
@@ -49,11 +73,8 @@ void conexao(const QString &pasta, const QStringList &pos)
         c.usuario = pos[4];
         // Never on the command line, where other users could read it.
         c.senha = qEnvironmentVariable("COLETOR_DB_SENHA");
-        if (c.senha.isEmpty()) {
-            std::fprintf(stderr, "Senha: ");
-            QTextStream entrada(stdin);
-            c.senha = entrada.readLine();
-        }
+        if (c.senha.isEmpty())
+            c.senha = lerSenha();
     } else {
         throw EColetor(QStringLiteral("uso: conexao sqlite [arquivo] | conexao postgresql <servidor[:porta]> <banco> <usuario>"));
     }

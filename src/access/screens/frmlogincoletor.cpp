@@ -126,8 +126,10 @@ void TfrmLoginColetor::PegarUsuarioDigitado()
 void TfrmLoginColetor::btnOKClick()
 {
     bool senhaRecusada = false;
+    int codigoCadastrado = -1;
     try {
         PegarUsuarioDigitado();
+        codigoCadastrado = tmpUsuario->Codigo();
         try {
             tmpUsuario->ValidarAcesso(vgCodigoModulo, edtSenha->text());
         } catch (const EColetor &) {
@@ -142,10 +144,13 @@ void TfrmLoginColetor::btnOKClick()
                                                    .arg(vgCodigoModulo));
         accept();
     } catch (const EColetor &e) {
-        // The code typed and the reason, never the password.
-        RegistrarLogClasse("TfrmLoginColetor", QStringLiteral("Login recusado: código \"%1\": %2")
-                                                   .arg(edtCodigo->text().trimmed().left(20),
-                                                        QString(e.mensagem()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        // The reason, and the code only when it names a user: what was typed
+        // in the code field may be a password typed in the wrong place.
+        const QString motivo = QString(e.mensagem()).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        RegistrarLogClasse("TfrmLoginColetor",
+                           codigoCadastrado >= 0
+                               ? QStringLiteral("Login recusado: código \"%1\": %2").arg(codigoCadastrado).arg(motivo)
+                               : QStringLiteral("Login recusado: %1").arg(motivo));
         MostrarErro(e.mensagem());
         if (senhaRecusada) {
             // The next attempt replaces the refused password.
