@@ -281,7 +281,7 @@ void TReposicao::InserirLote(int pTipoEstoque, int pCodOrigem, int pCodDestino, 
 
             // Nobody else records or reserves this lot until commit, so the
             // availability read below stays true.
-            d.qryBloquearLote.param(QStringLiteral("pCdLote"), pCodLote).executar();
+            TEstoqueReserva::BloquearLote(pCodLote);
             if (FTipoColeta == TTipoColeta::Coletor) {
                 const auto [estoque, reserva] = estoqueReserva(pTipoEstoque, origem, pCodLote);
                 if (estoque - reserva < pQuantidade)

@@ -195,8 +195,6 @@ public:
         "update tbReposicao set cdReposicaoStatus = 2 where cdReposicao = :pCdReposicao "
         "and cdReposicaoStatus in (1, 2) and COALESCE(CdUsuario, 0) in (0, :pCdUsuario)")};
 
-    // Holding the lot's row serialises every recording of that lot.
-    TComando qryBloquearLote{this, QStringLiteral("update tbLote set nmLote = nmLote where cdLote = :pCdLote")};
     // Stored stock at an address less every reservation there.
     TComando qryDisponivelEndereco{this, QStringLiteral(
         "select COALESCE((select sum(qtLote) from tbEstoqueProducao where cdEndereco = :pCdEndereco and cdLote = :pCdLote), 0) "

@@ -2,6 +2,7 @@
 
 #include "dmprincipal.h"
 #include "erros.h"
+#include "estoquereserva.h"
 #include "helpers.h"
 #include "transacao.h"
 
@@ -156,6 +157,7 @@ void TEstoqueSegregado::SalvarMovimentacao(int TpMovimentacao, int CdEndereco, c
                                                     : salvarProducao(CdEndereco, CdLote, -QtMov);
             if (!resto)
                 throw EColetor(MensagemIndisponivel);
+            TEstoqueReserva::BloquearLote(CdLote);
             TComando &r = espera ? d.qryReservadoEspera : d.qryReservadoEndereco;
             r.param(QStringLiteral("pCdLote"), CdLote);
             if (!espera)

@@ -80,6 +80,11 @@ void TEstoqueReserva::setUsuario(std::unique_ptr<TUsuario> v)
         FCodigoUsuario = FUsuario->Codigo();
 }
 
+void TEstoqueReserva::BloquearLote(int pCdLote)
+{
+    dmEstoqueReserva().qryBloquearLote.param(QStringLiteral("pCdLote"), pCdLote).executar();
+}
+
 void TEstoqueReserva::InserirReservaLote(int pCdUsuario, int pCdEstoqueTipo, int pCdEndereco, int pCdLote,
                                          int pQtReservada, int pCdReservaMotivo, qint64 pCdRegistro)
 {
@@ -89,7 +94,7 @@ void TEstoqueReserva::InserirReservaLote(int pCdUsuario, int pCdEstoqueTipo, int
             // The lot's row serialises its reservation writers, with or
             // without address: a check of what is free made before in the
             // same transaction stays true until commit.
-            d.qryBloquearLote.param(QStringLiteral("pCdLote"), pCdLote).executar();
+            BloquearLote(pCdLote);
             if (pCdEndereco != 0) {
                 // Add to the existing row; the lock makes "none yet, insert"
                 // safe against a second terminal doing the same.

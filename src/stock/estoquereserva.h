@@ -130,6 +130,11 @@ public:
     // transaction.
     static void InserirReservaLote(int pCdUsuario, int pCdEstoqueTipo, int pCdEndereco, int pCdLote, int pQtReservada,
                                    int pCdReservaMotivo, qint64 pCdRegistro);
+    // Holds the lot's row until commit. Reservation writers take it before
+    // reading the stock they reserve; a move takes it after its removal and
+    // before reading the reservations it must leave covered: one waits for
+    // the other, so neither decides on what the other has not committed.
+    static void BloquearLote(int pCdLote);
     // Releases pQtdLote units of the lot's kind-7 reservations at the origin
     // (0 or the address "99999999": the waiting area's, without address),
     // oldest first; a row fully used is deleted. Joins the caller's transaction.

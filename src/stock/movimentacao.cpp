@@ -354,7 +354,10 @@ void TMovEstoque::Registrar()
         EmTransacaoPropria([&] {
             mov.Salvar();
             // The removal above holds the origin's row: what is left there
-            // now is what every other terminal left, less its reservations.
+            // now is what every other terminal left, less its reservations,
+            // a reservation still being written included (its writer holds
+            // the lot).
+            TEstoqueReserva::BloquearLote(FCdLote);
             const qint64 livre = qint64(mov.QtdFinalOrigem()) - ReservadoNaOrigem();
             if (livre < 0)
                 throw EColetor(MsgQuantidadeIndisponivel, true);

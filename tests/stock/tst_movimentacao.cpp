@@ -2,10 +2,13 @@
 #include "catalogoteste.h"
 #include "dmprincipal.h"
 #include "erroteste.h"
+#include "estoquereserva.h"
 #include "movimentacao.h"
 #include "transacao.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 using namespace CatalogoTeste;
 
@@ -67,6 +70,8 @@ private slots:
     void quantidadeZeroOuNegativaRecusada();
     void movEstoqueConfereOSaldoNaTransacao_data();
     void movEstoqueConfereOSaldoNaTransacao();
+    void reservaEmCursoSeguraOMovimento_data();
+    void reservaEmCursoSeguraOMovimento();
 };
 
 void tst_movimentacao::transferenciaAplicaERegistra_data()
@@ -363,6 +368,48 @@ void tst_movimentacao::movEstoqueConfereOSaldoNaTransacao()
         // Nothing of the refused move stays.
         QCOMPARE(noEndereco(banco, 102), outroQt);
     }
+}
+
+// A replenishment reserves the pallet's 50 units on one terminal while
+// another moves them: the move waits for the reservation and is refused.
+void tst_movimentacao::reservaEmCursoSeguraOMovimento_data()
+{
+    QTest::addColumn<bool>("segregar"); // into segregated stock, or to 102
+    QTest::addColumn<QString>("recusa");
+    QTest::newRow("transferência") << false << TMovEstoque::MsgQuantidadeIndisponivel;
+    QTest::newRow("segregado") << true << QStringLiteral("Quantidade indisponível para movimentação!");
+}
+
+void tst_movimentacao::reservaEmCursoSeguraOMovimento()
+{
+    QFETCH(bool, segregar);
+    QFETCH(QString, recusa);
+    TBancoTeste banco;
+    montar(banco);
+    banco.executar(QStringLiteral("insert into tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) values (1, 'Avaria')"));
+    estoqueProducao(banco, 101, 1, 50);
+    QSemaphore reservado;
+    const QStringList r = EmTerminais(banco.config(), 2, [&](int t) {
+        if (t == 0) {
+            EmTransacaoPropria([&] {
+                TEstoqueReserva::InserirReservaLote(8, TEstoqueTipo::ReservaPicking, 101, 1, 50,
+                                                    TEstoqueReservaMotivo::ReposicaoPicking, 0);
+                reservado.release();
+                // Not yet committed while the other terminal moves.
+                QThread::msleep(300);
+            });
+        } else {
+            reservado.acquire();
+            if (segregar)
+                TEstoqueSegregado::SalvarMovimentacao(TEstoqueSegregado::Inserir, 101, QStringLiteral("teste"), 50, 1, 1);
+            else
+                TMovEstoque(1000, 101, 102, 1, 50, 4, 4, QString(), 7).Registrar();
+        }
+    });
+    QCOMPARE(r, (QStringList{QString(), recusa}));
+    QCOMPARE(noEndereco(banco, 101), 50);
+    QCOMPARE(movimentos(banco), 0);
+    QCOMPARE(inteiro(banco, QStringLiteral("select sum(qtReservada) from tbEstoqueReserva")), 50);
 }
 
 QTEST_GUILESS_MAIN(tst_movimentacao)
