@@ -90,6 +90,10 @@ void TSaida::AtualizarStatus()
 {
     auto &d = Modulo<TdmSaida>();
     EmTransacaoParticipante([&] {
+        // Two statements on purpose: on PostgreSQL the second reads the
+        // volumes as they are once the order's row is held, not as they were
+        // when the first began waiting for it.
+        d.qryTravar.param(QStringLiteral("pCdSaida"), FCodigo).executar();
         d.qryAtualizarStatus.param(QStringLiteral("pCdSaida"), FCodigo).executar();
     });
     d.qryLerStatus.param(QStringLiteral("pCdSaida"), FCodigo);

@@ -39,6 +39,10 @@ public:
          {QStringLiteral("cdCliente"), TTipoCampo::Inteiro},
          {QStringLiteral("cdCarga"), TTipoCampo::Inteiro}}};
 
+    // Taken before the status is worked out: the working-out then starts
+    // after any other terminal's change to the order's volumes commits.
+    TComando qryTravar{this, QStringLiteral(
+        "update tbSaida set cdSaidaStatus = cdSaidaStatus where cdSaida = :pCdSaida")};
     // The derivation table of the order status (see saida.cpp).
     static QString sqlAtualizarStatus();
     TComando qryAtualizarStatus{this, sqlAtualizarStatus()};

@@ -13,7 +13,9 @@
 #include "saidavolume.h"
 #include "transacao.h"
 
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 namespace C = CatalogoTeste;
 namespace S = SaidaTeste;
@@ -90,6 +92,7 @@ private slots:
     void alterarStatusRepetidoReCarimbaHistorico();
     void alterarStatusRecusado_data();
     void alterarStatusRecusado();
+    void statusDaSaidaComDoisTerminais();
     void alterarStatusAcimaDeCemSoHistorico();
     void listasDaSaidaEDoVolume();
     void registrarCarregamentoSoLevaOsDaExpedicao();
@@ -338,6 +341,30 @@ void tst_saida::alterarStatusAcimaDeCemSoHistorico()
     QCOMPARE(TSaidaVolume::GetVolumeStatus(999)->Codigo(), 0);
     QVERIFY(TSaidaVolume::GetVolumeStatus(999)->Nome().isEmpty());
     QCOMPARE(MensagemDeErro([] { TSaidaVolumeStatus::PegarStatus(55); }), QStringLiteral("Código do Status do Volume inválido!"));
+}
+
+// The last two volumes of an order expedited at once on two terminals: the
+// second to commit sees the first one's volume, and the order is expedited.
+void tst_saida::statusDaSaidaComDoisTerminais()
+{
+    S::criarSaida(*m_banco, 12345, 1, 10, 0, 3);
+    S::criarVolume(*m_banco, 500001, 12345, 1, 6);
+    S::criarVolume(*m_banco, 500002, 12345, 2, 6);
+    QSemaphore primeiro;
+    const QStringList r = EmTerminais(m_banco->config(), 2, [&](int t) {
+        if (t == 1)
+            primeiro.acquire();
+        EmTransacaoPropria([&] {
+            TSaidaVolume::PegarVolume(QString::number(500001 + t))->AlterarStatus(7, historico(1 + t), {6});
+            if (t == 0) {
+                primeiro.release();
+                // Not yet committed while the other terminal saves.
+                QThread::msleep(300);
+            }
+        });
+    });
+    QCOMPARE(r, (QStringList{QString(), QString()}));
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdSaidaStatus from tbSaida where cdSaida = 12345")), 4);
 }
 
 void tst_saida::listasDaSaidaEDoVolume()
