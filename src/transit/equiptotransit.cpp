@@ -72,7 +72,7 @@ void TEquiptoTransit::Salvar(THistorico &pHistorico)
                          : QStringLiteral("Alteração do Cadastro de Equipamento Transitável: "))
         + FNmEquipto);
     const int tipo = FCdCaixaTipo ? FCdCaixaTipo->Codigo() : 0;
-    const int codigo = EmTransacaoPropria([&] {
+    auto gravar = [&] {
         auto &d = dm();
         TComando &q = FCdEquipto == 0 ? d.qryInserir : d.qryAlterar;
         if (FCdEquipto != 0)
@@ -87,8 +87,19 @@ void TEquiptoTransit::Salvar(THistorico &pHistorico)
         pHistorico.setCodigoRegistro(c);
         pHistorico.Salvar();
         return c;
-    });
-    FCdEquipto = codigo;
+    };
+    // Two terminals registering carts at once may compute the same code:
+    // the key refuses the second, which takes the next one.
+    constexpr int Tentativas = 5;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            FCdEquipto = EmTransacaoPropria(gravar);
+            return;
+        } catch (const EBancoDados &e) {
+            if (FCdEquipto != 0 || !e.duplicidade() || tentativa >= Tentativas)
+                throw;
+        }
+    }
 }
 
 bool TEquiptoTransit::CheckSeparacao(qint64 pCdVolume)

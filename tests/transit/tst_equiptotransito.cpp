@@ -110,6 +110,17 @@ void tst_equiptotransito::codigoDoCarrinhoMaiorMaisDois()
     h = historico();
     QCOMPARE(MensagemDeErro([&] { fantasma.Salvar(h); }), TEquiptoTransit::MsgNaoEncontrado);
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico")), 3);
+
+    // Four terminals registering at once: four carts, four codes.
+    const QStringList r = EmTerminais(m_banco->config(), 4, [](int t) {
+        TEquiptoTransit novo(0, TCaixaTipo::PegarTipoCaixa(1), 4, QStringLiteral("Terminal %1").arg(t));
+        THistorico hn = historico();
+        novo.Salvar(hn);
+    });
+    QCOMPARE(r, QStringList(4, QString()));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(distinct CdEquipto) from TbEquiptoTransitavel "
+                                              "where NmEquipto like 'Terminal %'")),
+             4);
 }
 
 void tst_equiptotransito::pesquisarCarrinho()
