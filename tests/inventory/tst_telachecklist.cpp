@@ -64,11 +64,15 @@ private slots:
     void loteComEtiquetaGS1_data();
     void loteComEtiquetaGS1();
     void checklistPorProdutoComEtiqueta();
+    void quantidadeSoComDigitos_data();
+    void quantidadeSoComDigitos();
 
 private:
     void abrir(int checklist);
     // Product (or address), lot as offered, quantity; Enter on Inserir.
     void contar(const QString &codigo2, int quantidade, const QString &lote = QString());
+    // The quantity as typed.
+    void contar(const QString &codigo2, const QString &quantidade);
     void salvar();
     QStringList mensagens() const { return textos(*m_mensagens); }
 
@@ -107,6 +111,18 @@ void tst_telachecklist::abrir(int checklist)
     QVERIFY(MostrarAtiva(*m_tela));
     escanear(m_tela->EdtIdChecklist, QString::number(checklist));
     QCOMPARE(m_tela->windowTitle(), QStringLiteral("CheckList : %1").arg(checklist));
+}
+
+void tst_telachecklist::contar(const QString &codigo2, const QString &quantidade)
+{
+    escanear(m_tela->EdtCodigo2, codigo2);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->CbLote);
+    QTest::keyClick(m_tela->CbLote, Qt::Key_Return);
+    enter(m_tela->EdtDtFabricacao);
+    enter(m_tela->EdtDtVencimento);
+    m_tela->EdtQuantidade->clear();
+    escanear(m_tela->EdtQuantidade, quantidade);
+    enter(m_tela->btnInserir);
 }
 
 void tst_telachecklist::contar(const QString &codigo2, int quantidade, const QString &lote)
@@ -388,6 +404,34 @@ void tst_telachecklist::checklistPorProdutoComEtiqueta()
     QVERIFY(m_tela->CdsConferidos->locate({QStringLiteral("NmEndereco"), QStringLiteral("NmLote")},
                                           {QStringLiteral("01010101"), QStringLiteral("L1")}));
     QCOMPARE(m_tela->CdsConferidos->asInteger(u"qtdcontagem"), 4);
+}
+
+void tst_telachecklist::quantidadeSoComDigitos_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<int>("contado"); // -1: refused
+    QTest::newRow("sinal e letra ficam fora") << QStringLiteral("-1O2") << 12;
+    QTest::newRow("vazia conta zero") << QString() << 0;
+    QTest::newRow("etiqueta no campo errado") << QStringLiteral("(01)07891058010010(10)L2501A") << -1;
+}
+
+void tst_telachecklist::quantidadeSoComDigitos()
+{
+    QFETCH(QString, digitado);
+    QFETCH(int, contado);
+    abrir(1);
+    escanear(m_tela->EdtCodigo1, QStringLiteral("01010201"));
+    contar(QStringLiteral("1001"), digitado);
+    const bool alterada = m_tela->CdsConferidos->locate(QStringLiteral("Alterado"), 1);
+    if (contado < 0) {
+        QCOMPARE(mensagens(), QStringList{QStringLiteral("Quantidade inválida!")});
+        QVERIFY(!alterada);
+        QCOMPARE(QApplication::focusWidget(), m_tela->EdtQuantidade);
+    } else {
+        QCOMPARE(mensagens(), QStringList());
+        QVERIFY(alterada);
+        QCOMPARE(m_tela->CdsConferidos->asInteger(u"qtdcontagem"), contado);
+    }
 }
 
 QTEST_MAIN(tst_telachecklist)

@@ -85,6 +85,8 @@ private slots:
     void listaEAbertura();
     void enderecoVazioSalvoEDepoisRecusado();
     void regraDoPalletESuaSaida();
+    void quantidadeQueNaoEContagem_data();
+    void quantidadeQueNaoEContagem();
     void divergenteIlegivelERecontadoAsCegas();
     void salvarRecusadoComDivergencia();
     void produtoSalvoQualquerQueSejaALinhaAtual();
@@ -102,6 +104,7 @@ private:
     void abrir(int inventario);
     // Product (or address), lot, quantity; dates as found; Enter on Inserir.
     void contar(const QString &codigo2, const QString &lote, int quantidade);
+    void contar(const QString &codigo2, const QString &lote, const QString &quantidade);
     void salvar();
     QStringList mensagens() const { return textos(*m_mensagens); }
 
@@ -144,13 +147,18 @@ void tst_telainventario::abrir(int inventario)
 
 void tst_telainventario::contar(const QString &codigo2, const QString &lote, int quantidade)
 {
+    contar(codigo2, lote, QString::number(quantidade));
+}
+
+void tst_telainventario::contar(const QString &codigo2, const QString &lote, const QString &quantidade)
+{
     escanear(m_tela->edtCodigo2, codigo2);
     if (QTest::currentTestFailed())
         return;
     escanear(m_tela->edtLote, lote);
     enter(m_tela->EdtDtFabricacao);
     enter(m_tela->EdtDtVencimento);
-    escanear(m_tela->EdtQuantidade, QString::number(quantidade));
+    escanear(m_tela->EdtQuantidade, quantidade);
     enter(m_tela->btnInserir);
 }
 
@@ -247,6 +255,24 @@ void tst_telainventario::regraDoPalletESuaSaida()
     QCOMPARE(contagem(*m_banco, 1, 1001, QStringLiteral("01010201"), QStringLiteral("L2")), 3);
     QCOMPARE(status(*m_banco, 1, 1001, QStringLiteral("01010201"), QStringLiteral("L2")), 2);
     QCOMPARE(status(*m_banco, 1, 1001, QStringLiteral("01010201"), QStringLiteral("L1")), 1);
+}
+
+void tst_telainventario::quantidadeQueNaoEContagem_data()
+{
+    QTest::addColumn<QString>("quantidade");
+    QTest::newRow("negativa") << QStringLiteral("-1");
+    QTest::newRow("letras") << QStringLiteral("12a");
+    QTest::newRow("um EAN") << QStringLiteral("7891058010010");
+}
+
+void tst_telainventario::quantidadeQueNaoEContagem()
+{
+    QFETCH(QString, quantidade);
+    abrir(1);
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010201"));
+    contar(QStringLiteral("1001"), QStringLiteral("L1"), quantidade);
+    QCOMPARE(mensagens(), QStringList{QStringLiteral("Quantidate inválida!")});
+    QCOMPARE(m_tela->CdsListaProduto->recordCount(), 0);
 }
 
 void tst_telainventario::divergenteIlegivelERecontadoAsCegas()

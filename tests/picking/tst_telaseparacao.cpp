@@ -49,6 +49,7 @@ private slots:
     void etiquetaNoProdutoDaOLote();
     void etiquetaNoCampoDoLote_data();
     void etiquetaNoCampoDoLote();
+    void qtdeDoLoteVaziaRecusada();
     void controladoDoDemo();
     void beepForcadoTerminaNaUltimaLeitura();
     void contagemAlemDaSolicitadaMantida();
@@ -66,7 +67,7 @@ private:
     void abrirTela(const QList<int> &funcoes = {});
     void caixaEVolume(const QString &caixa, const QString &volume);
     void conferencia();
-    void volumeControlado();
+    void volumeControlado(const QList<int> &funcoes = {});
     // Both units taken, the volume picked.
     void volumeControladoSeparado();
     QString ultimo() const { return m_mensagens->ultimoTexto(); }
@@ -289,14 +290,14 @@ void tst_telaseparacao::caixaSemNumeroRetomadaPelaChave()
 // 2027-01-10), one lot scan each; the screen open on it. Labels carry
 // GTINs with right check digits: 7890000010023 (Amoxicilina) and
 // 7890000010016 (Dipirona).
-void tst_telaseparacao::volumeControlado()
+void tst_telaseparacao::volumeControlado(const QList<int> &funcoes)
 {
     CatalogoTeste::criarEAN(*m_banco, 5, 1002, QStringLiteral("7890000010023"), 1, false);
     CatalogoTeste::criarEAN(*m_banco, 6, 1001, QStringLiteral("7890000010016"), 1, false);
     conferencia();
     F::parametro(*m_banco, 12, QStringLiteral("SNGPC_Confronta_Quantidade_Lote_Venda"), QStringLiteral("1"));
     F::volume(*m_banco, 30, 2, 2, {{1002, 2, 1}});
-    abrirTela();
+    abrirTela(funcoes);
     caixaEVolume(QStringLiteral("50"), QStringLiteral("30"));
     QVERIFY(m_tela->BeepLote());
 }
@@ -414,6 +415,25 @@ void tst_telaseparacao::controladoDoDemo()
              QStringList({QStringLiteral("1021|3"), QStringLiteral("1022|2")}));
 }
 
+void tst_telaseparacao::qtdeDoLoteVaziaRecusada()
+{
+    volumeControlado({TFrmSeparacaoColetor::FuncaoCorte});
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010024"));
+    escanear(m_tela->EdtLote, QStringLiteral("A1"));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
+    QTest::keyClick(m_tela->EdtLote, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtdLote);
+    // Emptied and confirmed: no count, the unit taken stays taken.
+    m_tela->EdtQtdLote->clear();
+    escanear(m_tela->EdtQtdLote, QString());
+    QCOMPARE(ultimo(), QStringLiteral("Qtde de Apanhe inválida."));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
+    QCOMPARE(m_tela->LblApanheLote->text(), QStringLiteral("Apanhe: 1"));
+    m_tela->EdtQtdLote->selectAll();
+    escanear(m_tela->EdtQtdLote, QStringLiteral("2"));
+    volumeControladoSeparado();
+}
+
 void tst_telaseparacao::beepForcadoTerminaNaUltimaLeitura()
 {
     F::parametro(*m_banco, 7, QStringLiteral("Forçar Beepagem de Produto Individual"), QStringLiteral("1"));
@@ -464,8 +484,18 @@ void tst_telaseparacao::f3ComZeroCortaTudo()
     QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
     QVERIFY(!m_tela->EdtQtde->isReadOnly());
-    escanear(m_tela->EdtQtde, QStringLiteral("11"));
-    QCOMPARE(ultimo(), QStringLiteral("Quantidade Inválida!!!"));
+    // Above the request, nothing, and a label scanned there by habit (its
+    // digits, too many for a count): refused, the held count back, nothing
+    // cut.
+    for (const QString &recusado : {QStringLiteral("11"), QString(), QStringLiteral("(01)07891058010010(10)L2501A")}) {
+        m_tela->EdtQtde->clear();
+        escanear(m_tela->EdtQtde, recusado);
+        QCOMPARE(ultimo(), QStringLiteral("Quantidade Inválida!!!"));
+        QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("10"));
+        QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto "
+                                               "where cdVolume = 10 and cdProduto = 1001")),
+                 QStringList(QStringLiteral("0|0")));
+    }
     m_tela->EdtQtde->selectAll();
     escanear(m_tela->EdtQtde, QStringLiteral("0"));
     QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1003 Soro"));

@@ -232,6 +232,13 @@ void tst_telamontarlote::caixaEPosicaoRecusadas()
     escanear(m_tela->EdtPosicao, QStringLiteral("1"));
     QCOMPARE(ultimo(), QStringLiteral("Posição(1) já preenchida neste Lote de Separação!"));
     QVERIFY(m_tela->EdtPosicao->text().isEmpty());
+    // Only digits reach the field, and a position starts at 1.
+    QTest::keyClicks(m_tela->EdtPosicao, QStringLiteral("-A2"));
+    QCOMPARE(m_tela->EdtPosicao->text(), QStringLiteral("2"));
+    m_tela->EdtPosicao->clear();
+    escanear(m_tela->EdtPosicao, QStringLiteral("0"));
+    QCOMPARE(ultimo(), QStringLiteral("Posição(0) inválida!"));
+    QVERIFY(m_tela->EdtPosicao->text().isEmpty());
     // The insert button names what is missing.
     escanear(m_tela->EdtPosicao, QString());
     escanear(m_tela->EdtCdVolume, QString());

@@ -257,6 +257,14 @@ void tst_telaseparacaoequipto::cortePorF3GeraVolumeExtraNoFim()
     escanear(m_tela->EdtQtde, QStringLiteral("11"));
     QCOMPARE(ultimo(), QStringLiteral("Quantidade Inválida...\rMaior que Solicitação."));
     QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+    // A label scanned there by habit: its digits are no count.
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->selectAll();
+    escanear(m_tela->EdtQtde, QStringLiteral("(01)07891058010010(10)L2501A"));
+    QCOMPARE(ultimo(), QStringLiteral("Quantidade Inválida!!!"));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+    QVERIFY(m_tela->PnlCaixaBeep->isHidden());
     QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
     m_tela->EdtQtde->selectAll();

@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 const QString MsgLoteNaoCadastrado = QStringLiteral("Lote inválido!\rO lote %1 não está cadastrado para este produto.");
 } // namespace
@@ -151,6 +153,8 @@ void TFrmCheckListContagem::CriarConferencia()
     EdtDtVencimento = Campo(TabContagem, QStringLiteral("EdtDtVencimento"));
     EdtQuantidade = Campo(TabContagem, QStringLiteral("EdtQuantidade"));
     EdtQuantidade->setAlignment(Qt::AlignRight);
+    // A count: no sign, no letters (an empty field still counts 0).
+    FiltrarDigitos(EdtQuantidade);
     QFont negrito = EdtQuantidade->font();
     negrito.setBold(true);
     EdtQuantidade->setFont(negrito);
@@ -640,9 +644,16 @@ void TFrmCheckListContagem::btnInserirClick()
     }
     const qlonglong produto = vgCodProduto.toLongLong();
     bool numero = false;
-    qlonglong quantidade = RemoveSpaces(EdtQuantidade->text()).toLongLong(&numero);
+    const QString digitado = RemoveSpaces(EdtQuantidade->text());
+    qlonglong quantidade = digitado.toLongLong(&numero);
     if (!numero)
         quantidade = 0;
+    // More digits than a stock quantity holds: a code scanned in the wrong field.
+    if (!digitado.isEmpty() && (!numero || quantidade > std::numeric_limits<qint32>::max())) {
+        EdtQuantidade->setFocus(Qt::OtherFocusReason);
+        EdtQuantidade->selectAll();
+        throw EColetor(QStringLiteral("Quantidade inválida!"));
+    }
     const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
     const QDateTime agora = TPlataforma::atual().agora();
     if (CdsConferidos->locate({QStringLiteral("CdProduto"), QStringLiteral("NmEndereco"), QStringLiteral("NmLote")},

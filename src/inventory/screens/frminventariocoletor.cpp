@@ -28,6 +28,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using namespace ComponentesInventario;
 
 namespace {
@@ -677,7 +679,8 @@ void TFrmInventarioColetor::btnInserirClick()
         throw EColetor(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
     bool numero = false;
     const qlonglong quantidade = RemoveSpaces(EdtQuantidade->text()).toLongLong(&numero);
-    if (!numero || quantidade < 0) {
+    // Beyond what a stock quantity holds: a code scanned in the wrong field.
+    if (!numero || quantidade < 0 || quantidade > std::numeric_limits<qint32>::max()) {
         EdtQuantidade->setFocus(Qt::OtherFocusReason);
         throw EColetor(QStringLiteral("Quantidate inválida!"));
     }

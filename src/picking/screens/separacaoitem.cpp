@@ -33,9 +33,13 @@ QString LoteLido(QString texto)
     return texto.trimmed().toUpper();
 }
 
+// -1 when the field holds no count: empty, or more digits than a count has
+// (a label scanned there by habit, its letters filtered out).
 qint64 Numero(const QLineEdit *e)
 {
-    return e->text().trimmed().toLongLong();
+    bool ok = false;
+    const qint64 v = e->text().trimmed().toLongLong(&ok);
+    return ok ? v : -1;
 }
 
 } // namespace
@@ -154,8 +158,13 @@ void TFrmSeparacaoColetor::Escanear(bool doCampoQuantidade)
     const qint64 solicitado = Solicitado();
     if (doCampoQuantidade) {
         const qint64 q = Quantidade();
-        if (q > solicitado || q < 0 || EdtQtde->text().trimmed().isEmpty())
+        if (q > solicitado || q < 0) {
+            // The count the screen held comes back, so that a cut (F4)
+            // never reads the refused text.
+            EdtQtde->setText(QString::number(vForcarBeep ? CdsItensVolume->asInteger(u"QtSeparada") : solicitado));
+            EdtQtde->selectAll();
             throw EColetor(QStringLiteral("Quantidade Inválida!!!"));
+        }
         if (q != 0 || vForcarBeep) {
             EdtQtde->setReadOnly(true);
             EdtCodBarra->clear();

@@ -58,8 +58,10 @@ void TFrmSeparacaoColetor::LiberarQuantidade()
 
 void TFrmSeparacaoColetor::EdtQtdLoteEnter()
 {
-    const qint64 v = EdtQtdLote->text().trimmed().toLongLong();
-    if (v < 0 || v > CdsVolumeLote->asInteger(u"Qtde")) {
+    // Empty is no count: it would silently put back the units taken.
+    bool ok = false;
+    const qint64 v = EdtQtdLote->text().trimmed().toLongLong(&ok);
+    if (!ok || v < 0 || v > CdsVolumeLote->asInteger(u"Qtde")) {
         EdtQtdLote->setText(QStringLiteral("0"));
         EdtQtdLote->selectAll();
         throw EColetor(QStringLiteral("Qtde de Apanhe inválida."));

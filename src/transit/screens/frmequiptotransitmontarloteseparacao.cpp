@@ -127,6 +127,8 @@ QWidget *TFrmEquiptoTransitMontarLoteSeparacao::MontarLote()
     LblEquipto->setObjectName(QStringLiteral("LblEquipto"));
     EdtCdCaixa = campo(QStringLiteral("EdtCdCaixa"), 18);
     EdtPosicao = campo(QStringLiteral("EdtPosicao"), 4);
+    // A position is a number: no sign, no letters.
+    FiltrarDigitos(EdtPosicao);
     EdtCdVolume = campo(QStringLiteral("EdtCdVolume"), 30);
     btnInserir = new QPushButton(QStringLiteral("+"), pagina);
     btnInserir->setObjectName(QStringLiteral("btnInserir"));
@@ -411,6 +413,10 @@ void TFrmEquiptoTransitMontarLoteSeparacao::SairPosicao()
     if (EdtPosicao->text().trimmed().isEmpty())
         return;
     const qint64 posicao = inteiro(EdtPosicao);
+    if (posicao < 1) {
+        EdtPosicao->clear();
+        throw EColetor(QStringLiteral("Posição(%1) inválida!").arg(posicao));
+    }
     if (CdsCaixaVolume->contar([&](const TMemRow &l) { return l.asInteger(u"Posicao") == posicao; }) > 0) {
         EdtPosicao->clear();
         throw EColetor(QStringLiteral("Posição(%1) já preenchida neste Lote de Separação!").arg(posicao));

@@ -22,7 +22,10 @@ qint64 TFrmSeparacaoEquiptoTransitavelColetor::Solicitado() const
 
 qint64 TFrmSeparacaoEquiptoTransitavelColetor::Quantidade() const
 {
-    return EdtQtde->text().trimmed().toLongLong();
+    // -1 for more digits than a count has: a label scanned there by habit.
+    bool ok = false;
+    const qint64 v = EdtQtde->text().trimmed().toLongLong(&ok);
+    return ok ? v : -1;
 }
 
 // The first row, in aisle order, whose product line nobody picked: the
@@ -73,7 +76,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::Escanear(bool doCampoQuantidade)
     if (!vAberto || CdsItensVolume->eof())
         return;
     const qint64 solicitado = Solicitado();
-    auto maiorQueSolicitado = [this] {
+    auto recusar = [this](const QString &mensagem) {
         // Units already confirmed in their positions stay counted.
         EdtQtde->setText(vForcarBeep ? CdsItensVolume->asString(u"QtSeparada") : QStringLiteral("0"));
         vF3Press = false;
@@ -81,12 +84,13 @@ void TFrmSeparacaoEquiptoTransitavelColetor::Escanear(bool doCampoQuantidade)
         EdtQtde->setEnabled(false);
         EdtCodBarra->clear();
         EdtCodBarra->setFocus(Qt::OtherFocusReason);
-        throw EColetor(QStringLiteral("Quantidade Inválida...\rMaior que Solicitação."));
+        throw EColetor(mensagem);
     };
+    auto maiorQueSolicitado = [&] { recusar(QStringLiteral("Quantidade Inválida...\rMaior que Solicitação.")); };
     if (doCampoQuantidade) {
-        if (EdtQtde->text().trimmed().isEmpty())
-            throw EColetor(QStringLiteral("Quantidade Inválida!!!"));
         const qint64 q = Quantidade();
+        if (q < 0)
+            recusar(QStringLiteral("Quantidade Inválida!!!"));
         if (q > solicitado)
             maiorQueSolicitado();
         EdtQtde->setReadOnly(true);
