@@ -216,7 +216,9 @@ public:
     // Picking work list and its writes (saidavolumeseparacao.cpp).
     // The work list, built once (rebuilt after the binding is saved or the
     // picking restarted); QtSolicitada comes as "n Un" or "n Cx(p)".
-    static TDataPacket GetSeparacaoVolumePrd(qint64 pCdVolume, bool pInicio);
+    // pLotePorUnidade: the screen scans each unit's lot where the sector
+    // asks it, so those items are listed in units.
+    static TDataPacket GetSeparacaoVolumePrd(qint64 pCdVolume, bool pInicio, bool pLotePorUnidade = false);
     // The volume's lot lines of a product (all products for 0), by expiry.
     static TDataPacket GetVolumeLotes(qint64 pCdVolume, qint64 pCdProduto);
     // pQtde counts the item's unit (packs of the work list's QtEmbalagem).

@@ -25,7 +25,9 @@ QVariant enderecoOuNulo(int endereco)
 QString TdmSaidaVolumeSeparacao::sqlMontarLista()
 {
     // lt: the product's lot lines (units to serve and the type of their
-    // address); cf: units already conferred.
+    // address); cf: units already conferred. With pLotePorUnidade, an item
+    // whose sector has each unit's lot scanned is listed in units: the
+    // scans count units.
     return QStringLiteral(
         "with lt as (select t.cdProduto, SUM(l.qtAtendida) as unidades, COUNT(*) as linhas, "
         "  MIN(COALESCE(e.cdEnderecoTipo, 0)) as tipo, MAX(COALESCE(e.cdEnderecoTipo, 0)) as tipoMax "
@@ -48,8 +50,11 @@ QString TdmSaidaVolumeSeparacao::sqlMontarLista()
         "  WHEN it.tipo = 2 AND it.tipoMax = 2 THEN COALESCE(pml.vlParametro, '') ELSE '' END, "
         " it.cdProduto, prd.nmProduto, "
         " COALESCE((select min(x.nmEAN) from tbProdutoEAN x where x.cdProduto = it.cdProduto and x.Principal = 1), ''), "
-        " CASE WHEN it.emb > 1 and it.unidades % it.emb = 0 THEN it.unidades / it.emb ELSE it.unidades END, "
-        " CASE WHEN it.emb > 1 and it.unidades % it.emb = 0 THEN it.emb ELSE 1 END, "
+        " CASE WHEN it.emb > 1 and it.unidades % it.emb = 0 and not (CAST(:pLotePorUnidade AS INTEGER) = 1 and COALESCE(sto.ControlSNGPC, 0) = 1 "
+        "   and COALESCE(sto.BeepLoteSNGPC, 0) = 1) "
+        "  THEN it.unidades / it.emb ELSE it.unidades END, "
+        " CASE WHEN it.emb > 1 and it.unidades % it.emb = 0 and not (CAST(:pLotePorUnidade AS INTEGER) = 1 and COALESCE(sto.ControlSNGPC, 0) = 1 "
+        "   and COALESCE(sto.BeepLoteSNGPC, 0) = 1) THEN it.emb ELSE 1 END, "
         " 0, NULL, COALESCE(cf.conferida, 0), "
         " (select COALESCE(SUM(v2.qtAtendida), 0) from tbSaidaVolumeProduto v2 "
         "  where v2.cdVolume = it.cdVolume and v2.qtAtendida > 0), "
@@ -80,10 +85,14 @@ QString TdmSaidaVolumeSeparacao::sqlLista()
         "where w.CdVolume = :pCdVolume order by w.NmEndereco, w.CdProduto");
 }
 
-TDataPacket TSaidaVolume::GetSeparacaoVolumePrd(qint64 pCdVolume, bool /*pInicio*/)
+TDataPacket TSaidaVolume::GetSeparacaoVolumePrd(qint64 pCdVolume, bool /*pInicio*/, bool pLotePorUnidade)
 {
     auto &d = dm();
-    EmTransacaoParticipante([&] { d.qryMontarLista.param(QStringLiteral("pCdVolume"), pCdVolume).executar(); });
+    EmTransacaoParticipante([&] {
+        d.qryMontarLista.param(QStringLiteral("pCdVolume"), pCdVolume)
+            .param(QStringLiteral("pLotePorUnidade"), pLotePorUnidade ? 1 : 0)
+            .executar();
+    });
     return d.qryLista.param(QStringLiteral("pCdVolume"), pCdVolume).abrir();
 }
 

@@ -50,6 +50,8 @@ private slots:
     void etiquetaNoCampoDoLote_data();
     void etiquetaNoCampoDoLote();
     void qtdeDoLoteVaziaRecusada();
+    void loteCortadoEmItemDeEmbalagens_data();
+    void loteCortadoEmItemDeEmbalagens();
     void controladoDoDemo();
     void beepForcadoTerminaNaUltimaLeitura();
     void contagemAlemDaSolicitadaMantida();
@@ -432,6 +434,47 @@ void tst_telaseparacao::qtdeDoLoteVaziaRecusada()
     m_tela->EdtQtdLote->selectAll();
     escanear(m_tela->EdtQtdLote, QStringLiteral("2"));
     volumeControladoSeparado();
+}
+
+void tst_telaseparacao::loteCortadoEmItemDeEmbalagens_data()
+{
+    QTest::addColumn<bool>("conferida"); // the sector confers while picking
+    QTest::addColumn<QString>("produto"); // Separado|QtCorte|qtAtendida
+    QTest::addColumn<int>("lote");        // the lot line's qtAtendida
+    QTest::newRow("sem conferência") << false << QStringLiteral("11|1|12") << 12;
+    QTest::newRow("conferida") << true << QStringLiteral("11|1|11") << 11;
+}
+
+// A controlled item of 12 units in packs of 12: its lot is scanned unit by
+// unit, so the item is listed and saved in units; 11 taken, 1 cut.
+void tst_telaseparacao::loteCortadoEmItemDeEmbalagens()
+{
+    QFETCH(bool, conferida);
+    QFETCH(QString, produto);
+    QFETCH(int, lote);
+    if (conferida)
+        m_banco->executar(QStringLiteral("update tbEnderecoSetor set SeparacaoConf = 1 where cdEnderecoSetor = 2"));
+    conferencia();
+    F::parametro(*m_banco, 12, QStringLiteral("SNGPC_Confronta_Quantidade_Lote_Venda"), QStringLiteral("1"));
+    F::volume(*m_banco, 30, 2, 2, {{1002, 12, 12}});
+    abrirTela({TFrmSeparacaoColetor::FuncaoCorte});
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("30"));
+    QVERIFY(m_tela->BeepLote());
+    QCOMPARE(m_tela->EdtQtdSolicitada->text(), QStringLiteral("12"));
+    QCOMPARE(m_tela->EdtUnid->text(), QStringLiteral("Un"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010024"));
+    for (int n = 0; n < 11; ++n)
+        escanear(m_tela->EdtLote, QStringLiteral("A1"));
+    QTest::keyClick(m_tela->EdtLote, Qt::Key_F4);
+    QCOMPARE(m_tela->LblCorte->text(), QStringLiteral("Deseja efetivar o corte de  1 Unidades,"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->btnOk);
+    if (conferida)
+        m_mensagens->respostas.enqueue(TResposta::Nao); // no extra volume for the cut unit
+    QTest::keyClick(m_tela->btnOk, Qt::Key_Return);
+    QTRY_VERIFY(!m_tela->Volume());
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte, qtAtendida from tbSaidaVolumeProduto where cdVolume = 30")),
+             QStringList(produto));
+    QCOMPARE(inteiro(QStringLiteral("select qtAtendida from tbSaidaVolumeLote where cdVolume = 30")), lote);
 }
 
 void tst_telaseparacao::beepForcadoTerminaNaUltimaLeitura()

@@ -499,7 +499,8 @@ void TFrmSeparacaoColetor::AbrirVolume()
 
 void TFrmSeparacaoColetor::CarregarLista()
 {
-    CdsItensVolume->carregar(TSaidaVolume::GetSeparacaoVolumePrd(ObjSaidaVolume->Codigo(), true));
+    CdsItensVolume->carregar(
+        TSaidaVolume::GetSeparacaoVolumePrd(ObjSaidaVolume->Codigo(), true, vParamConf && vParamLoteSNGPC));
     CdsItensVolume->first();
     // Resuming: the first line (address, then product) nobody picked yet.
     while (!CdsItensVolume->eof() && CdsItensVolume->asInteger(u"ItemSeparado") != 0)
