@@ -37,6 +37,8 @@ void montar(TBancoTeste &banco)
     criarProduto(banco, 1001, QStringLiteral("Dipirona"), 1, 1);
     criarProduto(banco, 1002, QStringLiteral("Paracetamol"), 1, 2);
     criarEAN(banco, 1, 1001, QStringLiteral("0789100000001"), 1, true);
+    // With a right check digit, for labels.
+    criarEAN(banco, 2, 1001, QStringLiteral("0789100000003"), 1, false);
     criarLote(banco, 1, 1001, QStringLiteral("L1"), QDate(2025, 1, 10), QDate(2027, 1, 10));
     criarLote(banco, 2, 1001, QStringLiteral("L2"), QDate(2025, 2, 10), QDate(2027, 6, 30));
     criarLote(banco, 3, 1002, QStringLiteral("P1"), QDate(2025, 3, 10), QDate(2027, 3, 31));
@@ -235,6 +237,7 @@ void tst_telaestoque::consultaPorProduto_data()
     QTest::addRow("código") << "1001";
     QTest::addRow("EAN") << "0789100000001";
     QTest::addRow("EAN sem zeros") << "789100000001";
+    QTest::addRow("etiqueta GS1") << "(01)00789100000003(10)L1";
 }
 
 void tst_telaestoque::consultaPorProduto()

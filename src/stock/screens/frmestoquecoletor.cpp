@@ -311,7 +311,7 @@ void TFrmEstoqueColetor::LiberarObjetos()
 // ---------------------------------------------------------------------------
 // Loading
 
-void TFrmEstoqueColetor::Carregar(bool conferencia, const QString &enderecoEncontrado)
+void TFrmEstoqueColetor::Carregar(bool conferencia, const QString &enderecoEncontrado, const QString &produtoLido)
 {
     // The address as stored: what was typed may carry a quote the lookup
     // dropped.
@@ -323,7 +323,7 @@ void TFrmEstoqueColetor::Carregar(bool conferencia, const QString &enderecoEncon
     } else {
         if (EdtEndereco->text().trimmed().isEmpty() && EdtProduto->text().trimmed().isEmpty())
             return;
-        produto = RemoveSpaces(EdtProduto->text());
+        produto = produtoLido.isEmpty() ? RemoveSpaces(EdtProduto->text()) : produtoLido;
     }
 
     // The waiting area's address lists all of it, whatever the product.
@@ -370,9 +370,12 @@ void TFrmEstoqueColetor::EdtProdutoExit()
 {
     if (EdtProduto->text().trimmed().isEmpty())
         return;
-    const auto produto = PegarProdutoLido(EdtProduto->text());
+    // A label names the product by its GTIN: the query gets the product's
+    // code; a plain code or EAN goes as scanned.
+    TLeituraProduto lido = LerLeituraProduto(EdtProduto->text());
+    const auto produto = lido.Produto ? std::move(lido.Produto) : TProduto::PegarProduto(EdtProduto->text());
     LblPesquisa->setText(produto->Nome());
-    Carregar(false, QString());
+    Carregar(false, QString(), lido.GS1 ? lido.Codigo : QString());
     PermanecerNoCampo(EdtProduto);
 }
 

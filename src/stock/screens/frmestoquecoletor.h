@@ -69,7 +69,8 @@ private:
     void PrepararTabela(TMemTable *tabela);
     // Loads the query table (or the conference table) for the typed address
     // or product; nothing while the fields are empty.
-    void Carregar(bool conferencia, const QString &enderecoEncontrado);
+    // produtoLido: the product's code when a label named it.
+    void Carregar(bool conferencia, const QString &enderecoEncontrado, const QString &produtoLido = {});
     void ColunasConsulta(bool porProduto);
     void FocarPaginaAtiva();
 
