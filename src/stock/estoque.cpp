@@ -147,6 +147,10 @@ void TEstoqueSegregado::SalvarMovimentacao(int TpMovimentacao, int CdEndereco, c
         if (nmEndereco.isEmpty())
             throw EColetor(QStringLiteral("Endereço não encontrado!"));
         const bool espera = nmEndereco == TEstoqueEspera::NomeEndereco;
+        // The lot first, in both directions and as reservation writers take
+        // it: moves of a lot in and out of segregated stock, and its
+        // reservations, wait for each other instead of crossing.
+        TEstoqueReserva::BloquearLote(CdLote);
 
         QString origem;
         QString destino;
@@ -157,7 +161,6 @@ void TEstoqueSegregado::SalvarMovimentacao(int TpMovimentacao, int CdEndereco, c
                                                     : salvarProducao(CdEndereco, CdLote, -QtMov);
             if (!resto)
                 throw EColetor(MensagemIndisponivel);
-            TEstoqueReserva::BloquearLote(CdLote);
             TComando &r = espera ? d.qryReservadoEspera : d.qryReservadoEndereco;
             r.param(QStringLiteral("pCdLote"), CdLote);
             if (!espera)

@@ -131,9 +131,10 @@ public:
     static void InserirReservaLote(int pCdUsuario, int pCdEstoqueTipo, int pCdEndereco, int pCdLote, int pQtReservada,
                                    int pCdReservaMotivo, qint64 pCdRegistro);
     // Holds the lot's row until commit. Reservation writers take it before
-    // reading the stock they reserve; a move takes it after its removal and
-    // before reading the reservations it must leave covered: one waits for
-    // the other, so neither decides on what the other has not committed.
+    // reading the stock they reserve, and the movement screen's and the
+    // segregated moves before their removal: one waits for the other, so
+    // neither decides on what the other has not committed, and all take the
+    // lot before any stock row.
     static void BloquearLote(int pCdLote);
     // Releases pQtdLote units of the lot's kind-7 reservations at the origin
     // (0 or the address "99999999": the waiting area's, without address),

@@ -352,12 +352,12 @@ void TMovEstoque::Registrar()
         mov.setDestino(FTpMovDestino == 1 ? AreaEspera : TextoEndereco(FCdEndDestino));
         mov.setQtdMovimentada(FQtMovimento);
         EmTransacaoPropria([&] {
+            // The lot first, as reservation writers take it: one of them
+            // in flight finishes before this move reads its reservations.
+            TEstoqueReserva::BloquearLote(FCdLote);
             mov.Salvar();
             // The removal above holds the origin's row: what is left there
-            // now is what every other terminal left, less its reservations,
-            // a reservation still being written included (its writer holds
-            // the lot).
-            TEstoqueReserva::BloquearLote(FCdLote);
+            // now is what every other terminal left, less its reservations.
             const qint64 livre = qint64(mov.QtdFinalOrigem()) - ReservadoNaOrigem();
             if (livre < 0)
                 throw EColetor(MsgQuantidadeIndisponivel, true);

@@ -88,7 +88,6 @@ private slots:
     void carregarSegregadaMostraMotivo();
     void tipoSemPermissaoDeAlterar();
     void trocaTipoMesmoEstoque();
-    void trocaTipoMesmoEstoqueSoComASaida();
     void trocaTipoOutroEstoque_data();
     void trocaTipoOutroEstoque();
     void conferenciaAbreComTipoCerto();
@@ -259,12 +258,22 @@ void tst_telaentrada::trocaTipoMesmoEstoque()
     TDono<TfrmEntradaCadastrarColetor> tela;
     QVERIFY(MostrarAtiva(*tela));
     escanear(tela->edtCodigo, QStringLiteral("40"));
-    tela->Entrada()->ConferirLote(1001, 501, 7, 10, taSomar, 0);
+    tela->Entrada()->ConferirLote(1001, 501, 7, 9, taSomar, 0);
     escolher(tela->cbbTipo, QStringLiteral("Normal por Produto"));
     // Neither a question nor a cleared conference; written when saving.
     QVERIFY(m_mensagens->mostradas.isEmpty());
-    QCOMPARE(inteiro(*m_banco, QStringLiteral("select qtEntrada from tbEntradaProduto")), 10);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select qtEntrada from tbEntradaProduto")), 9);
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdEntradaTipo from tbEntrada")), 1);
+    // A refused finish stores nothing, the type neither.
+    QCOMPARE(MensagemDeErro([&] { tela->Salvar(); }),
+             QStringLiteral("Produtos com Divergência!\rConfira todos os produtos antes de confirmar a entrada"));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdEntradaTipo from tbEntrada")), 1);
+    // Another terminal's conference still passes the type guard.
+    {
+        auto outra = m_banco->outraSessao();
+        TUsarSessao usar(*outra);
+        TEntrada::PegarEntrada(QStringLiteral("40"))->ConferirLote(1001, 501, 8, 1, taSomar, 0);
+    }
     tela->Salvar();
     QCOMPARE(m_mensagens->ultimoTexto(), Sucesso);
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdEntradaTipo from tbEntrada")), 6);
@@ -274,31 +283,6 @@ void tst_telaentrada::trocaTipoMesmoEstoque()
     QVERIFY(tela->edtCodigo->text().isEmpty());
     // The next receiving is scanned at once.
     QCOMPARE(tela->focusWidget(), tela->edtCodigo);
-}
-
-void tst_telaentrada::trocaTipoMesmoEstoqueSoComASaida()
-{
-    criarEntrada(*m_banco, 40, tpEspera, {{1001, 10}});
-    TDono<TfrmEntradaCadastrarColetor> tela;
-    QVERIFY(MostrarAtiva(*tela));
-    escanear(tela->edtCodigo, QStringLiteral("40"));
-    tela->Entrada()->ConferirLote(1001, 501, 7, 9, taSomar, 0);
-    escolher(tela->cbbTipo, QStringLiteral("Normal por Produto"));
-    // A refused finish stores nothing, the type neither.
-    QCOMPARE(MensagemDeErro([&] { tela->Salvar(); }),
-             QStringLiteral("Produtos com Divergência!\rConfira todos os produtos antes de confirmar a entrada"));
-    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdEntradaTipo from tbEntrada")), 1);
-    // Another terminal's conference still passes the type guard.
-    {
-        auto outra = m_banco->outraSessao();
-        TUsarSessao usar(*outra);
-        auto e = TEntrada::PegarEntrada(QStringLiteral("40"));
-        e->ConferirLote(1001, 501, 8, 1, taSomar, 0);
-    }
-    tela->Salvar();
-    QCOMPARE(m_mensagens->ultimoTexto(), Sucesso);
-    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdEntradaTipo from tbEntrada")), 6);
-    QCOMPARE(inteiro(*m_banco, QStringLiteral("select cdEntradaStatus from tbEntrada")), 2);
 }
 
 void tst_telaentrada::trocaTipoOutroEstoque_data()

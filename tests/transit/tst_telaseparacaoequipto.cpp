@@ -250,21 +250,21 @@ void tst_telaseparacaoequipto::cortePorF3GeraVolumeExtraNoFim()
     abrirTela();
     abrirCarrinho();
     separar(Soro, QStringLiteral("2"));
+    // Refused first: more than requested, and a label scanned there by
+    // habit (its digits are no count).
+    const std::pair<QString, QString> recusas[] = {
+        {QStringLiteral("11"), QStringLiteral("Quantidade Inválida...\rMaior que Solicitação.")},
+        {QStringLiteral("(01)07891058010010(10)L2501A"), QStringLiteral("Quantidade Inválida!!!")}};
+    for (const auto &[digitado, recusa] : recusas) {
+        QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+        QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+        m_tela->EdtQtde->selectAll();
+        escanear(m_tela->EdtQtde, digitado);
+        QCOMPARE(ultimo(), recusa);
+        QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+        QVERIFY(m_tela->PnlCaixaBeep->isHidden());
+    }
     // 8 of the 10 units: typed, then the product scanned.
-    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
-    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
-    m_tela->EdtQtde->selectAll();
-    escanear(m_tela->EdtQtde, QStringLiteral("11"));
-    QCOMPARE(ultimo(), QStringLiteral("Quantidade Inválida...\rMaior que Solicitação."));
-    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
-    // A label scanned there by habit: its digits are no count.
-    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
-    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
-    m_tela->EdtQtde->selectAll();
-    escanear(m_tela->EdtQtde, QStringLiteral("(01)07891058010010(10)L2501A"));
-    QCOMPARE(ultimo(), QStringLiteral("Quantidade Inválida!!!"));
-    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
-    QVERIFY(m_tela->PnlCaixaBeep->isHidden());
     QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
     m_tela->EdtQtde->selectAll();
