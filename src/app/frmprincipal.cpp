@@ -5,6 +5,7 @@
 #include "frmpadraocoletor.h"
 #include "frmsobrecoletor.h"
 #include "helpers.h"
+#include "helperstela.h"
 #include "logger.h"
 #include "mensagens.h"
 #include "parametro.h"
@@ -399,7 +400,9 @@ void TfrmPrincipal::HabilitarAtalhos()
                 break;
             }
         }
-        tela->VerAcessoControlSNGPC();
+        // Run on every activation of a screen (a signal of the area): a
+        // failing lookup is shown, never thrown through Qt.
+        ComErro([tela] { tela->VerAcessoControlSNGPC(); });
     }
 
     // ESC cancels the typing while there is some, otherwise closes the screen.

@@ -44,6 +44,8 @@ public:
     void VerAcessoControlSNGPC() override
     {
         ++verAcessoSNGPC;
+        if (!falhaAcessoSNGPC.isEmpty())
+            throw EColetor(falhaAcessoSNGPC);
         if (mostrarSNGPC)
             if (auto *janela = dynamic_cast<TfrmPrincipal *>(TJanelaPrincipal::atual()))
                 janela->MnSalvarConfSNGPC()->setVisible(true);
@@ -56,6 +58,7 @@ public:
     QStringList chamadas;
     QString falha;           // thrown by the next recorded operation
     bool mostrarSNGPC = false;
+    QString falhaAcessoSNGPC; // thrown by the check a screen's activation runs
     int verAcessoSNGPC = 0;
     bool autorizadoAoSalvar = false;
 
@@ -634,6 +637,12 @@ void tst_frmprincipal::instanciasDiferentesDaoDuasTelas()
     j->Entrada("Carregar1")->trigger();
     QCOMPARE(j->TelaAtiva(), carregar);
     QCOMPARE(TTelaTeste::criadas, 2);
+    // A check that fails while a screen comes forward (the database gone)
+    // is shown; the program goes on.
+    static_cast<TTelaTeste *>(conferir)->falhaAcessoSNGPC = QStringLiteral("Sem conexão com o servidor.");
+    j->Entrada("Conferir1")->trigger();
+    QCOMPARE(j->TelaAtiva(), conferir);
+    QCOMPARE(amb.mensagens.ultimoTexto(), QStringLiteral("Sem conexão com o servidor."));
 }
 
 void tst_frmprincipal::telaFechadaEhEsquecida()

@@ -117,6 +117,7 @@ private slots:
     void limparConferencia();
     void abertaPelaRecepcaoELiberadaPeloTipo();
     void voltaDosLotesComADigitacao();
+    void voltaDosLotesSemBanco();
     void editarProduto();
     void cabemNoTerminal();
 
@@ -716,6 +717,29 @@ void tst_telaentradaprodutos::voltaDosLotesComADigitacao()
     QVERIFY(m_tela->Lote());
     QCOMPARE(m_tela->Lote()->Codigo(), 502);
     QCOMPARE(QApplication::focusWidget(), m_tela->edtQtdCaixa);
+    delete lotes.data();
+}
+
+// Coming back from the lots screen reads the products again; a database
+// that fails then is shown, and the program goes on.
+void tst_telaentradaprodutos::voltaDosLotesSemBanco()
+{
+    if (TBancoTeste::postgresql())
+        QSKIP("Renomear a tabela não derruba as consultas já preparadas no PostgreSQL");
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
+    abrir(60);
+    escanear(m_tela->EdtCodProd, QStringLiteral("1001"));
+    m_tela->btnLotes->click();
+    QPointer<TfrmEntradaCadastrarColetorLotes> lotes = m_tela->TelaLotes();
+    QVERIFY(lotes);
+    QVERIFY(MostrarAtiva(*lotes));
+    m_banco->executar(QStringLiteral("alter table tbEntradaProduto rename to tbEntradaProdutoFora"));
+    const int antes = m_mensagens->mostradas.size();
+    lotes->hide();
+    QVERIFY(MostrarAtiva(*m_tela));
+    QVERIFY(m_mensagens->mostradas.size() > antes);
+    QVERIFY(m_tela->isVisible());
+    m_banco->executar(QStringLiteral("alter table tbEntradaProdutoFora rename to tbEntradaProduto"));
     delete lotes.data();
 }
 

@@ -448,6 +448,17 @@ void tst_telareposicao::fecharExigeLogOut()
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select CdUsuario from tbReposicao where cdReposicao = 1")), 0);
     QCOMPARE(m_tela->PgcReposicao->currentWidget(), m_tela->TbPesquisa);
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtReposicao);
+
+    // Left while the list cannot be freed: the screen leaves it all the
+    // same, and says so.
+    abrir(1);
+    m_banco->recusarAtualizacao(QStringLiteral("tbReposicao"), QStringLiteral("NEW.CdUsuario = 0"));
+    escanear(m_tela->EdtEndereco, QStringLiteral("1"));
+    QTRY_VERIFY(!m_tela->Reposicao());
+    QVERIFY(ultimoErro().contains(QStringLiteral("alteração recusada")));
+    QCOMPARE(m_tela->PgcReposicao->currentWidget(), m_tela->TbPesquisa);
+    QVERIFY(inteiro(*m_banco, QStringLiteral("select CdUsuario from tbReposicao where cdReposicao = 1")) != 0);
+    m_banco->aceitarAtualizacao(QStringLiteral("tbReposicao"));
 }
 
 void tst_telareposicao::abrirComTab()

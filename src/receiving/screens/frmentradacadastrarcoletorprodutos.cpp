@@ -841,8 +841,12 @@ void TfrmEntradaCadastrarColetorProdutos::Ativar()
                 edtDataVencimento->setFocus(Qt::OtherFocusReason);
             }
         });
-        RecarregarProdutos();
-        PosicionarProduto(codigo);
+        // Run from window activation: a failure is shown, never thrown
+        // through Qt's event handling.
+        ComErro([&] {
+            RecarregarProdutos();
+            PosicionarProduto(codigo);
+        });
     }
 }
 

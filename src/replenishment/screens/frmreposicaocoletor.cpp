@@ -685,13 +685,8 @@ void TFrmReposicaoColetor::Sair()
 void TFrmReposicaoColetor::Reiniciar()
 {
     // The list is freed for any operator: a failure to say so must not keep
-    // the screen on it.
-    if (ObjReposicao && vgUsuario) {
-        try {
-            ObjReposicao->BlockReposicao(vgUsuario->Codigo(), 0, 1, 0);
-        } catch (const EColetor &) {
-        }
-    }
+    // the screen on it, but the operator is told (the list may stay his).
+    const QString falha = LiberarLista();
     ObjReposicao.reset();
     vgProdutoConfirmado = false;
     EdtReposicao->clear();
@@ -714,6 +709,21 @@ void TFrmReposicaoColetor::Reiniciar()
         ComErro([this] { CarregarPesquisa(); });
         EdtReposicao->setFocus(Qt::OtherFocusReason);
     }
+    if (!falha.isEmpty())
+        MostrarErro(falha);
+}
+
+// Frees the list for any operator; the failure's text, or empty.
+QString TFrmReposicaoColetor::LiberarLista()
+{
+    if (!ObjReposicao || !vgUsuario)
+        return {};
+    try {
+        ObjReposicao->BlockReposicao(vgUsuario->Codigo(), 0, 1, 0);
+    } catch (const EColetor &e) {
+        return e.mensagem();
+    }
+    return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -739,11 +749,7 @@ void TFrmReposicaoColetor::closeEvent(QCloseEvent *evento)
         MostrarErro(QStringLiteral("Efetue o LogOut"));
         return;
     }
-    if (ObjReposicao && vgUsuario) {
-        try {
-            ObjReposicao->BlockReposicao(vgUsuario->Codigo(), 0, 1, 0);
-        } catch (const EColetor &) {
-        }
-    }
+    if (const QString falha = LiberarLista(); !falha.isEmpty())
+        MostrarErro(falha);
     TfrmPadraoColetor::closeEvent(evento);
 }

@@ -102,6 +102,7 @@ private:
     void Sair();
     // Back to the search page: fields, tables and the list object dropped.
     void Reiniciar();
+    QString LiberarLista();
     void Indisponivel(const QString &mensagem);
 
     std::unique_ptr<TReposicao> ObjReposicao;

@@ -134,7 +134,12 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarVolumesExtras(bool pSoSemPende
             TMensagens::atual().mostrar(windowTitle(),
                                         QStringLiteral("Vol.Extra: ") + novo + QStringLiteral("\rImprimir Etiqueta..."),
                                         TIcone::Informacao, TBotoes::Ok);
-        } catch (const EColetor &) {
+        } catch (const EColetor &e) {
+            // The operator sees the screen's text; the log keeps which
+            // volume and why, since the finished lot cannot be picked again.
+            RegistrarLogTela(QStringLiteral("Volume Extra do volume %1 não gerado: %2")
+                                 .arg(r.CdVolume)
+                                 .arg(QString(e.mensagem()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
             TMensagens::atual().mostrar(windowTitle(), QStringLiteral("Ocorreu um erro na geração do Volume Extra"),
                                         TIcone::Erro, TBotoes::Ok);
         }
