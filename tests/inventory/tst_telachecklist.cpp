@@ -220,6 +220,15 @@ void tst_telachecklist::enderecoInteiroMesmoComAListaReordenada()
     m_tela->CdsListaCheckListProd->last();
     escanear(m_tela->EdtCodigo1, QStringLiteral("01010201"));
     QCOMPARE(m_tela->CdsConferidos->recordCount(), 2);
+    // The counted items' grid sorts its own rows: by stock, L2 (3) first.
+    QAbstractItemModel *conferidos = m_tela->dbgLista->model();
+    int estoque = -1;
+    for (int c = 0; c < conferidos->columnCount(); ++c)
+        if (conferidos->headerData(c, Qt::Horizontal).toString() == QLatin1String("Estoq"))
+            estoque = c;
+    QVERIFY(estoque >= 0);
+    emit m_tela->dbgLista->horizontalHeader()->sectionClicked(estoque);
+    QCOMPARE(m_tela->CdsConferidos->value(0, u"NmLote").toString(), QStringLiteral("L2"));
 }
 
 void tst_telachecklist::loteDiferenteNoPallet()

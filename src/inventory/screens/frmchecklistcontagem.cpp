@@ -272,10 +272,12 @@ void TFrmCheckListContagem::CriarItens()
     g->addWidget(Legenda(QStringLiteral("Não Conferido"), QColor(Qt::white), TabItensCheckList), 1, 2);
     g->setRowStretch(0, 1);
 
-    // A title click sorts the checklist's rows by that column first.
-    for (auto [grade, modelo] : {std::pair{DbgItens, DsItens}, std::pair{dbgLista, DsConferidos}}) {
-        connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, modelo](int coluna) {
-            ComErro([&] { ToggleSortField(*CdsListaCheckListProd, modelo->campoDaColuna(coluna)); });
+    // A title click sorts the rows that grid shows by that column first.
+    const std::tuple<QTableView *, TGridModel *, TMemTable *> grades[] = {
+        {DbgItens, DsItens, CdsListaCheckListProd}, {dbgLista, DsConferidos, CdsConferidos}};
+    for (const auto &[grade, modelo, tabela] : grades) {
+        connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [modelo, tabela](int coluna) {
+            ComErro([&] { ToggleSortField(*tabela, modelo->campoDaColuna(coluna)); });
         });
     }
 }
