@@ -54,6 +54,7 @@ private slots:
     void loteCortadoEmItemDeEmbalagens();
     void controladoDoDemo();
     void beepForcadoTerminaNaUltimaLeitura();
+    void unidadeNaoGravadaContaUmaVez();
     void contagemAlemDaSolicitadaMantida();
     void f3ComZeroCortaTudo();
     void f4Corte_data();
@@ -492,6 +493,30 @@ void tst_telaseparacao::beepForcadoTerminaNaUltimaLeitura()
         QCOMPARE(inteiro(QStringLiteral("select QtSeparada from TbSeparacaoVolumePrd where CdVolume = 40")), n);
         QVERIFY(m_tela->Volume());
     }
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
+    QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),
+             QStringList(QStringLiteral("3|0")));
+}
+
+// The database refuses the second unit's count: the scan is told, the count
+// stays at one, and the same unit scanned again counts once.
+void tst_telaseparacao::unidadeNaoGravadaContaUmaVez()
+{
+    F::parametro(*m_banco, 7, QStringLiteral("Forçar Beepagem de Produto Individual"), QStringLiteral("1"));
+    F::volume(*m_banco, 40, 2, 2, {{1003, 3, 1}});
+    abrirTela();
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("40"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
+    m_banco->recusarAtualizacao(QStringLiteral("TbSeparacaoVolumePrd"), QStringLiteral("NEW.QtSeparada = 2"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
+    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
+    QVERIFY(m_tela->EdtCodBarra->text().isEmpty());
+    QCOMPARE(inteiro(QStringLiteral("select QtSeparada from TbSeparacaoVolumePrd where CdVolume = 40")), 1);
+    m_banco->aceitarAtualizacao(QStringLiteral("TbSeparacaoVolumePrd"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("2"));
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
     QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
     QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),

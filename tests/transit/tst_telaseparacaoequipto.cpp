@@ -558,6 +558,9 @@ void tst_telaseparacaoequipto::falhaDoBancoNadaMeioGravado()
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodBarra);
     m_banco->aceitarAtualizacao(QStringLiteral("tbSaidaVolumeLote"));
     separar(Soro, QStringLiteral("2"));
+    // The repeat saves the units, not a cut.
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 2")),
+             QStringList(QStringLiteral("2|0")));
     separar(Dipirona, QStringLiteral("1"));
 
     // The lot's close is refused: the screen lets the cart go, and scanning

@@ -209,18 +209,31 @@ void TFrmSeparacaoColetor::Escanear(bool doCampoQuantidade)
             TocarSom(QStringLiteral("ok"));
         return;
     }
-    if (vForcarBeep && !vF3Press) {
-        if (Quantidade() + 1 > solicitado) {
+    const qint64 antes = Quantidade();
+    const bool umaUnidade = vForcarBeep && !vF3Press;
+    if (umaUnidade) {
+        if (antes + 1 > solicitado) {
             // The count stays as stored: the extra unit is not taken.
             EdtCodBarra->clear();
             throw EColetor(QStringLiteral("Quantidade Inválida...\rMaior que Solicitação."));
         }
-        EdtQtde->setText(QString::number(Quantidade() + 1));
+        EdtQtde->setText(QString::number(antes + 1));
     }
     const qint64 q = Quantidade();
     if ((vForcarBeep ? q > 0 : q >= 0)) {
+        const qint64 guardada = CdsItensVolume->asInteger(u"QtSeparada");
         CdsItensVolume->setValor(u"QtSeparada", q);
-        FinalizarItem();
+        try {
+            FinalizarItem();
+        } catch (const EColetor &) {
+            // Nothing of this scan was written: the count is what it was,
+            // so scanning the unit again counts it once.
+            if (umaUnidade)
+                EdtQtde->setText(QString::number(antes));
+            CdsItensVolume->setValor(u"QtSeparada", guardada);
+            EdtCodBarra->clear();
+            throw;
+        }
     }
 }
 

@@ -197,8 +197,12 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FinalizarItem()
         });
     } catch (const EColetor &e) {
         // Nothing of the scan was written: the units go back on the shelf.
-        EdtQtde->setText(QStringLiteral("0"));
-        CdsItensVolume->setValor(u"QtSeparada", 0);
+        // Counted unit by unit, the item starts again from 0; otherwise the
+        // count stays, so the repeated scan saves the same units, not a cut.
+        if (vForcarBeep) {
+            EdtQtde->setText(QStringLiteral("0"));
+            CdsItensVolume->setValor(u"QtSeparada", 0);
+        }
         EdtCodBarra->setFocus(Qt::OtherFocusReason);
         throw EColetor(QStringLiteral("Ocorreu um erro: ") + e.mensagem() + QStringLiteral("\rRetirar produto da caixa...")
                        + QStringLiteral("\rRepetir separação(") + QString::number(q) + QStringLiteral(" Und)."));
