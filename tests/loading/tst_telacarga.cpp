@@ -286,10 +286,11 @@ void tst_telacarga::conferenciaClienteAClienteEFinalizacao()
              QStringLiteral("Operação não permitida!\rA Carga não foi totalmente conferida."));
     QVERIFY(m_tela->Habilitado());
 
+    m_tela->cbbClientes->setFocus();
     m_tela->cbbClientes->setCurrentIndex(1);
     emit m_tela->cbbClientes->activated(1);
     QCOMPARE(linhas(m_tela->grdSaidas), (QStringList{"101|2|0", "103|1|0"}));
-    m_tela->edtCodigoVolume->setFocus();
+    // The client chosen, the next scan goes to the volume.
     for (const char *v : {"1011", "1012", "1031"})
         escanear(m_tela->edtCodigoVolume, QString::fromLatin1(v));
     QCOMPARE(linhas(m_tela->grdSaidas), (QStringList{"101|2|2", "103|1|1"}));

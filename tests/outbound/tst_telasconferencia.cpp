@@ -556,6 +556,11 @@ void tst_telasconferencia::finalizarComFalta()
         QCOMPARE(m_mensagens->ultimoTexto(), erro);
         QVERIFY(m_conferencia->Habilitado());
         QCOMPARE(statusVolume(*m_banco, 600001), status == 6 ? 101 : 5);
+        if (respostas.size() == 1) {
+            // Not finished: back to the count, which the next typing replaces.
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_conferencia->edtQuantidade));
+            QCOMPARE(m_conferencia->edtQuantidade->selectedText(), m_conferencia->edtQuantidade->text());
+        }
         return;
     }
     QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Registro salvo com sucesso!"));

@@ -605,6 +605,10 @@ void tst_telaseparacao::f4Corte()
     QVERIFY(m_tela->LblF4->isVisible());
     for (int n = 0; n < 3; ++n)
         escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010048"));
+    // Leaving the box mid-item is refused, the box code gone from the field.
+    escanear(m_tela->EdtCodBarra, QStringLiteral("50"));
+    QCOMPARE(ultimo(), QStringLiteral("Finalize a separação do Item antes do LogOff"));
+    QVERIFY(m_tela->EdtCodBarra->text().isEmpty());
     QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F4);
     QVERIFY(m_tela->PanelF4->isVisible());
     QCOMPARE(m_tela->LblCorte->text(), QStringLiteral("Deseja efetivar o corte de  7 Unidades?"));

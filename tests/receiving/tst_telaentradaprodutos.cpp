@@ -494,6 +494,9 @@ void tst_telaentradaprodutos::validadeMinimaSoComAQuantidade()
                                                         "Lotes está acima da quantidade do Produto."));
     QCOMPARE(conferido(*m_banco, 60, 501), 0);
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbEntradaLoteValidadeMinima")), 0);
+    // Back to the count, which the corrected one replaces.
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtQtdCaixa);
+    QCOMPARE(m_tela->edtQtdCaixa->selectedText(), QStringLiteral("4"));
 }
 
 void tst_telaentradaprodutos::segregadaSoma()

@@ -100,6 +100,8 @@ TfrmCargaConferirColetor::TfrmCargaConferirColetor(QWidget *parent, TTipoOperaca
             return;
         cdsSaidas->setRecNo(indice.row());
         ComErro([this] { MostrarSaida(); });
+        if (edtCodigoVolume->isEnabled())
+            edtCodigoVolume->setFocus(Qt::OtherFocusReason);
     });
 
     frmSaida = new TfrmCargaConferirColetorSaida(this);
@@ -122,7 +124,12 @@ TfrmCargaConferirColetor::TfrmCargaConferirColetor(QWidget *parent, TTipoOperaca
     layout->addWidget(dbgSaidas, 1);
 
     // Choosing a client shows its orders.
-    connect(cbbClientes, &QComboBox::activated, this, [this] { ComErro([this] { CarregarSaidas(); }); });
+    connect(cbbClientes, &QComboBox::activated, this, [this] {
+        ComErro([this] { CarregarSaidas(); });
+        // The next scan is a volume of that client.
+        if (edtCodigoVolume->isEnabled())
+            edtCodigoVolume->setFocus(Qt::OtherFocusReason);
+    });
     // Typing a new load code forgets what the screen showed.
     connect(edtCodigoCarga, &QLineEdit::textEdited, this, [this] {
         if (!vgMostrandoCodigo && edtCodigoCarga->isEnabled())

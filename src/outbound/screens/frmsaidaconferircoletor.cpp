@@ -348,8 +348,12 @@ void TfrmSaidaConferirColetor::SalvarRegistro()
                                         QStringLiteral("Conferência pendente!\rA Quantidade informada está abaixo da "
                                                        "Quantidade Solicitada.\r\rDeseja FINALIZAR COM PENDÊNCIA?"),
                                         TIcone::Aviso, TBotoes::SimNao)
-            != TResposta::Sim)
+            != TResposta::Sim) {
+            // Back to the count, which the operator corrects.
+            edtQuantidade->setFocus(Qt::OtherFocusReason);
+            edtQuantidade->selectAll();
             throw EColetor(QStringLiteral("Finalização da conferência cancelada!"));
+        }
         if (reconferencia || vgEficienciaMinima > vgEficiencia)
             ValidarPermissao(FuncaoFinalizarComFalta);
     }

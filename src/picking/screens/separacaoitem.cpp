@@ -182,8 +182,10 @@ void TFrmSeparacaoColetor::Escanear(bool doCampoQuantidade)
     // also be a product code.
     if (!LidoEhProduto(lido, CdsItensVolume->asInteger(u"CdProduto"))) {
         if (lido == QString::number(ObjSeparacaoCaixa->CdCaixa())) {
-            if (vAtivaConferencia && vParamBeep && Quantidade() > 0)
+            if (vAtivaConferencia && vParamBeep && Quantidade() > 0) {
+                EdtCodBarra->clear();
                 throw EColetor(QStringLiteral("Finalize a separação do Item antes do LogOff"));
+            }
             FecharCaixa();
             return;
         }

@@ -630,6 +630,11 @@ void TfrmEntradaCadastrarColetorProdutos::btnInserirClick()
         });
     } catch (...) {
         RecarregarProdutos();
+        // The count is what is usually refused: the corrected one replaces it.
+        if (edtQtdCaixa->isEnabled()) {
+            edtQtdCaixa->setFocus(Qt::OtherFocusReason);
+            edtQtdCaixa->selectAll();
+        }
         throw;
     }
     // The next product starts without anyone's authorisation.
