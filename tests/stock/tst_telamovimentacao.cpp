@@ -194,6 +194,7 @@ private slots:
     void armazenagemDestinoRecusado_data();
     void armazenagemDestinoRecusado();
     void armazenagemGuardaLoteDaEspera();
+    void armazenagemRecusadaSelecionaOProduto();
     void armazenagemPorCodigoOuEAN_data();
     void armazenagemPorCodigoOuEAN();
     void loteVencidoPorDestino_data();
@@ -584,6 +585,23 @@ void tst_telamovimentacao::armazenagemGuardaLoteDaEspera()
              QStringLiteral("Área de Espera"));
     QVERIFY(t->edtCodProduto->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), t->edtCodProduto);
+}
+
+// The move refused by the database: the product field gets the focus with
+// its code selected, so scanning the product again replaces it.
+void tst_telamovimentacao::armazenagemRecusadaSelecionaOProduto()
+{
+    TCena c;
+    auto *t = c.abrir(TFrmMovimentacaoColetor::mdArmazenagem);
+    c.banco.recusarAtualizacao(QStringLiteral("tbEstoqueEspera"), QStringLiteral("NEW.qtLote < OLD.qtLote"));
+    digitar(t->edtCodProduto, QStringLiteral("1000"));
+    digitar(t->edtQtdMovimentada, QStringLiteral("5"));
+    c.mensagens.respostas.enqueue(TResposta::Sim);
+    digitar(t->edtLocalizacao, QStringLiteral("a.01.01.01"));
+    QVERIFY2(c.textos().last().contains(QStringLiteral("alteração recusada")), qPrintable(c.textos().last()));
+    QTRY_COMPARE(QApplication::focusWidget(), t->edtCodProduto);
+    QCOMPARE(t->edtCodProduto->selectedText(), QStringLiteral("1000"));
+    QCOMPARE(espera(c.banco, 6), 20);
 }
 
 void tst_telamovimentacao::armazenagemPorCodigoOuEAN_data()

@@ -863,6 +863,9 @@ void TFrmMovimentacaoColetor::Sair(QLineEdit *campo, std::function<void()> verif
             outro->setFocus(Qt::OtherFocusReason);
             MostrarErro(e.mensagem());
             outro->setFocus(Qt::OtherFocusReason);
+            // Kept text is selected: the next scan replaces it.
+            if (auto *edit = qobject_cast<QLineEdit *>(outro); edit && !e.limpar())
+                edit->selectAll();
         } catch (const EManter &) {
             throw;
         } catch (const EColetor &) {
