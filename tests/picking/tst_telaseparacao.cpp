@@ -50,6 +50,7 @@ private slots:
     void etiquetaNoCampoDoLote_data();
     void etiquetaNoCampoDoLote();
     void qtdeDoLoteVaziaRecusada();
+    void itemNaoGravadoNoUltimoLote();
     void loteCortadoEmItemDeEmbalagens_data();
     void loteCortadoEmItemDeEmbalagens();
     void controladoDoDemo();
@@ -444,6 +445,24 @@ void tst_telaseparacao::loteCortadoEmItemDeEmbalagens_data()
     QTest::addColumn<int>("lote");        // the lot line's qtAtendida
     QTest::newRow("sem conferência") << false << QStringLiteral("11|1|12") << 12;
     QTest::newRow("conferida") << true << QStringLiteral("11|1|11") << 11;
+}
+
+// The item's save fails on its last lot scan: the unit is not counted, the
+// screen stays on that lot, and the same scan then finishes the item.
+void tst_telaseparacao::itemNaoGravadoNoUltimoLote()
+{
+    volumeControlado();
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010024"));
+    escanear(m_tela->EdtLote, QStringLiteral("A1"));
+    m_banco->recusarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"), QStringLiteral("NEW.Separado = 2"));
+    escanear(m_tela->EdtLote, QStringLiteral("A1"));
+    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
+    QCOMPARE(m_tela->LblApanheLote->text(), QStringLiteral("Apanhe: 1"));
+    QCOMPARE(m_tela->LblLote->text(), QStringLiteral("A1"));
+    m_banco->aceitarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"));
+    escanear(m_tela->EdtLote, QStringLiteral("A1"));
+    volumeControladoSeparado();
 }
 
 // A controlled item of 12 units in packs of 12: its lot is scanned unit by

@@ -311,7 +311,15 @@ void TFrmSeparacaoColetor::ContarUnidadeDoLote(const std::optional<TLeituraGS1> 
     CdsVolumeLote->setValor(u"QtdSep", CdsVolumeLote->asInteger(u"QtdSep") + 1);
     AtualizarRotulosLote();
     if (CdsVolumeLote->asInteger(u"QtdSep") >= CdsVolumeLote->asInteger(u"Qtde")) {
-        ProximoLote();
+        try {
+            ProximoLote();
+        } catch (const EColetor &) {
+            // The item was not written: this unit is scanned again.
+            EdtQtde->setText(QString::number(Quantidade() - 1));
+            CdsVolumeLote->setValor(u"QtdSep", CdsVolumeLote->asInteger(u"QtdSep") - 1);
+            AtualizarRotulosLote();
+            throw;
+        }
         return;
     }
     TocarSom(QStringLiteral("ok"));
@@ -322,7 +330,17 @@ void TFrmSeparacaoColetor::ProximoLote()
     CdsVolumeLote->next();
     if (CdsVolumeLote->eof()) {
         CdsItensVolume->setValor(u"QtSeparada", Quantidade());
-        FinalizarItem();
+        try {
+            FinalizarItem();
+        } catch (const EColetor &) {
+            // Nothing of the item was written: back on its last lot, whose
+            // scan (or cut) finishes the item when repeated.
+            CdsVolumeLote->setRecNo(CdsVolumeLote->recordCount() - 1);
+            AtualizarRotulosLote();
+            EdtLote->clear();
+            EdtLote->setFocus(Qt::OtherFocusReason);
+            throw;
+        }
         return;
     }
     AtualizarRotulosLote();

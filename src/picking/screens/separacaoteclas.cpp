@@ -122,7 +122,14 @@ void TFrmSeparacaoColetor::AplicarCorte()
         const qint64 falta = CdsVolumeLote->asInteger(u"Qtde") - CdsVolumeLote->asInteger(u"QtdSep");
         vCorteProduto += falta;
         CdsVolumeLote->setValor(u"QtdCorte", falta);
-        ProximoLote();
+        try {
+            ProximoLote();
+        } catch (const EColetor &) {
+            // The item was not written: the cut is asked again.
+            vCorteProduto -= falta;
+            CdsVolumeLote->setValor(u"QtdCorte", 0);
+            throw;
+        }
         return;
     }
     if (vForcarBeep) {
