@@ -310,7 +310,8 @@ public:
 
     // A product scanned alone (its code, or an EAN without leading zeros):
     // its lots' stored stock and reservations, and waiting-area stock,
-    // through the lot indexes. The lots are read with
+    // through the lot indexes; reservations without address and waiting
+    // stock take the waiting area's address, read once. The lots are read with
     // "in", not joined: SQLite would build a Bloom filter over the whole
     // joined table first (measured: 15 ms against 0.5 ms).
     TComando QryEstoqueConsultaProduto{this, QStringLiteral(
@@ -319,21 +320,16 @@ public:
         "union "
         "select l.cdLote from tbProdutoEAN x inner join tbLote l on l.cdProduto = x.cdProduto "
         "where ltrim(x.nmEAN, '0') = ltrim(CAST(:pCdProduto AS TEXT), '0') and ltrim(x.nmEAN, '0') <> ''), "
+        "espera as (select cdEndereco from tbEndereco where nmEndereco = '99999999'), "
         "itens as ("
         "select ep.cdEndereco, ep.cdLote, ep.qtLote, 0 as qtReservada, ep.dtEntrada "
         "from tbEstoqueProducao ep where ep.cdLote in (select cdLote from lotes) "
         "union all "
-        "select r.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
+        "select COALESCE(r.cdEndereco, (select cdEndereco from espera)), r.cdLote, 0, r.qtReservada, NULL "
         "from tbEstoqueReserva r where r.cdEstoqueTipo in (1, 4, 7) and r.cdLote in (select cdLote from lotes) "
-        "and r.cdEndereco is not null "
         "union all "
-        "select w.cdEndereco, ee.cdLote, ee.qtLote, 0, ee.dtEntrada "
-        "from tbEstoqueEspera ee inner join tbEndereco w on w.nmEndereco = '99999999' "
-        "where ee.cdLote in (select cdLote from lotes) "
-        "union all "
-        "select w.cdEndereco, r.cdLote, 0, r.qtReservada, NULL "
-        "from tbEstoqueReserva r inner join tbEndereco w on w.nmEndereco = '99999999' "
-        "where r.cdEndereco is null and r.cdEstoqueTipo in (1, 4, 7) and r.cdLote in (select cdLote from lotes)"
+        "select (select cdEndereco from espera), ee.cdLote, ee.qtLote, 0, ee.dtEntrada "
+        "from tbEstoqueEspera ee where ee.cdLote in (select cdLote from lotes)"
         ") ") + ConsultaAgrupada(), CamposConsulta()};
 
     // An address and a product together: the address's rows, and the
