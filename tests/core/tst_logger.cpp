@@ -101,8 +101,16 @@ void tst_logger::falhaDeEscritaNaoChegaAoChamador()
     // The log file turns into a folder: nothing can be appended any more.
     QFile::remove(log.LogFilePath());
     QVERIFY(QDir().mkpath(log.LogFilePath()));
-    log.RegistrarLog(QStringLiteral("perdida"), TLogLevel::llInfo);
+    QVERIFY_THROWS_NO_EXCEPTION(log.RegistrarLog(QStringLiteral("perdida"), TLogLevel::llInfo));
     QVERIFY(QFileInfo(log.LogFilePath()).isDir());
+    // Once the file can be written again, the next line is there.
+    QVERIFY(QDir().rmdir(log.LogFilePath()));
+    log.RegistrarLog(QStringLiteral("de volta"), TLogLevel::llInfo);
+    QFile arquivo(log.LogFilePath());
+    QVERIFY(arquivo.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(arquivo.readAll());
+    QVERIFY(texto.contains(QStringLiteral("de volta")));
+    QVERIFY(!texto.contains(QStringLiteral("perdida")));
 }
 
 QTEST_GUILESS_MAIN(tst_logger)

@@ -478,6 +478,7 @@ void tst_memtable::ordenacaoEstavel()
     TMemTable t;
     t.carregar(p);
     t.setIndexFieldNames(QStringLiteral("grupo:D"));
+    QCOMPARE(t.recordCount(), 200);
     for (int i = 1; i < t.recordCount(); ++i) {
         const qlonglong grupoAntes = t.value(i - 1, u"grupo").toLongLong();
         const qlonglong grupo = t.value(i, u"grupo").toLongLong();

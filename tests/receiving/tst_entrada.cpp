@@ -741,8 +741,10 @@ void tst_entrada::escritaRecusadaAposMudanca()
     } else {
         b.executar(QStringLiteral("update tbEntrada set cdEntradaTipo = 6"));
     }
+    // The texts written out here: the other tests use the constants.
     VERIFICAR_ERRO(escrever(*e, escrita),
-                           finalizada ? TEntrada::MensagemJaSalva : TEntrada::MensagemTipoAlterado);
+                   finalizada ? QStringLiteral("Operação cancelada!\rEsta Entrada já foi salva por outro usuário.")
+                              : QStringLiteral("Operação cancelada!\rO Tipo desta Entrada foi alterado por outro usuário."));
     QCOMPARE(linhasTrabalho(b, 40), 3);
     QCOMPARE(soma(b, QStringLiteral("select count(*) from tbEntradaLote")), finalizada ? 1 : 0);
     QCOMPARE(qtProduto(b, 40, 1001), 4);

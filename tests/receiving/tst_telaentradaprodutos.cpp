@@ -290,11 +290,18 @@ void tst_telaentradaprodutos::loteCriadoPelaValidade()
     QCOMPARE(m_tela->Lote()->DataFabricacao(), fabricacao);
     QCOMPARE(m_tela->edtLote->text(), nome);
     QCOMPARE(QApplication::focusWidget(), m_tela->edtQtdCaixa);
-    // Scanning the same expiry again finds that lot.
+    const int codigo = m_tela->Lote()->Codigo();
     escanear(m_tela->edtQtdCaixa, QStringLiteral("1"));
     escanear(m_tela->edtQtdUnidade, QString());
     escanear(m_tela->btnInserir, QString());
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select sum(qtEntrada) from tbEntradaConferenciaLote")), 13);
+    // Scanning the same expiry again finds that lot.
+    escanear(m_tela->EdtCodProd, QStringLiteral("1006"));
+    escanear(m_tela->edtDataVencimento, vencimento);
+    QVERIFY(m_tela->Lote());
+    QCOMPARE(m_tela->Lote()->Codigo(), codigo);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbLote where cdProduto = 1006 and nmLote = :n"), {nome}),
+             1);
 }
 
 void tst_telaentradaprodutos::confrontoDecideAutorizacao_data()

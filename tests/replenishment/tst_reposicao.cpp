@@ -73,6 +73,7 @@ private slots:
     void disponivelPorOrigem_data();
     void disponivelPorOrigem();
     void quantidadeZeroRecusada();
+    void mensagemIndisponivelEscrita();
     void gravarExigeListaAberta_data();
     void gravarExigeListaAberta();
     void finalizar_data();
@@ -289,6 +290,16 @@ void tst_reposicao::disponivelPorOrigem()
         r->InserirLote(tipo, origem, 1, lote, disponivel, 1, nullptr);
         QCOMPARE(TReposicao::ConsultarDisponivel(tipo, origem, lote).inteiro(0, u"Disponivel"), 0);
     }
+}
+
+// The text as the operator reads it: thousands separated, no decimals.
+void tst_reposicao::mensagemIndisponivelEscrita()
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString texto = TReposicao::MensagemIndisponivel(1200, 25, 1175);
+    QLocale::setDefault(antes);
+    QCOMPARE(texto, QStringLiteral("Estoque Indisponível:\r\n\r\n   Estoque: 1.200\r\n Reservada: 25\r\nDisponível: 1.175"));
 }
 
 void tst_reposicao::quantidadeZeroRecusada()

@@ -276,24 +276,28 @@ void tst_consultasarmazem::cleanupTestCase()
 void tst_consultasarmazem::produto_data()
 {
     QTest::addColumn<QString>("amostra"); // a statement listing the scanned texts
+    QTest::addColumn<bool>("acha");       // the sample's texts name products
     QTest::addRow("códigos")
-        << "select CAST(cdProduto AS TEXT) from tbProduto where cdProduto % 97 = 1 or cdProduto < 13";
-    QTest::addRow("EAN principal") << "select nmEAN from tbProdutoEAN where Principal = 1 and cdEAN % 89 = 0";
-    QTest::addRow("EAN de embalagem") << "select nmEAN from tbProdutoEAN where Principal = 0 and cdEAN % 7 = 0";
-    QTest::addRow("EAN guardado com zero, lido sem") << "select ltrim(nmEAN, '0') from tbProdutoEAN where nmEAN like '0%'";
-    QTest::addRow("EAN lido com zeros a mais") << "select '00' || nmEAN from tbProdutoEAN where cdEAN % 211 = 0";
-    QTest::addRow("EAN de vários produtos") << "select '5550001' union all select '0005550001'";
-    QTest::addRow("código que é EAN de outro") << "select '10' union all select ' 10 '";
+        << "select CAST(cdProduto AS TEXT) from tbProduto where cdProduto % 97 = 1 or cdProduto < 13" << true;
+    QTest::addRow("EAN principal") << "select nmEAN from tbProdutoEAN where Principal = 1 and cdEAN % 89 = 0" << true;
+    QTest::addRow("EAN de embalagem") << "select nmEAN from tbProdutoEAN where Principal = 0 and cdEAN % 7 = 0" << true;
+    QTest::addRow("EAN guardado com zero, lido sem")
+        << "select ltrim(nmEAN, '0') from tbProdutoEAN where nmEAN like '0%'" << true;
+    QTest::addRow("EAN lido com zeros a mais") << "select '00' || nmEAN from tbProdutoEAN where cdEAN % 211 = 0" << true;
+    QTest::addRow("EAN de vários produtos") << "select '5550001' union all select '0005550001'" << true;
+    QTest::addRow("código que é EAN de outro") << "select '10' union all select ' 10 '" << true;
     QTest::addRow("não encontrados")
         << "select '0' union all select '' union all select '000' union all select '99999999' "
-           "union all select 'ABC' union all select '7899999999999' union all select '-5'";
+           "union all select 'ABC' union all select '7899999999999' union all select '-5'" << false;
 }
 
 void tst_consultasarmazem::produto()
 {
     QFETCH(QString, amostra);
+    QFETCH(bool, acha);
     const QStringList textos = coluna(amostra);
     QVERIFY(!textos.isEmpty());
+    int achados = 0;
     const QList<TCampoDef> datas{{QStringLiteral("dtValidadeMinimaEntrada"), TTipoCampo::DataHora},
                                 {QStringLiteral("dtValidadeMinimaSaida"), TTipoCampo::DataHora}};
     for (const QString &lido : textos) {
@@ -314,30 +318,37 @@ void tst_consultasarmazem::produto()
         }
         QVERIFY2(novo, qPrintable(lido + QStringLiteral(": ") + erro));
         QCOMPARE(retrato(*novo), retratoProduto(antigo));
+        ++achados;
     }
+    // Both sides finding nothing would hide a fault both share.
+    QCOMPARE(achados == textos.size(), acha);
 }
 
 void tst_consultasarmazem::endereco_data()
 {
     QTest::addColumn<QString>("amostra"); // code and name to look up, "code|name"
-    QTest::addRow("por nome") << "select '0|' || nmEndereco from tbEndereco where cdEndereco % 101 = 0";
-    QTest::addRow("por código") << "select CAST(cdEndereco AS TEXT) || '|' from tbEndereco where cdEndereco % 103 = 1";
+    QTest::addColumn<bool>("acha");       // the sample's pairs name addresses
+    QTest::addRow("por nome") << "select '0|' || nmEndereco from tbEndereco where cdEndereco % 101 = 0" << true;
+    QTest::addRow("por código")
+        << "select CAST(cdEndereco AS TEXT) || '|' from tbEndereco where cdEndereco % 103 = 1" << true;
     QTest::addRow("código e nome do mesmo")
-        << "select CAST(cdEndereco AS TEXT) || '|' || nmEndereco from tbEndereco where cdEndereco % 107 = 2";
+        << "select CAST(cdEndereco AS TEXT) || '|' || nmEndereco from tbEndereco where cdEndereco % 107 = 2" << true;
     QTest::addRow("código vence o nome de outro")
         << "select CAST(cdEndereco AS TEXT) || '|' || (select x.nmEndereco from tbEndereco x "
-           "where x.cdEndereco = e.cdEndereco + 1) from tbEndereco e where cdEndereco % 109 = 3";
+           "where x.cdEndereco = e.cdEndereco + 1) from tbEndereco e where cdEndereco % 109 = 3" << true;
     QTest::addRow("código inexistente, nome existente")
-        << "select '987654|' || nmEndereco from tbEndereco where cdEndereco % 113 = 4";
-    QTest::addRow("área de espera") << "select '0|99999999'";
-    QTest::addRow("não encontrados") << "select '0|01999999' union all select '987654|' union all select '0|'";
+        << "select '987654|' || nmEndereco from tbEndereco where cdEndereco % 113 = 4" << true;
+    QTest::addRow("área de espera") << "select '0|99999999'" << true;
+    QTest::addRow("não encontrados") << "select '0|01999999' union all select '987654|' union all select '0|'" << false;
 }
 
 void tst_consultasarmazem::endereco()
 {
     QFETCH(QString, amostra);
+    QFETCH(bool, acha);
     const QStringList pares = coluna(amostra);
     QVERIFY(!pares.isEmpty());
+    int achados = 0;
     for (const QString &par : pares) {
         const int codigo = par.section(QLatin1Char('|'), 0, 0).toInt();
         const QString nome = par.section(QLatin1Char('|'), 1);
@@ -355,7 +366,9 @@ void tst_consultasarmazem::endereco()
         }
         QVERIFY2(novo, qPrintable(par + QStringLiteral(": ") + erro));
         QCOMPARE(retrato(*novo), retratoEndereco(antigo));
+        ++achados;
     }
+    QCOMPARE(achados == pares.size(), acha);
 }
 
 void tst_consultasarmazem::consultaEstoque_data()

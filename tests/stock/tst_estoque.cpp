@@ -596,11 +596,11 @@ void tst_estoque::salvarMovimentacaoRecusa()
     QCOMPARE(retratoEstoque(banco), antes);
     QVERIFY(!banco.sessao().emTransacao());
 
-    // What is free may still be moved.
-    if (erro == Indisponivel && tipo == 0) {
-        const int livre = endereco == 101 ? 5 : endereco == 9999 ? 5 : 0;
-        if (livre > 0)
-            TEstoqueSegregado::SalvarMovimentacao(tipo, endereco, QStringLiteral("Ana"), livre, 1, motivo);
+    // What is free may still be moved: 5 at 101 or in the waiting area.
+    if (erro == Indisponivel && tipo == 0 && (endereco == 101 || endereco == 9999)) {
+        TEstoqueSegregado::SalvarMovimentacao(tipo, endereco, QStringLiteral("Ana"), 5, 1, motivo);
+        QCOMPARE(retratoEstoque(banco), endereco == 101 ? QStringLiteral("101:1:5;1:10;1:1:10;1")
+                                                        : QStringLiteral("101:1:10;1:5;1:1:10;1"));
     }
 }
 
