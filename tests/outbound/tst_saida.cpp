@@ -13,6 +13,7 @@
 #include "saidavolume.h"
 #include "transacao.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -352,8 +353,13 @@ void tst_saida::statusDaSaidaComDoisTerminais()
     S::criarVolume(*m_banco, 500002, 12345, 2, 6);
     QSemaphore primeiro;
     const QStringList r = EmTerminais(m_banco->config(), 2, [&](int t) {
-        if (t == 1)
-            primeiro.acquire();
+        if (t == 1 && !primeiro.tryAcquire(1, 30000))
+            throw EColetor(QStringLiteral("o primeiro terminal não chegou"));
+        // Released whatever happens, so the other terminal never waits forever.
+        const auto liberar = qScopeGuard([&] {
+            if (t == 0)
+                primeiro.release();
+        });
         EmTransacaoPropria([&] {
             TSaidaVolume::PegarVolume(QString::number(500001 + t))->AlterarStatus(7, historico(1 + t), {6});
             if (t == 0) {

@@ -51,11 +51,14 @@ private slots:
     void etiquetaNoCampoDoLote();
     void qtdeDoLoteVaziaRecusada();
     void itemNaoGravadoNoUltimoLote();
+    void qtdeDoLoteNaoGravadaVolta();
     void loteCortadoEmItemDeEmbalagens_data();
     void loteCortadoEmItemDeEmbalagens();
     void controladoDoDemo();
     void beepForcadoTerminaNaUltimaLeitura();
     void unidadeNaoGravadaContaUmaVez();
+    void falhaDepoisDoItemGravado();
+    void corteComQuantidadeApagada();
     void contagemAlemDaSolicitadaMantida();
     void f3ComZeroCortaTudo();
     void f4Corte_data();
@@ -465,6 +468,26 @@ void tst_telaseparacao::itemNaoGravadoNoUltimoLote()
     volumeControladoSeparado();
 }
 
+// F3 types the last lot's whole count and the item's save fails: the lot's
+// count is what it was, and scanning its units finishes the item once.
+void tst_telaseparacao::qtdeDoLoteNaoGravadaVolta()
+{
+    volumeControlado({TFrmSeparacaoColetor::FuncaoCorte});
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010024"));
+    QTest::keyClick(m_tela->EdtLote, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtdLote);
+    m_banco->recusarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"), QStringLiteral("NEW.Separado = 2"));
+    m_tela->EdtQtdLote->selectAll();
+    escanear(m_tela->EdtQtdLote, QStringLiteral("2"));
+    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+    QCOMPARE(m_tela->LblApanheLote->text(), QStringLiteral("Apanhe: 0"));
+    m_banco->aceitarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"));
+    escanear(m_tela->EdtLote, QStringLiteral("A1"));
+    escanear(m_tela->EdtLote, QStringLiteral("A1"));
+    volumeControladoSeparado();
+}
+
 // A controlled item of 12 units in packs of 12: its lot is scanned unit by
 // unit, so the item is listed and saved in units; 11 taken, 1 cut.
 void tst_telaseparacao::loteCortadoEmItemDeEmbalagens()
@@ -540,6 +563,43 @@ void tst_telaseparacao::unidadeNaoGravadaContaUmaVez()
     QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
     QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),
              QStringList(QStringLiteral("3|0")));
+}
+
+// The last item is saved, then closing the box fails: the screen keeps the
+// saved count and shows why the box is still open.
+void tst_telaseparacao::falhaDepoisDoItemGravado()
+{
+    F::parametro(*m_banco, 7, QStringLiteral("Forçar Beepagem de Produto Individual"), QStringLiteral("1"));
+    F::volume(*m_banco, 40, 2, 2, {{1003, 3, 1}});
+    abrirTela();
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("40"));
+    m_banco->recusarAtualizacao(QStringLiteral("TbSeparacaoCaixa"), QStringLiteral("NEW.Status = 1"));
+    for (int n = 0; n < 3; ++n)
+        escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
+    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),
+             QStringList(QStringLiteral("3|0")));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("3"));
+}
+
+// F3, the count emptied, then F4: the cut is what the held count lacks.
+void tst_telaseparacao::corteComQuantidadeApagada()
+{
+    F::parametro(*m_banco, 7, QStringLiteral("Forçar Beepagem de Produto Individual"), QStringLiteral("1"));
+    F::volume(*m_banco, 40, 2, 2, {{1003, 3, 1}});
+    abrirTela({TFrmSeparacaoColetor::FuncaoCorte});
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("40"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->clear();
+    QTest::keyClick(m_tela->EdtQtde, Qt::Key_F4);
+    QCOMPARE(m_tela->LblCorte->text(), QStringLiteral("Deseja efetivar o corte de  2 Unidades?"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->btnOk);
+    QTest::keyClick(m_tela->btnOk, Qt::Key_Return);
+    QTRY_COMPARE(ultimo(), QStringLiteral("Processo Concluído."));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),
+             QStringList(QStringLiteral("1|2")));
 }
 
 void tst_telaseparacao::contagemAlemDaSolicitadaMantida()

@@ -297,7 +297,7 @@ void tst_consultasarmazem::produto()
     QFETCH(bool, acha);
     const QStringList textos = coluna(amostra);
     QVERIFY(!textos.isEmpty());
-    int achados = 0;
+    qsizetype achados = 0;
     const QList<TCampoDef> datas{{QStringLiteral("dtValidadeMinimaEntrada"), TTipoCampo::DataHora},
                                 {QStringLiteral("dtValidadeMinimaSaida"), TTipoCampo::DataHora}};
     for (const QString &lido : textos) {
@@ -321,7 +321,7 @@ void tst_consultasarmazem::produto()
         ++achados;
     }
     // Both sides finding nothing would hide a fault both share.
-    QCOMPARE(achados == textos.size(), acha);
+    QCOMPARE(achados, acha ? textos.size() : qsizetype(0));
 }
 
 void tst_consultasarmazem::endereco_data()
@@ -348,7 +348,7 @@ void tst_consultasarmazem::endereco()
     QFETCH(bool, acha);
     const QStringList pares = coluna(amostra);
     QVERIFY(!pares.isEmpty());
-    int achados = 0;
+    qsizetype achados = 0;
     for (const QString &par : pares) {
         const int codigo = par.section(QLatin1Char('|'), 0, 0).toInt();
         const QString nome = par.section(QLatin1Char('|'), 1);
@@ -368,7 +368,7 @@ void tst_consultasarmazem::endereco()
         QCOMPARE(retrato(*novo), retratoEndereco(antigo));
         ++achados;
     }
-    QCOMPARE(achados == pares.size(), acha);
+    QCOMPARE(achados, acha ? pares.size() : qsizetype(0));
 }
 
 void tst_consultasarmazem::consultaEstoque_data()

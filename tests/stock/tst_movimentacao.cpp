@@ -6,6 +6,7 @@
 #include "movimentacao.h"
 #include "transacao.h"
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
@@ -391,6 +392,8 @@ void tst_movimentacao::reservaEmCursoSeguraOMovimento()
     QSemaphore reservado;
     const QStringList r = EmTerminais(banco.config(), 2, [&](int t) {
         if (t == 0) {
+            // Released whatever happens, so the other terminal never waits forever.
+            const auto liberar = qScopeGuard([&] { reservado.release(); });
             EmTransacaoPropria([&] {
                 TEstoqueReserva::InserirReservaLote(8, TEstoqueTipo::ReservaPicking, 101, 1, 50,
                                                     TEstoqueReservaMotivo::ReposicaoPicking, 0);
@@ -399,7 +402,8 @@ void tst_movimentacao::reservaEmCursoSeguraOMovimento()
                 QThread::msleep(300);
             });
         } else {
-            reservado.acquire();
+            if (!reservado.tryAcquire(1, 30000))
+                throw EColetor(QStringLiteral("a reserva não chegou"));
             if (segregar)
                 TEstoqueSegregado::SalvarMovimentacao(TEstoqueSegregado::Inserir, 101, QStringLiteral("teste"), 50, 1, 1);
             else

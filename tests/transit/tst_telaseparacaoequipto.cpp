@@ -426,7 +426,11 @@ void tst_telaseparacaoequipto::f4CorteExigePermissao()
         QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolumeProduto where CdUsuario is not null")), 0);
         return;
     }
-    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F4);
+    // F3, the count emptied: F4 still cuts from the two units held.
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->clear();
+    QTest::keyClick(m_tela->EdtQtde, Qt::Key_F4);
     QVERIFY(m_tela->PanelF4->isVisible());
     QCOMPARE(m_tela->LblCorte->text(), QStringLiteral("Deseja efetivar o corte de  3 Unidades?"));
     QTest::mouseClick(m_tela->btnCancelCorte, Qt::LeftButton);

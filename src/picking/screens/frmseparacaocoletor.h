@@ -171,6 +171,9 @@ private:
     bool vForcarBeep = false;
     bool vBeepLote = false;
     qint64 vCorteProduto = 0;
+    // Set once the item's transaction has committed: what fails after it
+    // (the next item, closing the box) must not be undone on the screen.
+    bool vItemGravado = false;
     bool vF3Press = false;
     bool F3Autor = false;
     bool vAberto = false;

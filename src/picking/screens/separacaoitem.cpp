@@ -228,6 +228,8 @@ void TFrmSeparacaoColetor::Escanear(bool doCampoQuantidade)
         try {
             FinalizarItem();
         } catch (const EColetor &) {
+            if (vItemGravado)
+                throw;
             // Nothing of this scan was written: the count is what it was,
             // so scanning the unit again counts it once.
             if (umaUnidade)
@@ -314,6 +316,8 @@ void TFrmSeparacaoColetor::ContarUnidadeDoLote(const std::optional<TLeituraGS1> 
         try {
             ProximoLote();
         } catch (const EColetor &) {
+            if (vItemGravado)
+                throw;
             // The item was not written: this unit is scanned again.
             EdtQtde->setText(QString::number(Quantidade() - 1));
             CdsVolumeLote->setValor(u"QtdSep", CdsVolumeLote->asInteger(u"QtdSep") - 1);
@@ -333,6 +337,8 @@ void TFrmSeparacaoColetor::ProximoLote()
         try {
             FinalizarItem();
         } catch (const EColetor &) {
+            if (vItemGravado)
+                throw;
             // Nothing of the item was written: back on its last lot, whose
             // scan (or cut) finishes the item when repeated.
             CdsVolumeLote->setRecNo(CdsVolumeLote->recordCount() - 1);
@@ -377,6 +383,7 @@ void TFrmSeparacaoColetor::FinalizarItem()
     const bool ultimo = CdsItensVolume->recNo() >= CdsItensVolume->recordCount() - 1;
     const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
     const qint64 separada = Quantidade();
+    vItemGravado = false;
     // One transaction per item: the work list, the product line, its lots
     // and the binding's last address are written together or not at all.
     EmTransacaoPropria([&] {
@@ -390,6 +397,7 @@ void TFrmSeparacaoColetor::FinalizarItem()
             TSeparacao::ActuaItemSeparation(ObjSeparacaoCaixa->IdSeparacao(),
                                             static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco")));
     });
+    vItemGravado = true;
     LastAddress = CdsItensVolume->asString(u"NmEndereco");
     vUltimoCdEndereco = static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco"));
     if (curto) {

@@ -66,7 +66,10 @@ void TFrmSeparacaoColetor::EdtQtdLoteEnter()
         EdtQtdLote->selectAll();
         throw EColetor(QStringLiteral("Qtde de Apanhe inválida."));
     }
-    EdtQtde->setText(QString::number(Quantidade() + v - CdsVolumeLote->asInteger(u"QtdSep")));
+    const QString qtdeAntes = EdtQtde->text();
+    const qint64 sepAntes = CdsVolumeLote->asInteger(u"QtdSep");
+    const qint64 corteAntes = CdsVolumeLote->asInteger(u"QtdCorte");
+    EdtQtde->setText(QString::number(Quantidade() + v - sepAntes));
     CdsVolumeLote->setValor(u"QtdSep", v);
     CdsVolumeLote->setValor(u"QtdCorte", 0);
     EdtQtdLote->hide();
@@ -75,7 +78,18 @@ void TFrmSeparacaoColetor::EdtQtdLoteEnter()
         EdtLote->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ProximoLote();
+    try {
+        ProximoLote();
+    } catch (const EColetor &) {
+        if (vItemGravado)
+            throw;
+        // The item was not written: the lot's count is what it was.
+        EdtQtde->setText(qtdeAntes);
+        CdsVolumeLote->setValor(u"QtdSep", sepAntes);
+        CdsVolumeLote->setValor(u"QtdCorte", corteAntes);
+        AtualizarRotulosLote();
+        throw;
+    }
 }
 
 void TFrmSeparacaoColetor::TeclaF4()
@@ -83,6 +97,11 @@ void TFrmSeparacaoColetor::TeclaF4()
     if (!vAberto || !EdtQtde->isVisible() || PgcPrincipal->currentWidget() != TabConferencia)
         return;
     F3Autor = false;
+    // A count emptied after F3 is none: the cut starts from the held one.
+    if (Quantidade() < 0) {
+        EdtQtde->setText(QString::number(vForcarBeep ? CdsItensVolume->asInteger(u"QtSeparada") : Solicitado()));
+        EdtQtde->setReadOnly(true);
+    }
     if (vBeepLote && EdtLote->isEnabled() && !CdsVolumeLote->eof()) {
         LblCorte->setText(QStringLiteral("Deseja efetivar o corte de  ")
                           + QString::number(CdsVolumeLote->asInteger(u"Qtde") - CdsVolumeLote->asInteger(u"QtdSep"))
@@ -125,6 +144,8 @@ void TFrmSeparacaoColetor::AplicarCorte()
         try {
             ProximoLote();
         } catch (const EColetor &) {
+            if (vItemGravado)
+                throw;
             // The item was not written: the cut is asked again.
             vCorteProduto -= falta;
             CdsVolumeLote->setValor(u"QtdCorte", 0);

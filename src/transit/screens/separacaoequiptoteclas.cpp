@@ -44,6 +44,12 @@ void TFrmSeparacaoEquiptoTransitavelColetor::TeclaF4()
     if (!TeclaLivre() || !EdtQtde->isVisible())
         return;
     ValidarPermissao(FuncaoCorte);
+    // A count emptied after F3 is none: the cut starts from the held one.
+    if (Quantidade() < 0) {
+        EdtQtde->setText(vForcarBeep ? CdsItensVolume->asString(u"QtSeparada") : QStringLiteral("0"));
+        EdtQtde->setReadOnly(true);
+        EdtQtde->setEnabled(false);
+    }
     LblCorte->setText(QStringLiteral("Deseja efetivar o corte de  ") + QString::number(Solicitado() - Quantidade())
                       + QStringLiteral(" Unidades?"));
     MostrarSobreposto(this, PanelF4, 50);
