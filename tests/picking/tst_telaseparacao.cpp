@@ -75,6 +75,13 @@ private:
     void caixaEVolume(const QString &caixa, const QString &volume);
     void conferencia();
     void volumeControlado(const QList<int> &funcoes = {});
+    // Volume 40: 3 Soro, every unit scanned; the screen open on it.
+    void soroUnidadePorUnidade(const QList<int> &funcoes = {});
+    // Its product line: "Separado|QtCorte".
+    QStringList soroSeparadoECortado() const
+    {
+        return LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40"));
+    }
     // Both units taken, the volume picked.
     void volumeControladoSeparado();
     QString ultimo() const { return m_mensagens->ultimoTexto(); }
@@ -291,6 +298,14 @@ void tst_telaseparacao::caixaSemNumeroRetomadaPelaChave()
     escanear(m_tela->EdtCdCaixa, chave);
     QTRY_COMPARE(m_tela->LblProduto2->text(), QStringLiteral("1003 Soro"));
     QCOMPARE(m_tela->EdtCdCaixa->text(), chave);
+}
+
+void tst_telaseparacao::soroUnidadePorUnidade(const QList<int> &funcoes)
+{
+    F::parametro(*m_banco, 7, QStringLiteral("Forçar Beepagem de Produto Individual"), QStringLiteral("1"));
+    F::volume(*m_banco, 40, 2, 2, {{1003, 3, 1}});
+    abrirTela(funcoes);
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("40"));
 }
 
 // Volume 30: two units of the controlled Amoxicilina (lot A1, expiring
@@ -537,18 +552,14 @@ void tst_telaseparacao::beepForcadoTerminaNaUltimaLeitura()
     }
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
     QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
-    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),
-             QStringList(QStringLiteral("3|0")));
+    QCOMPARE(soroSeparadoECortado(), QStringList(QStringLiteral("3|0")));
 }
 
 // The database refuses the second unit's count: the scan is told, the count
 // stays at one, and the same unit scanned again counts once.
 void tst_telaseparacao::unidadeNaoGravadaContaUmaVez()
 {
-    F::parametro(*m_banco, 7, QStringLiteral("Forçar Beepagem de Produto Individual"), QStringLiteral("1"));
-    F::volume(*m_banco, 40, 2, 2, {{1003, 3, 1}});
-    abrirTela();
-    caixaEVolume(QStringLiteral("50"), QStringLiteral("40"));
+    soroUnidadePorUnidade();
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
     m_banco->recusarAtualizacao(QStringLiteral("TbSeparacaoVolumePrd"), QStringLiteral("NEW.QtSeparada = 2"));
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
@@ -561,34 +572,26 @@ void tst_telaseparacao::unidadeNaoGravadaContaUmaVez()
     QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("2"));
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
     QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
-    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),
-             QStringList(QStringLiteral("3|0")));
+    QCOMPARE(soroSeparadoECortado(), QStringList(QStringLiteral("3|0")));
 }
 
 // The last item is saved, then closing the box fails: the screen keeps the
 // saved count and shows why the box is still open.
 void tst_telaseparacao::falhaDepoisDoItemGravado()
 {
-    F::parametro(*m_banco, 7, QStringLiteral("Forçar Beepagem de Produto Individual"), QStringLiteral("1"));
-    F::volume(*m_banco, 40, 2, 2, {{1003, 3, 1}});
-    abrirTela();
-    caixaEVolume(QStringLiteral("50"), QStringLiteral("40"));
+    soroUnidadePorUnidade();
     m_banco->recusarAtualizacao(QStringLiteral("TbSeparacaoCaixa"), QStringLiteral("NEW.Status = 1"));
     for (int n = 0; n < 3; ++n)
         escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
     QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
-    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),
-             QStringList(QStringLiteral("3|0")));
+    QCOMPARE(soroSeparadoECortado(), QStringList(QStringLiteral("3|0")));
     QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("3"));
 }
 
 // F3, the count emptied, then F4: the cut is what the held count lacks.
 void tst_telaseparacao::corteComQuantidadeApagada()
 {
-    F::parametro(*m_banco, 7, QStringLiteral("Forçar Beepagem de Produto Individual"), QStringLiteral("1"));
-    F::volume(*m_banco, 40, 2, 2, {{1003, 3, 1}});
-    abrirTela({TFrmSeparacaoColetor::FuncaoCorte});
-    caixaEVolume(QStringLiteral("50"), QStringLiteral("40"));
+    soroUnidadePorUnidade({TFrmSeparacaoColetor::FuncaoCorte});
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
     QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
@@ -598,8 +601,7 @@ void tst_telaseparacao::corteComQuantidadeApagada()
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->btnOk);
     QTest::keyClick(m_tela->btnOk, Qt::Key_Return);
     QTRY_COMPARE(ultimo(), QStringLiteral("Processo Concluído."));
-    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 40")),
-             QStringList(QStringLiteral("1|2")));
+    QCOMPARE(soroSeparadoECortado(), QStringList(QStringLiteral("1|2")));
 }
 
 void tst_telaseparacao::contagemAlemDaSolicitadaMantida()
