@@ -30,13 +30,6 @@ inline QTableView *CriarGrade(QWidget *pai, const QString &nome)
     return grade;
 }
 
-inline QLineEdit *Campo(QWidget *pai, const QString &nome)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    return e;
-}
-
 inline QPushButton *Botao(const QString &texto, QWidget *pai, const QString &nome)
 {
     auto *b = new QPushButton(texto, pai);

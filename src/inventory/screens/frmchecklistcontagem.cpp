@@ -84,7 +84,7 @@ void TFrmCheckListContagem::CriarLista()
 {
     TabCheckList = new QWidget(PgcCheckList);
     TabCheckList->setObjectName(QStringLiteral("TabCheckList"));
-    EdtIdChecklist = Campo(TabCheckList, QStringLiteral("EdtIdChecklist"));
+    EdtIdChecklist = CampoNomeado(TabCheckList, QStringLiteral("EdtIdChecklist"));
     FiltrarDigitos(EdtIdChecklist);
     CdsListaCheckList = new TMemTable(this);
     CdsListaCheckList->setObjectName(QStringLiteral("CdsListaCheckList"));
@@ -138,9 +138,9 @@ void TFrmCheckListContagem::CriarConferencia()
     TabContagem = new QWidget(pgcConferencia);
     TabContagem->setObjectName(QStringLiteral("TabContagem"));
     // Created in Enter order.
-    EdtCodigo1 = Campo(TabContagem, QStringLiteral("EdtCodigo1"));
+    EdtCodigo1 = CampoNomeado(TabContagem, QStringLiteral("EdtCodigo1"));
     FiltrarDigitos(EdtCodigo1);
-    EdtCodigo2 = Campo(TabContagem, QStringLiteral("EdtCodigo2"));
+    EdtCodigo2 = CampoNomeado(TabContagem, QStringLiteral("EdtCodigo2"));
     Maiusculas(EdtCodigo2);
     CbLote = new QComboBox(TabContagem);
     CbLote->setObjectName(QStringLiteral("CbLote"));
@@ -149,9 +149,9 @@ void TFrmCheckListContagem::CriarConferencia()
     CbLote->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CbLote->setMinimumContentsLength(8);
     Maiusculas(CbLote->lineEdit());
-    EdtDtFabricacao = Campo(TabContagem, QStringLiteral("EdtDtFabricacao"));
-    EdtDtVencimento = Campo(TabContagem, QStringLiteral("EdtDtVencimento"));
-    EdtQuantidade = Campo(TabContagem, QStringLiteral("EdtQuantidade"));
+    EdtDtFabricacao = CampoNomeado(TabContagem, QStringLiteral("EdtDtFabricacao"));
+    EdtDtVencimento = CampoNomeado(TabContagem, QStringLiteral("EdtDtVencimento"));
+    EdtQuantidade = CampoNomeado(TabContagem, QStringLiteral("EdtQuantidade"));
     EdtQuantidade->setAlignment(Qt::AlignRight);
     // A count: no sign, no letters (an empty field still counts 0).
     FiltrarDigitos(EdtQuantidade);

@@ -105,7 +105,7 @@ void TFrmInventarioColetor::CriarLista()
 {
     TabInventario = new QWidget(PgcInventario);
     TabInventario->setObjectName(QStringLiteral("TabInventario"));
-    EdtNrInventario = Campo(TabInventario, QStringLiteral("EdtNrInventario"));
+    EdtNrInventario = CampoNomeado(TabInventario, QStringLiteral("EdtNrInventario"));
     FiltrarDigitos(EdtNrInventario);
     CdsListaInventario = new TMemTable(this);
     CdsListaInventario->setObjectName(QStringLiteral("CdsListaInventario"));
@@ -156,15 +156,15 @@ void TFrmInventarioColetor::CriarContagem()
     pgDados = new QWidget(pgcContagem);
     pgDados->setObjectName(QStringLiteral("pgDados"));
     // Created in Enter order.
-    edtCodigo1 = Campo(pgDados, QStringLiteral("edtCodigo1"));
+    edtCodigo1 = CampoNomeado(pgDados, QStringLiteral("edtCodigo1"));
     FiltrarDigitos(edtCodigo1);
-    edtCodigo2 = Campo(pgDados, QStringLiteral("edtCodigo2"));
+    edtCodigo2 = CampoNomeado(pgDados, QStringLiteral("edtCodigo2"));
     Maiusculas(edtCodigo2);
-    edtLote = Campo(pgDados, QStringLiteral("edtLote"));
+    edtLote = CampoNomeado(pgDados, QStringLiteral("edtLote"));
     Maiusculas(edtLote);
-    EdtDtFabricacao = Campo(pgDados, QStringLiteral("EdtDtFabricacao"));
-    EdtDtVencimento = Campo(pgDados, QStringLiteral("EdtDtVencimento"));
-    EdtQuantidade = Campo(pgDados, QStringLiteral("EdtQuantidade"));
+    EdtDtFabricacao = CampoNomeado(pgDados, QStringLiteral("EdtDtFabricacao"));
+    EdtDtVencimento = CampoNomeado(pgDados, QStringLiteral("EdtDtVencimento"));
+    EdtQuantidade = CampoNomeado(pgDados, QStringLiteral("EdtQuantidade"));
     EdtQuantidade->setAlignment(Qt::AlignRight);
     QFont negrito = EdtQuantidade->font();
     negrito.setBold(true);

@@ -13,17 +13,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-QLineEdit *CampoSeparacao(QWidget *pai, const QString &nome, bool somenteLeitura)
-{
-    auto *edit = new QLineEdit(pai);
-    edit->setObjectName(nome);
-    if (somenteLeitura) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-    }
-    return edit;
-}
-
 QLabel *TextoSeparacao(QWidget *pai, const QString &nome, const QString &texto)
 {
     auto *l = new QLabel(texto, pai);

@@ -14,9 +14,6 @@ class QVBoxLayout;
 // The pieces the picking screens share: the single-volume screen and the
 // consolidated one show an item the same way.
 
-// An edit of the picking screens; a read-only one takes no focus, so the
-// Enter chain skips it.
-QLineEdit *CampoSeparacao(QWidget *pai, const QString &nome, bool somenteLeitura = false);
 QLabel *TextoSeparacao(QWidget *pai, const QString &nome, const QString &texto = QString());
 QPushButton *BotaoSeparacao(QWidget *pai, const QString &nome, const QString &texto);
 // The item's address: bold, centred, in a panel.

@@ -67,11 +67,11 @@ TFrmAjusteLoteConfColetor::TFrmAjusteLoteConfColetor(QWidget *parent) : TfrmPadr
 
     auto *cabecalho = new QWidget(this);
     cabecalho->setObjectName(QStringLiteral("Panel1"));
-    EdtCdProduto = CampoSeparacao(cabecalho, QStringLiteral("EdtCdProduto"), true);
+    EdtCdProduto = CampoNomeado(cabecalho, QStringLiteral("EdtCdProduto"), true);
     LblProduto = new QLabel(QStringLiteral("..."), cabecalho);
     LblProduto->setObjectName(QStringLiteral("LblProduto"));
-    EdtEmbalagem = CampoSeparacao(cabecalho, QStringLiteral("EdtEmbalagem"), true);
-    EdtQtdeProd = CampoSeparacao(cabecalho, QStringLiteral("EdtQtdeProd"), true);
+    EdtEmbalagem = CampoNomeado(cabecalho, QStringLiteral("EdtEmbalagem"), true);
+    EdtQtdeProd = CampoNomeado(cabecalho, QStringLiteral("EdtQtdeProd"), true);
     for (QLineEdit *e : {EdtCdProduto, EdtEmbalagem, EdtQtdeProd})
         e->setMinimumWidth(30);
     auto *gc = new QGridLayout(cabecalho);
@@ -93,8 +93,8 @@ TFrmAjusteLoteConfColetor::TFrmAjusteLoteConfColetor(QWidget *parent) : TfrmPadr
 
     CbLote = new QComboBox(this);
     CbLote->setObjectName(QStringLiteral("CbLote"));
-    EdtVencimento = CampoSeparacao(this, QStringLiteral("EdtVencimento"), true);
-    EdtQtdeLote = CampoSeparacao(this, QStringLiteral("EdtQtdeLote"), false);
+    EdtVencimento = CampoNomeado(this, QStringLiteral("EdtVencimento"), true);
+    EdtQtdeLote = CampoNomeado(this, QStringLiteral("EdtQtdeLote"), false);
     FiltrarDigitos(EdtQtdeLote);
     btnInserir = new QPushButton(QStringLiteral("+"), this);
     btnInserir->setObjectName(QStringLiteral("btnInserir"));

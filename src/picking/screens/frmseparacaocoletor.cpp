@@ -97,15 +97,15 @@ void TFrmSeparacaoColetor::CriarSeparacao()
 {
     tabSeparacao = new QWidget(PgcPrincipal);
     tabSeparacao->setObjectName(QStringLiteral("tabSeparacao"));
-    EdtCdCaixa = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdCaixa"));
+    EdtCdCaixa = CampoNomeado(tabSeparacao, QStringLiteral("EdtCdCaixa"));
     btnPesqCaixa = BotaoSeparacao(tabSeparacao, QStringLiteral("btnPesqCaixa"), QStringLiteral("..."));
-    EdtCdVolume = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdVolume"));
+    EdtCdVolume = CampoNomeado(tabSeparacao, QStringLiteral("EdtCdVolume"));
     BtnPesqVolume = BotaoSeparacao(tabSeparacao, QStringLiteral("BtnPesqVolume"), QStringLiteral("..."));
     for (QPushButton *b : {btnPesqCaixa, BtnPesqVolume}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedWidth(24);
     }
-    EdtEndereco = CampoSeparacao(tabSeparacao, QStringLiteral("EdtEndereco"));
+    EdtEndereco = CampoNomeado(tabSeparacao, QStringLiteral("EdtEndereco"));
     EdtEndereco->setAlignment(Qt::AlignCenter);
     Maiusculas(EdtEndereco);
     LblCliente = TextoSeparacao(tabSeparacao, QStringLiteral("LblCliente"));
@@ -140,14 +140,14 @@ void TFrmSeparacaoColetor::CriarConferencia()
     Panel2 = PainelEndereco(TabConferencia, QStringLiteral("Panel2"), 2);
     LblProduto2 = TextoSeparacao(TabConferencia, QStringLiteral("LblProduto2"));
     LblProduto2->setWordWrap(true);
-    EdtQtdSolicitada = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
-    EdtQtde = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtde"));
+    EdtQtdSolicitada = CampoNomeado(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
+    EdtQtde = CampoNomeado(TabConferencia, QStringLiteral("EdtQtde"));
     EdtQtde->setReadOnly(true);
     FiltrarDigitos(EdtQtde);
-    EdtUnid = CampoSeparacao(TabConferencia, QStringLiteral("EdtUnid"), true);
-    EdtCodBarra = CampoSeparacao(TabConferencia, QStringLiteral("EdtCodBarra"));
-    EdtLote = CampoSeparacao(TabConferencia, QStringLiteral("EdtLote"));
-    EdtQtdLote = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtdLote"));
+    EdtUnid = CampoNomeado(TabConferencia, QStringLiteral("EdtUnid"), true);
+    EdtCodBarra = CampoNomeado(TabConferencia, QStringLiteral("EdtCodBarra"));
+    EdtLote = CampoNomeado(TabConferencia, QStringLiteral("EdtLote"));
+    EdtQtdLote = CampoNomeado(TabConferencia, QStringLiteral("EdtQtdLote"));
     FiltrarDigitos(EdtQtdLote);
     EdtQtdLote->hide();
     EdtQtdLote->setMinimumWidth(30);
@@ -225,9 +225,9 @@ void TFrmSeparacaoColetor::CriarAutorizacao()
 {
     TabAutorizacao = new QWidget(PgcPrincipal);
     TabAutorizacao->setObjectName(QStringLiteral("TabAutorizacao"));
-    edtCdUsuarioAut = CampoSeparacao(TabAutorizacao, QStringLiteral("edtCdUsuarioAut"));
+    edtCdUsuarioAut = CampoNomeado(TabAutorizacao, QStringLiteral("edtCdUsuarioAut"));
     FiltrarDigitos(edtCdUsuarioAut);
-    edtSenhaAut = CampoSeparacao(TabAutorizacao, QStringLiteral("edtSenhaAut"));
+    edtSenhaAut = CampoNomeado(TabAutorizacao, QStringLiteral("edtSenhaAut"));
     edtSenhaAut->setEchoMode(QLineEdit::Password);
     BtnAutorizar = BotaoSeparacao(TabAutorizacao, QStringLiteral("BtnAutorizar"), QStringLiteral("Autorizar"));
     BtnCancelAutor = BotaoSeparacao(TabAutorizacao, QStringLiteral("BtnCancelAutor"), QStringLiteral("Cancelar"));

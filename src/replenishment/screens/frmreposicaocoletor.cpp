@@ -37,17 +37,6 @@ const QString MsgQuantidadeMaxima = QStringLiteral("Quantidade inválida! Máxim
 const QColor CorParcial(255, 255, 168);
 const QColor CorAtendido(174, 255, 174);
 
-QLineEdit *Campo(QWidget *pai, const QString &nome, bool somenteLeitura = false)
-{
-    auto *edit = new QLineEdit(pai);
-    edit->setObjectName(nome);
-    if (somenteLeitura) {
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-    }
-    return edit;
-}
-
 // A count typed into a quantity edit; anything else counts 0.
 int Contagem(const QLineEdit *edit)
 {
@@ -97,7 +86,7 @@ void TFrmReposicaoColetor::CriarPesquisa()
 {
     TbPesquisa = new QWidget(PgcReposicao);
     TbPesquisa->setObjectName(QStringLiteral("TbPesquisa"));
-    EdtReposicao = Campo(TbPesquisa, QStringLiteral("EdtReposicao"));
+    EdtReposicao = CampoNomeado(TbPesquisa, QStringLiteral("EdtReposicao"));
     FiltrarDigitos(EdtReposicao);
 
     CdsPesqReposicao = new TMemTable(this);
@@ -145,20 +134,20 @@ void TFrmReposicaoColetor::CriarReposicao()
     TbReposicao = new QWidget(PgcReposicao);
     TbReposicao->setObjectName(QStringLiteral("TbReposicao"));
 
-    EdtCdProduto = Campo(TbReposicao, QStringLiteral("EdtCdProduto"), true);
-    EdtPicking = Campo(TbReposicao, QStringLiteral("EdtPicking"), true);
+    EdtCdProduto = CampoNomeado(TbReposicao, QStringLiteral("EdtCdProduto"), true);
+    EdtPicking = CampoNomeado(TbReposicao, QStringLiteral("EdtPicking"), true);
     LblProduto = new QLabel(TbReposicao);
     LblProduto->setObjectName(QStringLiteral("LblProduto"));
     LblEndereco = new QLabel(TbReposicao);
     LblEndereco->setObjectName(QStringLiteral("LblEndereco"));
-    EdtEstoqDisp = Campo(TbReposicao, QStringLiteral("EdtEstoqDisp"), true);
+    EdtEstoqDisp = CampoNomeado(TbReposicao, QStringLiteral("EdtEstoqDisp"), true);
     CbTpEstoque = new QComboBox(TbReposicao);
     CbTpEstoque->setObjectName(QStringLiteral("CbTpEstoque"));
     CbTpEstoque->addItems({AreaDeEspera, Producao});
     CbTpEstoque->setEnabled(false);
     CbTpEstoque->setFocusPolicy(Qt::NoFocus);
-    EdtQtRep = Campo(TbReposicao, QStringLiteral("EdtQtRep"), true);
-    EdtEstPick = Campo(TbReposicao, QStringLiteral("EdtEstPick"), true);
+    EdtQtRep = CampoNomeado(TbReposicao, QStringLiteral("EdtQtRep"), true);
+    EdtEstPick = CampoNomeado(TbReposicao, QStringLiteral("EdtEstPick"), true);
 
     // Compact: the collector's screen is 273 by 260.
     CbTpEstoque->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -184,9 +173,9 @@ void TFrmReposicaoColetor::CriarReposicao()
     painel->addWidget(EdtEstPick, 3, 5);
 
     auto *confirmacao = new QGroupBox(QStringLiteral("Confirmação da Coleta"), TbReposicao);
-    EdtEndereco = Campo(confirmacao, QStringLiteral("EdtEndereco"));
+    EdtEndereco = CampoNomeado(confirmacao, QStringLiteral("EdtEndereco"));
     Maiusculas(EdtEndereco);
-    EdtProduto = Campo(confirmacao, QStringLiteral("EdtProduto"));
+    EdtProduto = CampoNomeado(confirmacao, QStringLiteral("EdtProduto"));
     Maiusculas(EdtProduto);
     BtnSair = new QPushButton(QStringLiteral("Sair"), confirmacao);
     BtnSair->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
@@ -204,13 +193,13 @@ void TFrmReposicaoColetor::CriarReposicao()
 
     PnlDigReposicao = new QWidget(TbReposicao);
     PnlDigReposicao->setObjectName(QStringLiteral("PnlDigReposicao"));
-    EdtLote = Campo(PnlDigReposicao, QStringLiteral("EdtLote"), true);
-    EdtDtVencto = Campo(PnlDigReposicao, QStringLiteral("EdtDtVencto"), true);
-    EdtQtdCaixa = Campo(PnlDigReposicao, QStringLiteral("EdtQtdCaixa"));
+    EdtLote = CampoNomeado(PnlDigReposicao, QStringLiteral("EdtLote"), true);
+    EdtDtVencto = CampoNomeado(PnlDigReposicao, QStringLiteral("EdtDtVencto"), true);
+    EdtQtdCaixa = CampoNomeado(PnlDigReposicao, QStringLiteral("EdtQtdCaixa"));
     FiltrarDigitos(EdtQtdCaixa);
-    EdtQtUnidade = Campo(PnlDigReposicao, QStringLiteral("EdtQtUnidade"));
+    EdtQtUnidade = CampoNomeado(PnlDigReposicao, QStringLiteral("EdtQtUnidade"));
     FiltrarDigitos(EdtQtUnidade);
-    EdtUnReposta = Campo(PnlDigReposicao, QStringLiteral("EdtUnReposta"), true);
+    EdtUnReposta = CampoNomeado(PnlDigReposicao, QStringLiteral("EdtUnReposta"), true);
     btnInserirLote = new QPushButton(QStringLiteral("Gravar"), PnlDigReposicao);
     btnInserirLote->setMinimumWidth(40);
     btnInserirLote->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);

@@ -55,3 +55,14 @@ QLabel *Rotulo(const QString &texto, QWidget *campo, QWidget *pai)
     rotulo->setBuddy(campo);
     return rotulo;
 }
+
+QLineEdit *CampoNomeado(QWidget *pai, const QString &nome, bool somenteLeitura)
+{
+    auto *edit = new QLineEdit(pai);
+    edit->setObjectName(nome);
+    if (somenteLeitura) {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+    }
+    return edit;
+}

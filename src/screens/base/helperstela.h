@@ -41,3 +41,7 @@ void ComErro(F &&f)
 
 // A caption for a field (the field is its buddy).
 QLabel *Rotulo(const QString &texto, QWidget *campo, QWidget *pai);
+
+// A line edit with its object name (tests and pictures find it by name);
+// a read-only one never takes the focus.
+QLineEdit *CampoNomeado(QWidget *pai, const QString &nome, bool somenteLeitura = false);

@@ -90,10 +90,10 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSelecao()
 {
     tabSeparacao = new QWidget(PgcPrincipal);
     tabSeparacao->setObjectName(QStringLiteral("tabSeparacao"));
-    EdtCdEquipto = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdEquipto"));
-    LabeledEdit1 = CampoSeparacao(tabSeparacao, QStringLiteral("LabeledEdit1"));
+    EdtCdEquipto = CampoNomeado(tabSeparacao, QStringLiteral("EdtCdEquipto"));
+    LabeledEdit1 = CampoNomeado(tabSeparacao, QStringLiteral("LabeledEdit1"));
     // Kept from the single-volume screen's layout, without a use here.
-    EdtCdVolume = CampoSeparacao(tabSeparacao, QStringLiteral("EdtCdVolume"));
+    EdtCdVolume = CampoNomeado(tabSeparacao, QStringLiteral("EdtCdVolume"));
     BtnPesqVolume = BotaoSeparacao(tabSeparacao, QStringLiteral("BtnPesqVolume"), QStringLiteral("..."));
     BitBtn1 = BotaoSeparacao(tabSeparacao, QStringLiteral("BitBtn1"), QString());
     for (QWidget *w : {static_cast<QWidget *>(EdtCdVolume), static_cast<QWidget *>(BtnPesqVolume),
@@ -123,18 +123,18 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSeparacao()
     LblProduto2->setWordWrap(true);
     Label7 = TextoSeparacao(TabConferencia, QStringLiteral("Label7"));
     Label7->setStyleSheet(QStringLiteral("color: #606060"));
-    EdtQtdSolicitada = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
-    EdtQtde = CampoSeparacao(TabConferencia, QStringLiteral("EdtQtde"));
+    EdtQtdSolicitada = CampoNomeado(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
+    EdtQtde = CampoNomeado(TabConferencia, QStringLiteral("EdtQtde"));
     FiltrarDigitos(EdtQtde);
-    EdtUnid = CampoSeparacao(TabConferencia, QStringLiteral("EdtUnid"), true);
+    EdtUnid = CampoNomeado(TabConferencia, QStringLiteral("EdtUnid"), true);
     EdtUnid->setEnabled(false);
     for (QLineEdit *e : {EdtQtdSolicitada, EdtQtde})
         e->setAlignment(Qt::AlignRight);
-    EdtCodBarra = CampoSeparacao(TabConferencia, QStringLiteral("EdtCodBarra"));
-    EdtPosicao = CampoSeparacao(TabConferencia, QStringLiteral("EdtPosicao"), true);
+    EdtCodBarra = CampoNomeado(TabConferencia, QStringLiteral("EdtCodBarra"));
+    EdtPosicao = CampoNomeado(TabConferencia, QStringLiteral("EdtPosicao"), true);
     EdtPosicao->setAlignment(Qt::AlignCenter);
     EdtPosicao->setMaximumWidth(48);
-    EdtCdCaixa = CampoSeparacao(TabConferencia, QStringLiteral("EdtCdCaixa"), true);
+    EdtCdCaixa = CampoNomeado(TabConferencia, QStringLiteral("EdtCdCaixa"), true);
     EdtCdCaixa->hide();
     LblF3 = TextoSeparacao(TabConferencia, QStringLiteral("LblF3"));
     LblF4 = TextoSeparacao(TabConferencia, QStringLiteral("LblF4"), QStringLiteral("F4 Corte"));
@@ -192,7 +192,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarPaineis()
     LblCaixabeep->setFrameShape(QFrame::NoFrame);
     LblCliente = TextoSeparacao(PnlCaixaBeep, QStringLiteral("LblCliente"), QStringLiteral("..."));
     LblCliente->setWordWrap(true);
-    EdtCaixaBeep = CampoSeparacao(PnlCaixaBeep, QStringLiteral("EdtCaixaBeep"));
+    EdtCaixaBeep = CampoNomeado(PnlCaixaBeep, QStringLiteral("EdtCaixaBeep"));
     EdtCaixaBeep->setAlignment(Qt::AlignCenter);
     for (QWidget *w : {static_cast<QWidget *>(titulo), static_cast<QWidget *>(LblCaixabeep),
                        static_cast<QWidget *>(LblCliente), static_cast<QWidget *>(EdtCaixaBeep)})
