@@ -122,6 +122,18 @@ void MostrarSobreposto(QWidget *tela, QWidget *painel, int topo)
     painel->raise();
 }
 
+qint64 ContagemDoCampo(const QLineEdit *campo)
+{
+    bool ok = false;
+    const qint64 v = campo->text().trimmed().toLongLong(&ok);
+    return ok ? v : -1;
+}
+
+qint64 NumeroSolicitado(const QString &qtSolicitada)
+{
+    return qtSolicitada.section(QLatin1Char(' '), 0, 0).toLongLong();
+}
+
 bool LidoEhProduto(const QString &lido, qint64 cdProduto)
 {
     try {

@@ -33,25 +33,16 @@ QString LoteLido(QString texto)
     return texto.trimmed().toUpper();
 }
 
-// -1 when the field holds no count: empty, or more digits than a count has
-// (a label scanned there by habit, its letters filtered out).
-qint64 Numero(const QLineEdit *e)
-{
-    bool ok = false;
-    const qint64 v = e->text().trimmed().toLongLong(&ok);
-    return ok ? v : -1;
-}
-
 } // namespace
 
 qint64 TFrmSeparacaoColetor::Solicitado() const
 {
-    return CdsItensVolume->asString(u"QtSolicitada").section(QLatin1Char(' '), 0, 0).toLongLong();
+    return NumeroSolicitado(CdsItensVolume->asString(u"QtSolicitada"));
 }
 
 qint64 TFrmSeparacaoColetor::Quantidade() const
 {
-    return Numero(EdtQtde);
+    return ContagemDoCampo(EdtQtde);
 }
 
 void TFrmSeparacaoColetor::TocarSom(const QString &nome)
@@ -193,9 +184,9 @@ void TFrmSeparacaoColetor::Escanear(bool doCampoQuantidade)
     }
     if (vBeepLote) {
         PosicionarLotePendente();
+        const std::optional<TLeituraGS1> etiqueta = LerGS1Coletor(lido);
         // A label names the first unit's lot too. It is checked before the
         // step changes: a wrong lot leaves the product step as it was.
-        const std::optional<TLeituraGS1> etiqueta = LerGS1Coletor(lido);
         const bool comLote = etiqueta && !etiqueta->Lote.isEmpty() && !CdsVolumeLote->eof();
         if (comLote)
             ConferirLote(EdtCodBarra, etiqueta->Lote.toUpper());

@@ -59,9 +59,8 @@ void TFrmSeparacaoColetor::LiberarQuantidade()
 void TFrmSeparacaoColetor::EdtQtdLoteEnter()
 {
     // Empty is no count: it would silently put back the units taken.
-    bool ok = false;
-    const qint64 v = EdtQtdLote->text().trimmed().toLongLong(&ok);
-    if (!ok || v < 0 || v > CdsVolumeLote->asInteger(u"Qtde")) {
+    const qint64 v = ContagemDoCampo(EdtQtdLote);
+    if (v < 0 || v > CdsVolumeLote->asInteger(u"Qtde")) {
         EdtQtdLote->setText(QStringLiteral("0"));
         EdtQtdLote->selectAll();
         throw EColetor(QStringLiteral("Qtde de Apanhe inválida."));

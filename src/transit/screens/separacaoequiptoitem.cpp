@@ -17,15 +17,12 @@
 
 qint64 TFrmSeparacaoEquiptoTransitavelColetor::Solicitado() const
 {
-    return CdsItensVolume->asString(u"QtSolicitada").section(QLatin1Char(' '), 0, 0).toLongLong();
+    return NumeroSolicitado(CdsItensVolume->asString(u"QtSolicitada"));
 }
 
 qint64 TFrmSeparacaoEquiptoTransitavelColetor::Quantidade() const
 {
-    // -1 for more digits than a count has: a label scanned there by habit.
-    bool ok = false;
-    const qint64 v = EdtQtde->text().trimmed().toLongLong(&ok);
-    return ok ? v : -1;
+    return ContagemDoCampo(EdtQtde);
 }
 
 // The first row, in aisle order, whose product line nobody picked: the
