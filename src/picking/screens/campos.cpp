@@ -134,10 +134,13 @@ qint64 NumeroSolicitado(const QString &qtSolicitada)
     return qtSolicitada.section(QLatin1Char(' '), 0, 0).toLongLong();
 }
 
-bool LidoEhProduto(const QString &lido, qint64 cdProduto)
+bool LidoEhProduto(const QString &lido, qint64 cdProduto, std::optional<TLeituraGS1> *etiqueta)
 {
     try {
-        auto produto = PegarProdutoLido(lido);
+        TLeituraProduto leitura = LerLeituraProduto(lido);
+        const auto produto = leitura.Produto ? std::move(leitura.Produto) : TProduto::PegarProduto(lido);
+        if (etiqueta)
+            *etiqueta = leitura.GS1;
         return produto && produto->Codigo() == cdProduto;
     } catch (const EBancoDados &) {
         // A database that fails is never taken for a wrong product.

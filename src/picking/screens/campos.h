@@ -1,7 +1,11 @@
 #pragma once
 
+#include "gs1.h"
+
 #include <QLineEdit>
 #include <QList>
+
+#include <optional>
 
 class QFrame;
 class QGridLayout;
@@ -52,5 +56,6 @@ qint64 ContagemDoCampo(const QLineEdit *campo);
 qint64 NumeroSolicitado(const QString &qtSolicitada);
 
 // Whether a scan (EAN, GS1 label or product code) is the item's product;
-// an unreadable scan is not; a database error is thrown.
-bool LidoEhProduto(const QString &lido, qint64 cdProduto);
+// an unreadable scan is not; a database error is thrown. With etiqueta, a
+// label's fields come back too, read once.
+bool LidoEhProduto(const QString &lido, qint64 cdProduto, std::optional<TLeituraGS1> *etiqueta = nullptr);

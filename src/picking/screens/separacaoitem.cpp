@@ -171,7 +171,8 @@ void TFrmSeparacaoColetor::Escanear(bool doCampoQuantidade)
         return;
     // The product first: a box-less box code is a small number that may
     // also be a product code.
-    if (!LidoEhProduto(lido, CdsItensVolume->asInteger(u"CdProduto"))) {
+    std::optional<TLeituraGS1> etiqueta;
+    if (!LidoEhProduto(lido, CdsItensVolume->asInteger(u"CdProduto"), &etiqueta)) {
         if (lido == QString::number(ObjSeparacaoCaixa->CdCaixa())) {
             if (vAtivaConferencia && vParamBeep && Quantidade() > 0) {
                 EdtCodBarra->clear();
@@ -184,7 +185,6 @@ void TFrmSeparacaoColetor::Escanear(bool doCampoQuantidade)
     }
     if (vBeepLote) {
         PosicionarLotePendente();
-        const std::optional<TLeituraGS1> etiqueta = LerGS1Coletor(lido);
         // A label names the first unit's lot too. It is checked before the
         // step changes: a wrong lot leaves the product step as it was.
         const bool comLote = etiqueta && !etiqueta->Lote.isEmpty() && !CdsVolumeLote->eof();
