@@ -734,8 +734,6 @@ void tst_telaentradaprodutos::voltaDosLotesComADigitacao()
 // that fails then is shown, and the program goes on.
 void tst_telaentradaprodutos::voltaDosLotesSemBanco()
 {
-    if (TBancoTeste::postgresql())
-        QSKIP("Renomear a tabela não derruba as consultas já preparadas no PostgreSQL");
     criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
     abrir(60);
     escanear(m_tela->EdtCodProd, QStringLiteral("1001"));
@@ -743,13 +741,13 @@ void tst_telaentradaprodutos::voltaDosLotesSemBanco()
     QPointer<TfrmEntradaCadastrarColetorLotes> lotes = m_tela->TelaLotes();
     QVERIFY(lotes);
     QVERIFY(MostrarAtiva(*lotes));
-    m_banco->executar(QStringLiteral("alter table tbEntradaProduto rename to tbEntradaProdutoFora"));
+    // Dropped, not renamed: PostgreSQL's prepared statements follow a rename.
+    m_banco->executar(QStringLiteral("drop table tbEntradaProduto"));
     const int antes = m_mensagens->mostradas.size();
     lotes->hide();
     QVERIFY(MostrarAtiva(*m_tela));
     QVERIFY(m_mensagens->mostradas.size() > antes);
     QVERIFY(m_tela->isVisible());
-    m_banco->executar(QStringLiteral("alter table tbEntradaProdutoFora rename to tbEntradaProduto"));
     delete lotes.data();
 }
 
