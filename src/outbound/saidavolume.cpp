@@ -164,6 +164,7 @@ std::unique_ptr<TSaidaVolume> TSaidaVolume::PegarVolume(const QString &pCodigo)
     v->FCodigoSaida = p.inteiro(0, u"cdSaida");
     v->FCodigoTipoCaixa = static_cast<int>(p.inteiro(0, u"cdCaixaTipo"));
     v->FCodigoCaixa = p.inteiro(0, u"cdCaixa");
+    v->FNrConferencia = static_cast<int>(p.inteiro(0, u"nrConferencia"));
     v->FEndereco = p.texto(0, u"Endereco");
     return v;
 }

@@ -23,7 +23,7 @@ public:
     // volume's lot lines.
     TComando qryPegar{this, QStringLiteral(
         "select vlm.cdVolume, vlm.cdSaida, vlm.nrVolume, vlm.cdCaixaTipo, vlm.cdVolumeStatus, "
-        "COALESCE(vlm.cdCaixa, 0) as cdCaixa, "
+        "COALESCE(vlm.cdCaixa, 0) as cdCaixa, vlm.nrConferencia, "
         "(select SUBSTR(MIN(e.nmEndereco), 1, 4) from tbSaidaVolumeLote l "
         " inner join tbEndereco e on e.cdEndereco = l.cdEndereco where l.cdVolume = vlm.cdVolume) as Endereco "
         "from tbSaidaVolume vlm "
@@ -34,6 +34,7 @@ public:
          {QStringLiteral("cdCaixaTipo"), TTipoCampo::Inteiro},
          {QStringLiteral("cdVolumeStatus"), TTipoCampo::Inteiro},
          {QStringLiteral("cdCaixa"), TTipoCampo::Inteiro},
+         {QStringLiteral("nrConferencia"), TTipoCampo::Inteiro},
          {QStringLiteral("Endereco"), TTipoCampo::Texto, 4}}};
 
     TComando QryGetVolumeStatus{this, QStringLiteral(
@@ -151,6 +152,10 @@ public:
 
     int CodigoStatus() const { return FCodigoStatus; }
     TSaidaVolumeStatus *Status();
+    // The conference this object works on, as read or as it last began or
+    // restarted it: every new working copy takes the next number, so a
+    // terminal still holding an older one writes nothing.
+    int NrConferencia() const { return FNrConferencia; }
     void setStatus(std::unique_ptr<TSaidaVolumeStatus> v);
 
     // A volume code, or an order-and-number label "order.number". Fails with
@@ -182,7 +187,9 @@ public:
     // Spreads pQuantidade over the conference rows of the lot's product, in
     // list order from this lot, each up to its requested quantity. This and
     // the two lists show their failure in a message box with a code to quote
-    // and raise it again; never call them inside a transaction.
+    // and raise it again; never call them inside a transaction. A conference
+    // restarted elsewhere (NrConferencia) is refused with
+    // MsgConferenciaReiniciada and nothing written.
     void ConferirItem(int pCodigoLote, qint64 pQuantidade);
     TDataPacket ListarConferenciaLotes();
     TDataPacket ListarConferenciaProdutos();
@@ -197,17 +204,24 @@ public:
     // text for any other status.
     void RegistrarEmReconferencia(const THistorico &pHistorico);
     // From conference (below 6) to conferred: the lot lines, reservations and
-    // attended quantities follow what was conferred.
+    // attended quantities follow what was conferred. Only the conference
+    // this object counted: one restarted meanwhile is refused with
+    // MsgConferenciaReiniciada, as the re-conference below.
     void RegistrarConferido(const THistorico &pHistorico);
     // From re-conference (101) to re-conferred (102), the same rebuild.
     void RegistrarReconferido(const THistorico &pHistorico);
     // Drops a conference under way (5 back to 4) or a re-conference (101 back
-    // to 6); any other status is left as it is.
+    // to 6); any other status, or a conference restarted elsewhere since this
+    // object read it, is left as it is.
     void CancelarConferencia(const THistorico &pHistorico);
     // A conferred volume (6 or 102) to expedition (7): its goods move from
     // their places into the expedition stock, then the order goes to the
     // integration.
     void RegistrarEmExpedicao(const THistorico &pHistorico);
+
+    static inline const QString MsgConferenciaReiniciada = QStringLiteral(
+        "Operação inválida!\r\nA conferência deste Volume foi reiniciada em outro coletor.\r\n"
+        "Nada foi gravado: leia o Volume novamente.");
 
     static constexpr int TentativasConferencia = 5;
     static constexpr int TentativasExpedicao = 2;
@@ -229,7 +243,9 @@ public:
     void CancelarSeparacao();
     // Fails with "Operação inválida! Não é permitida a criação de volumes vazios.".
     QString CriarVolumeExtraColetor(const THistorico &pHistorico);
-    // Rewrites the lot lines and reservations of the rows' product.
+    // Rewrites the lot lines and reservations of the rows' product, only
+    // while their volume is being picked (3); refused with its status
+    // otherwise, nothing written.
     static void SalvaAjusteLoteColetor(const QList<TLoteAjuste> &pLotes, int pCdUsuario);
 
     static constexpr int FuncaoHistorico = 30;
@@ -246,4 +262,5 @@ private:
     std::unique_ptr<TCaixa> FCaixa;
     int FCodigoStatus = 0;
     std::unique_ptr<TSaidaVolumeStatus> FStatus;
+    int FNrConferencia = 0;
 };

@@ -124,14 +124,42 @@ int statusAtual(qint64 volume)
     }
 }
 
+// A new working copy: its number supersedes every older one.
+int novaConferencia(qint64 volume)
+{
+    auto &q = dmConferencia().qryNovaConferencia;
+    const TDataPacket p = q.param(QStringLiteral("pCdVolume"), volume).abrir();
+    if (p.vazio())
+        volumeNaoEncontrado();
+    return static_cast<int>(p.inteiro(0, u"nrConferencia"));
+}
+
+// The conference numbered nr must still be the volume's (its row is held
+// until the end of the transaction); passo 1 ends it. Returns the number
+// the volume holds now.
+int conferenciaAtual(qint64 volume, int nr, int passo)
+{
+    auto &q = dmConferencia().qryConferenciaAtual;
+    q.param(QStringLiteral("pPasso"), passo)
+        .param(QStringLiteral("pCdVolume"), volume)
+        .param(QStringLiteral("pNrConferencia"), nr);
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
+        throw EColetor(TSaidaVolume::MsgConferenciaReiniciada);
+    return static_cast<int>(p.inteiro(0, u"nrConferencia"));
+}
+
 // A failure of a list or of ConferirItem: the operator is told which code
-// to quote, then the same text is raised.
+// to quote, then the same text is raised. A conference restarted elsewhere
+// is no fault to quote: its own text goes on.
 template <class F>
 decltype(auto) comCodigo(const QString &prefixo, F &&f)
 {
     try {
         return f();
     } catch (const EColetor &e) {
+        if (e.mensagem() == TSaidaVolume::MsgConferenciaReiniciada)
+            throw;
         const QString texto = prefixo + e.mensagem();
         // Never a box while a transaction holds rows.
         if (!SessaoAtual().emTransacao())
@@ -188,16 +216,21 @@ QString TdmSaidaVolumeConferencia::sqlOrdemLotes()
 
 void TSaidaVolume::IniciarNovaConferencia()
 {
-    comecar([this] {
+    int nr = 0;
+    comecar([&] {
+        nr = novaConferencia(FCodigo);
         LimparConferencia();
         dmConferencia().qryIniciarConferencia.param(QStringLiteral("pCdVolume"), FCodigo).executar();
     });
+    FNrConferencia = nr;
 }
 
 void TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
 {
     comCodigo(QStringLiteral("Informe esse Código(Velk_854/121 "), [&] {
         EmTransacaoParticipante([&] {
+            // Only into the working copy this terminal counts on.
+            conferenciaAtual(FCodigo, FNrConferencia, 0);
             auto &d = dmConferencia();
             d.qryLotesDoProduto.param(QStringLiteral("pCdVolume"), FCodigo).param(QStringLiteral("pCdLote"), pCodigoLote);
             const TDataPacket lotes = d.qryLotesDoProduto.abrir();
@@ -271,6 +304,7 @@ bool TSaidaVolume::ValidarUsuarioStatus(int pCodigoUsuario, int pCodigoStatus)
 
 void TSaidaVolume::RegistrarEmReconferencia(const THistorico &pHistorico)
 {
+    int nr = FNrConferencia;
     comecar([&] {
         qint64 saida = 0;
         if (!reivindicar(FCodigo, S::EmReconferencia, {S::Conferido, S::Reconferido}, &saida)) {
@@ -286,6 +320,7 @@ void TSaidaVolume::RegistrarEmReconferencia(const THistorico &pHistorico)
             .param(QStringLiteral("pCdVolumeStatus"), S::EmReconferencia)
             .executar();
         registrarHistoricoVolume(FCodigo, S::EmReconferencia, pHistorico);
+        nr = novaConferencia(FCodigo);
         FCodigoSaida = saida;
         FStatus.reset();
         FCodigoStatus = S::EmReconferencia;
@@ -295,27 +330,35 @@ void TSaidaVolume::RegistrarEmReconferencia(const THistorico &pHistorico)
         LimparConferencia();
         dmConferencia().qryIniciarConferencia.param(QStringLiteral("pCdVolume"), FCodigo).executar();
     });
+    FNrConferencia = nr;
 }
 
 void TSaidaVolume::RegistrarConferido(const THistorico &pHistorico)
 {
+    int nr = FNrConferencia;
     EmTransacaoParticipante([&] {
         // First the volume itself: of two confirmations the second finds it
         // conferred and touches nothing.
         if (!reivindicar(FCodigo, S::Conferido, {S::Processado, S::Impresso, S::EmSeparacao, S::Separado,
                                                  S::EmConferencia}))
             recusarConferido(statusAtual(FCodigo));
+        // Then the conference: restarted elsewhere since this terminal
+        // counted, its rows are not what the operator confirms.
+        nr = conferenciaAtual(FCodigo, FNrConferencia, 1);
         reconstruirLotes(FCodigo);
         AlterarStatus(S::Conferido, pHistorico, {S::Conferido});
         LimparConferencia();
     });
+    FNrConferencia = nr;
 }
 
 void TSaidaVolume::RegistrarReconferido(const THistorico &pHistorico)
 {
+    int nr = FNrConferencia;
     EmTransacaoParticipante([&] {
         if (!reivindicar(FCodigo, S::Reconferido, {S::EmReconferencia}))
             recusarConferido(statusAtual(FCodigo));
+        nr = conferenciaAtual(FCodigo, FNrConferencia, 1);
         reconstruirLotes(FCodigo);
         registrarHistoricoVolume(FCodigo, S::Reconferido, pHistorico);
         FStatus.reset();
@@ -325,12 +368,23 @@ void TSaidaVolume::RegistrarReconferido(const THistorico &pHistorico)
         salvarHistorico(FCodigo, pHistorico, TSaidaVolumeStatus::PegarStatus(S::Reconferido)->Nome());
         LimparConferencia();
     });
+    FNrConferencia = nr;
 }
 
 void TSaidaVolume::CancelarConferencia(const THistorico &pHistorico)
 {
+    int nr = FNrConferencia;
     EmTransacaoParticipante([&] {
         auto &d = dmConferencia();
+        // A conference restarted elsewhere is not this terminal's to drop.
+        auto &q = d.qryConferenciaAtual;
+        q.param(QStringLiteral("pPasso"), 1)
+            .param(QStringLiteral("pCdVolume"), FCodigo)
+            .param(QStringLiteral("pNrConferencia"), FNrConferencia);
+        const TDataPacket atual = q.abrir();
+        if (atual.vazio())
+            return;
+        nr = static_cast<int>(atual.inteiro(0, u"nrConferencia"));
         if (reivindicar(FCodigo, S::Separado, {S::EmConferencia})) {
             LimparConferencia();
             d.qryExcluirHistoricoStatus.param(QStringLiteral("pCdVolume"), FCodigo)
@@ -354,6 +408,7 @@ void TSaidaVolume::CancelarConferencia(const THistorico &pHistorico)
             salvarHistorico(FCodigo, pHistorico, QStringLiteral("Reconferência cancelada"));
         }
     });
+    FNrConferencia = nr;
 }
 
 void TSaidaVolume::RegistrarEmExpedicao(const THistorico &pHistorico)

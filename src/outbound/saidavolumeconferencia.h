@@ -23,6 +23,17 @@ public:
         "where l.cdVolume = :pCdVolume "
         "and CASE WHEN v.cdVolumeStatus >= 6 THEN l.qtAtendida ELSE l.qtSolicitada END > 0")};
 
+    // The number of the volume's conference: a new working copy takes the
+    // next one; a write bound to a number checks it (pPasso 0, holding the
+    // row) or ends that conference (pPasso 1). No row: restarted elsewhere.
+    TComando qryNovaConferencia{this, QStringLiteral(
+        "update tbSaidaVolume set nrConferencia = nrConferencia + 1 where cdVolume = :pCdVolume returning nrConferencia"),
+        {{QStringLiteral("nrConferencia"), TTipoCampo::Inteiro}}};
+    TComando qryConferenciaAtual{this, QStringLiteral(
+        "update tbSaidaVolume set nrConferencia = nrConferencia + :pPasso "
+        "where cdVolume = :pCdVolume and nrConferencia = :pNrConferencia returning nrConferencia"),
+        {{QStringLiteral("nrConferencia"), TTipoCampo::Inteiro}}};
+
     static QString sqlOrdemLotes();
     // The conference rows of the product of a lot, in the order the screen
     // lists them (the first is the current lot).

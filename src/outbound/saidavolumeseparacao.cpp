@@ -20,6 +20,16 @@ QVariant enderecoOuNulo(int endereco)
 {
     return endereco > 0 ? QVariant(endereco) : QVariant();
 }
+
+// A volume no longer being picked.
+[[noreturn]] void recusarStatus(qint64 volume)
+{
+    const auto atual = TSaidaVolume::GetVolumeStatus(volume);
+    if (atual->Codigo() == 0)
+        throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
+    throw EColetor(QStringLiteral("Operação não permitida!\rO Volume ") + QString::number(volume)
+                   + QStringLiteral(" está com status ") + atual->Nome() + QStringLiteral("."));
+}
 } // namespace
 
 QString TdmSaidaVolumeSeparacao::sqlMontarLista()
@@ -119,11 +129,17 @@ void TSaidaVolume::SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUs
             .param(QStringLiteral("pUnidades"), unidades)
             .param(QStringLiteral("pCdVolume"), FCodigo)
             .param(QStringLiteral("pCdProduto"), pCdProduto);
+        auto naoEncontrado = [&] {
+            throw EColetor(QStringLiteral("Produto(%1) não encontrado no Volume(%2).").arg(pCdProduto).arg(FCodigo));
+        };
         if (!pConferencia) {
-            q.executar();
+            if (q.executar() == 0)
+                naoEncontrado();
             return;
         }
         const TDataPacket r = q.abrir();
+        if (r.vazio())
+            naoEncontrado();
         if (r.inteiro(0, u"Falta") <= 0)
             return;
         const qint64 codigo = d.qryProximoErro.abrir().inteiro(0, u"vlSequencia");
@@ -138,13 +154,8 @@ void TSaidaVolume::CancelarSeparacao()
 {
     auto &d = dm();
     EmTransacaoParticipante([&] {
-        if (d.qryReterEmSeparacao.param(QStringLiteral("pCdVolume"), FCodigo).executar() == 0) {
-            const auto atual = GetVolumeStatus(FCodigo);
-            if (atual->Codigo() == 0)
-                throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
-            throw EColetor(QStringLiteral("Operação não permitida!\rO Volume ") + QString::number(FCodigo)
-                           + QStringLiteral(" está com status ") + atual->Nome() + QStringLiteral("."));
-        }
+        if (d.qryReterEmSeparacao.param(QStringLiteral("pCdVolume"), FCodigo).executar() == 0)
+            recusarStatus(FCodigo);
         const TDataPacket binding = d.qryBindingVolume.param(QStringLiteral("pCdVolume"), FCodigo).abrir();
         QVariant usuario;
         if (!binding.vazio()) {
@@ -201,6 +212,11 @@ void TSaidaVolume::SalvaAjusteLoteColetor(const QList<TLoteAjuste> &pLotes, int 
         return;
     auto &d = dm();
     EmTransacaoParticipante([&] {
+        // Only while the volume is being picked: once finished, its lots are
+        // what was conferred.
+        const qint64 volume = pLotes.first().CdVolume;
+        if (d.qryReterEmSeparacao.param(QStringLiteral("pCdVolume"), volume).executar() == 0)
+            recusarStatus(volume);
         bool primeira = true;
         for (const TLoteAjuste &l : pLotes) {
             if (primeira) {

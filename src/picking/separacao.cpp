@@ -9,13 +9,31 @@ TdmSeparacao &dm()
 {
     return Modulo<TdmSeparacao>();
 }
+
+// Why this object no longer holds its binding: gone or finished, or taken
+// by another claim.
+[[noreturn]] void recusarPosse(qint64 id, qint64 caixa)
+{
+    const TDataPacket p = dm().qryDono.param(QStringLiteral("pIdSeparacao"), id).abrir();
+    if (p.vazio() || p.inteiro(0, u"Status") != TSeparacao::Iniciada)
+        throw EColetor(TSeparacao::MsgReiniciada(caixa));
+    const qint64 usuario = p.inteiro(0, u"CdUsuario");
+    if (usuario == 0)
+        throw EColetor(QStringLiteral("Caixa(%1) retomada em outro coletor.").arg(caixa));
+    throw EColetor(QStringLiteral("Caixa(%1) em uso pelo Operador: %2").arg(caixa).arg(usuario));
+}
 } // namespace
+
+QString TSeparacao::MsgReiniciada(qint64 pCdCaixa)
+{
+    return QStringLiteral("Separação da Caixa(%1) não encontrada: o volume foi reiniciado.").arg(pCdCaixa);
+}
 
 QString TdmSeparacao::sqlPesquisar(const QString &filtro)
 {
     return QStringLiteral(
                "select sc.IdSeparacao, sc.CdCaixa, sc.Status, sc.CdVolume, sc.CdEndereco, sc.CdUsuario, sc.DtInicio, "
-               "sc.DtFinalizacao from TbSeparacaoCaixa sc inner join tbUsuario usu on usu.cdUsuario = sc.CdUsuario "
+               "sc.DtFinalizacao, sc.NrPosse from TbSeparacaoCaixa sc inner join tbUsuario usu on usu.cdUsuario = sc.CdUsuario "
                "where %1 and CAST(sc.Status AS TEXT) like :pStatus order by sc.Status, sc.IdSeparacao")
         .arg(filtro);
 }
@@ -39,6 +57,7 @@ std::unique_ptr<TSeparacao> TSeparacao::GetCaixaStatus(qint64 pIdCaixa, const QS
     s->FCdVolume = p.inteiro(0, u"CdVolume");
     s->FCdEndereco = static_cast<int>(p.inteiro(0, u"CdEndereco"));
     s->FCdUsuario = static_cast<int>(p.inteiro(0, u"CdUsuario"));
+    s->FNrPosse = static_cast<int>(p.inteiro(0, u"NrPosse"));
     s->FDtInicio = p.valor(0, u"DtInicio").toDateTime();
     s->FDtFinal = p.valor(0, u"DtFinalizacao").toDateTime();
     return s;
@@ -90,12 +109,32 @@ void TSeparacao::Salvar()
                               .param(QStringLiteral("pCdEndereco"), FCdEndereco)
                               .param(QStringLiteral("pStatus"), FStatus)
                               .param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
+                              .param(QStringLiteral("pNrPosse"), FNrPosse)
                               .executar();
             if (n == 0)
-                throw EColetor(QStringLiteral("Separação da Caixa(%1) não encontrada: o volume foi reiniciado.").arg(FCdCaixa));
+                recusarPosse(FIdSeparacao, FCdCaixa);
         }
         d.qryExcluirLista.param(QStringLiteral("pCdVolume"), FCdVolume).executar();
     });
+}
+
+void TSeparacao::Assumir(int pCdUsuario)
+{
+    auto &q = dm().qryAssumir;
+    q.param(QStringLiteral("pCdUsuario"), pCdUsuario).param(QStringLiteral("pIdSeparacao"), FIdSeparacao);
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
+        recusarPosse(FIdSeparacao, FCdCaixa);
+    FNrPosse = static_cast<int>(p.inteiro(0, u"NrPosse"));
+    FCdUsuario = pCdUsuario;
+}
+
+bool TSeparacao::EmPosse() const
+{
+    if (FIdSeparacao == 0)
+        return false;
+    const TDataPacket p = dm().qryDono.param(QStringLiteral("pIdSeparacao"), FIdSeparacao).abrir();
+    return !p.vazio() && p.inteiro(0, u"Status") == Iniciada && p.inteiro(0, u"NrPosse") == FNrPosse;
 }
 
 void TSeparacao::ActuaItemSeparation(qint64 pIdSeparacao, int pCdEndereco)
@@ -107,23 +146,51 @@ void TSeparacao::ActuaItemSeparation(qint64 pIdSeparacao, int pCdEndereco)
 
 void TSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto)
 {
-    dm().qryItemSeparado.param(QStringLiteral("pQtde"), pQtde)
-        .param(QStringLiteral("pCdVolume"), FCdVolume)
-        .param(QStringLiteral("pCdProduto"), pCdProduto)
-        .executar();
+    auto &d = dm();
+    EmTransacaoParticipante([&] {
+        if (FIdSeparacao != 0) {
+            if (d.qryReterVolume.param(QStringLiteral("pCdVolume"), FCdVolume).executar() == 0) {
+                const QVariant nome = d.qryStatusVolume.param(QStringLiteral("pCdVolume"), FCdVolume).escalar();
+                if (EhNulo(nome))
+                    throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
+                throw EColetor(QStringLiteral("Operação não permitida!\rO Volume ") + QString::number(FCdVolume)
+                               + QStringLiteral(" está com status ") + nome.toString() + QStringLiteral("."));
+            }
+            if (d.qryReterPosse.param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
+                    .param(QStringLiteral("pNrPosse"), FNrPosse)
+                    .executar()
+                == 0)
+                recusarPosse(FIdSeparacao, FCdCaixa);
+        }
+        // The list is rebuilt when a binding is saved or the volume restarted:
+        // a row gone means the item shown is no longer the volume's.
+        if (d.qryItemSeparado.param(QStringLiteral("pQtde"), pQtde)
+                .param(QStringLiteral("pCdVolume"), FCdVolume)
+                .param(QStringLiteral("pCdProduto"), pCdProduto)
+                .executar()
+            == 0)
+            throw EColetor(MsgReiniciada(FCdCaixa));
+    });
 }
 
 void TSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCdEndereco, qint64 pQtdLote)
 {
     auto &d = dm();
     EmTransacaoParticipante([&] {
-        for (TComando *q : {&d.qryLoteAtendido, &d.qryReservaAtendida})
-            q->param(QStringLiteral("pQtde"), pQtdLote)
-                .param(QStringLiteral("pCdVolume"), FCdVolume)
-                .param(QStringLiteral("pCdLote"), pCdLote)
-                .param(QStringLiteral("pCdEstoqueTipo"), pCdEstoqueTipo)
-                .param(QStringLiteral("pCdEndereco"), pCdEndereco)
-                .executar();
+        for (TComando *q : {&d.qryLoteAtendido, &d.qryReservaAtendida}) {
+            const int n = q->param(QStringLiteral("pQtde"), pQtdLote)
+                              .param(QStringLiteral("pCdVolume"), FCdVolume)
+                              .param(QStringLiteral("pCdLote"), pCdLote)
+                              .param(QStringLiteral("pCdEstoqueTipo"), pCdEstoqueTipo)
+                              .param(QStringLiteral("pCdEndereco"), pCdEndereco)
+                              .executar();
+            // The lot line read for the item must still be there (a lot
+            // adjustment or a restart elsewhere replaces it).
+            if (n == 0 && q == &d.qryLoteAtendido)
+                throw EColetor(QStringLiteral("Lote(%1) não encontrado no Volume(%2): recarregue o item.")
+                                   .arg(pCdLote)
+                                   .arg(FCdVolume));
+        }
         d.qryExcluirReservasZeradas.param(QStringLiteral("pCdVolume"), FCdVolume).executar();
     });
 }

@@ -70,9 +70,34 @@ public:
         "and exists (select 1 from tbCaixa c where c.cdCaixa = :pCdCaixa)")};
     TComando qryCaixaEmUso{this, QStringLiteral(
         "update tbCaixa set cdCaixaStatus = 2 where cdCaixa = :pCdCaixa")};
+    // Only by the terminal holding the binding's current claim, while it is
+    // started.
     TComando qryAtualizar{this, QStringLiteral(
         "update TbSeparacaoCaixa set CdUsuario = :pCdUsuario, CdEndereco = :pCdEndereco, Status = :pStatus, "
-        "DtFinalizacao = {AGORA} where IdSeparacao = :pIdSeparacao")};
+        "DtFinalizacao = {AGORA} where IdSeparacao = :pIdSeparacao and Status = 0 and NrPosse = :pNrPosse")};
+    // Resuming a box: free (picker 0) or already this picker's; the claim
+    // takes the next number, so an older holder's writes find no row.
+    TComando qryAssumir{this, QStringLiteral(
+        "update TbSeparacaoCaixa set CdUsuario = :pCdUsuario, NrPosse = NrPosse + 1 "
+        "where IdSeparacao = :pIdSeparacao and Status = 0 and (CdUsuario = 0 or CdUsuario = :pCdUsuario) "
+        "returning NrPosse"),
+        {{QStringLiteral("NrPosse"), TTipoCampo::Inteiro}}};
+    TComando qryDono{this, QStringLiteral(
+        "select Status, CdUsuario, NrPosse from TbSeparacaoCaixa where IdSeparacao = :pIdSeparacao"),
+        {{QStringLiteral("Status"), TTipoCampo::Inteiro},
+         {QStringLiteral("CdUsuario"), TTipoCampo::Inteiro},
+         {QStringLiteral("NrPosse"), TTipoCampo::Inteiro}}};
+    // An item's transaction begins here: the volume still in picking, then
+    // the binding still started under this claim; both rows stay held until
+    // the item commits (volume first, as a restart takes them).
+    TComando qryReterVolume{this, QStringLiteral(
+        "update tbSaidaVolume set cdVolumeStatus = cdVolumeStatus where cdVolume = :pCdVolume and cdVolumeStatus = 3")};
+    TComando qryReterPosse{this, QStringLiteral(
+        "update TbSeparacaoCaixa set NrPosse = NrPosse where IdSeparacao = :pIdSeparacao and Status = 0 "
+        "and NrPosse = :pNrPosse")};
+    TComando qryStatusVolume{this, QStringLiteral(
+        "select sts.nmVolumeStatus from tbSaidaVolume v "
+        "inner join tbSaidaVolumeStatus sts on sts.cdVolumeStatus = v.cdVolumeStatus where v.cdVolume = :pCdVolume")};
     TComando qryExcluirLista{this, QStringLiteral(
         "delete from TbSeparacaoVolumePrd where CdVolume = :pCdVolume")};
 
@@ -115,6 +140,8 @@ public:
 class TSeparacao
 {
 public:
+    // The binding this terminal worked on was restarted or finished elsewhere.
+    static QString MsgReiniciada(qint64 pCdCaixa);
     static constexpr int Iniciada = 0;
     static constexpr int Finalizada = 1;
 
@@ -134,6 +161,8 @@ public:
     void setCdUsuario(int v) { FCdUsuario = v; }
     const QDateTime &DtInicio() const { return FDtInicio; }
     const QDateTime &DtFinal() const { return FDtFinal; }
+    // The claim this object holds (see Assumir).
+    int NrPosse() const { return FNrPosse; }
 
     // By box when pIdCaixa is not 0, else by volume; pStatus "" for any.
     // Empty (all zero) when nothing matches.
@@ -148,9 +177,21 @@ public:
     // with "Volume já incluso em outro Lote(n)!". Joins the caller's
     // transaction.
     void Salvar();
+    // Takes a stored, started binding for the picker (a box resumed): free
+    // or already his. Refused with "Caixa(n) em uso pelo Operador: u" while
+    // another picker holds it, and with MsgReiniciada when it is gone or
+    // finished. A later claim, by any terminal, takes it from this object.
+    void Assumir(int pCdUsuario);
+    // Whether this object still holds the stored binding: started, same claim.
+    bool EmPosse() const;
     static void ActuaItemSeparation(qint64 pIdSeparacao, int pCdEndereco);
+    // The first write of an item: of a stored binding, it checks that the
+    // volume is still being picked (3) and the claim still this object's,
+    // and holds both until the caller's transaction ends; then the work
+    // list's row, which must exist.
     void RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto);
-    // The lot line of (lot, stock kind, address) and its reservation.
+    // The lot line of (lot, stock kind, address), which must exist, and its
+    // reservation.
     void RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCdEndereco, qint64 pQtdLote);
     static void LiberarCaixaSeparacao(qint64 pIdSeparacao);
 
@@ -165,6 +206,7 @@ private:
     qint64 FCdProduto = 0;
     int FCdEndereco = 0;
     int FCdUsuario = 0;
+    int FNrPosse = 0;
     QDateTime FDtInicio;
     QDateTime FDtFinal;
 };

@@ -21,6 +21,27 @@ qint64 primeiro(TComando &q)
     const QVariant v = q.escalar();
     return EhNulo(v) ? 0 : v.toLongLong();
 }
+
+// A row's volume must still be one a lot may take, as the assembly screen
+// checked it when it was scanned.
+void reterVolume(qint64 volume)
+{
+    auto &d = dm();
+    if (d.qryReterVolume.param(QStringLiteral("pCdVolume"), volume).executar() > 0)
+        return;
+    const TDataPacket p = d.qryVolume.param(QStringLiteral("pCdVolume"), volume).abrir();
+    if (p.vazio())
+        throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
+    const QString n = QString::number(volume);
+    const qint64 status = p.inteiro(0, u"cdVolumeStatus");
+    if (p.inteiro(0, u"cdCaixaTipo") != 1)
+        throw EColetor(QStringLiteral("Tipo de Caixa não pertimido."));
+    if (status < 2)
+        throw EColetor(QStringLiteral("Volume(") + n + QStringLiteral(") não processado/Impresso!!!"));
+    if (status == 11)
+        throw EColetor(QStringLiteral("Volume(") + n + QStringLiteral(") Cancelado!!!"));
+    throw EColetor(QStringLiteral("operação não Permitida para este volume(") + n + QStringLiteral(")!!!"));
+}
 } // namespace
 
 QString TdmEquiptoLoteSeparacao::sqlPesquisar()
@@ -46,11 +67,14 @@ QString TdmEquiptoLoteSeparacao::sqlPesquisar()
 QString TdmEquiptoLoteSeparacao::sqlMontarLista()
 {
     // Requested quantity in packs of QtEmbalagem, as the single-volume list
-    // keeps it (pack 1 when the units are not whole packs).
+    // keeps it (pack 1 when the units are not whole packs). Only volumes
+    // still to pick (2 or 3): one cancelled or finished after the lot was
+    // assembled is not walked.
     return QStringLiteral(
         "with it as (select vpr.cdVolume, vpr.cdProduto, vpr.qtAtendida as unidades, "
         "  CASE WHEN vpr.qtEmbalagem > 1 THEN vpr.qtEmbalagem ELSE 1 END as emb, vpr.QtCorte, r.CdCaixa, r.Posicao "
         "  from TbEquiptoLtSepVolCxa r inner join tbSaidaVolumeProduto vpr on vpr.cdVolume = r.CdVolume "
+        "  inner join tbSaidaVolume vol on vol.cdVolume = r.CdVolume and vol.cdVolumeStatus in (2, 3) "
         "  where r.IdLoteSeparacao = :pIdLoteSeparacao and (vpr.qtAtendida > 0 or vpr.CdUsuario is not null)) "
         "insert into TbSeparacaoVolumePrd (CdVolume, NmEndereco, CdEndereco, EndMascara, CdProduto, NmProduto, NmEan, "
         " QtSolicitada, QtEmbalagem, QtSeparada, DataHoraSeparacao, QtConferida, QtUnid, Status, IdLoteSeparacao, "
@@ -198,6 +222,9 @@ void TEquiptoLoteSeparacao::Salvar()
                 throw EColetor(QStringLiteral("Volume já incluso em outro Lote(%1)!").arg(outro));
             d.qryLoteCaixa.param(QStringLiteral("pCdCaixa"), r.CdCaixa).param(QStringLiteral("pIdLoteSeparacao"), lote);
             if (primeiro(d.qryLoteCaixa) > 0)
+                throw EColetor(QStringLiteral("Caixa(%1) inválida ou não disponível").arg(r.CdCaixa));
+            reterVolume(r.CdVolume);
+            if (d.qryReterCaixa.param(QStringLiteral("pCdCaixa"), r.CdCaixa).executar() == 0)
                 throw EColetor(QStringLiteral("Caixa(%1) inválida ou não disponível").arg(r.CdCaixa));
             d.qryVinculoIniciado.param(QStringLiteral("pCdVolume"), r.CdVolume);
             const QVariant caixa = d.qryVinculoIniciado.escalar();

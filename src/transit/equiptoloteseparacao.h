@@ -60,6 +60,16 @@ public:
         "select min(r.IdLoteSeparacao) from TbEquiptoLtSepVolCxa r "
         "inner join TbEquiptoLoteSeparacao l on l.IdLoteSeparacao = r.IdLoteSeparacao "
         "where r.CdCaixa = :pCdCaixa and l.Status < 2 and r.IdLoteSeparacao <> :pIdLoteSeparacao")};
+    // Each row's volume and box checked again inside the save, and held:
+    // a volume of box type 1 in status 2 or 3, a free box (status 1).
+    TComando qryReterVolume{this, QStringLiteral(
+        "update tbSaidaVolume set cdVolumeStatus = cdVolumeStatus where cdVolume = :pCdVolume "
+        "and cdCaixaTipo = 1 and cdVolumeStatus in (2, 3)")};
+    TComando qryVolume{this, QStringLiteral(
+        "select cdCaixaTipo, cdVolumeStatus from tbSaidaVolume where cdVolume = :pCdVolume"),
+        {{QStringLiteral("cdCaixaTipo"), TTipoCampo::Inteiro}, {QStringLiteral("cdVolumeStatus"), TTipoCampo::Inteiro}}};
+    TComando qryReterCaixa{this, QStringLiteral(
+        "update tbCaixa set cdCaixaStatus = cdCaixaStatus where cdCaixa = :pCdCaixa and cdCaixaStatus = 1")};
     TComando qryVinculoIniciado{this, QStringLiteral(
         "select min(CdCaixa) from TbSeparacaoCaixa where CdVolume = :pCdVolume and Status = 0")};
 
@@ -202,8 +212,10 @@ public:
     void ValidarDados() const;
     // Validates, then stores the lot and its rows in one transaction: a new
     // lot takes the next number and status 0; an existing one only while
-    // nobody started it (MsgOutroUsuario). Each row is checked again against
-    // the other lots and the started box bindings.
+    // nobody started it (MsgOutroUsuario). Each row is checked again, with
+    // the assembly screen's messages: its volume (box type 1, status 2 or 3,
+    // so never one cancelled or finished since it was scanned), its box
+    // (free), the other lots and the started box bindings.
     void Salvar();
 
     // Claims the lot for the picker (from 0, or 1 left or his own), rebuilds

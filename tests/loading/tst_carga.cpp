@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <barrier>
+
 namespace C = CatalogoTeste;
 namespace S = SaidaTeste;
 
@@ -114,6 +116,8 @@ private slots:
     void cargaDaSaida();
     void doisTerminaisFinalizandoUmaCarga();
     void umFinalizaOutroCancela();
+    void mesmoVolumeEmDoisTerminais_data();
+    void mesmoVolumeEmDoisTerminais();
 
 private:
     std::unique_ptr<TBancoTeste> m_banco;
@@ -438,6 +442,45 @@ void tst_carga::umFinalizaOutroCancela()
         QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolume where cdVolumeStatus = 8")), 0);
     }
     QCOMPARE(observacoes(*m_banco).size(), 1);
+}
+
+void tst_carga::mesmoVolumeEmDoisTerminais_data()
+{
+    QTest::addColumn<bool>("carregamento");
+    QTest::addColumn<int>("outraCarga");   // the second terminal's load
+    QTest::addRow("conferência, mesma carga") << false << 5;
+    QTest::addRow("carregamento, mesma carga") << true << 5;
+    QTest::addRow("conferência, outra carga") << false << 6;
+}
+
+// Two terminals scan the same volume at the same moment, 20 times: the scan
+// row is inserted once, the other terminal is told the volume was scanned,
+// never a key error.
+void tst_carga::mesmoVolumeEmDoisTerminais()
+{
+    if (!TBancoTeste::postgresql())
+        QSKIP("Two connections at once: PostgreSQL (SQLite serialises writers)");
+    QFETCH(bool, carregamento);
+    QFETCH(int, outraCarga);
+    const QString jaLido = carregamento ? QStringLiteral("O Volume informado já foi carregado!")
+                                        : QStringLiteral("O Volume informado já foi conferido!");
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        m_banco->executar(QStringLiteral("delete from tbCargaConferencia"));
+        m_banco->executar(QStringLiteral("update tbCarga set cdCargaStatus = 1 where cdCarga in (5, 6)"));
+        std::barrier<> juntos(2);
+        const QStringList r = EmTerminais(m_banco->config(), 2, [&](int t) {
+            auto carga = TCarga::PegarCarga(t == 0 ? 5 : outraCarga);
+            juntos.arrive_and_wait();
+            if (carregamento)
+                carga->CarregarVolume(historico(1 + t), 1011);
+            else
+                carga->ConferirVolume(historico(1 + t), 1011);
+        });
+        QCOMPARE(r.count(QString()), 1);
+        QCOMPARE(r.count(jaLido), 1);
+        QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbCargaConferencia")), 1);
+        QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbCargaConferencia where cdVolume = 1011")), 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_carga)

@@ -135,6 +135,8 @@ private slots:
     void registrarConferidoRecusado_data();
     void registrarConferidoRecusado();
     void segundaConfirmacaoNadaDesfaz();
+    void conferenciaReiniciadaEmOutroColetor_data();
+    void conferenciaReiniciadaEmOutroColetor();
     void cancelarConferencia_data();
     void cancelarConferencia();
     void reconferencia();
@@ -152,6 +154,7 @@ private slots:
     void expedicaoServidorOcupado();
     void doisTerminaisAoMesmoTempo_data();
     void doisTerminaisAoMesmoTempo();
+    void confirmarEnquantoOutroReinicia();
     void demoTemCadaCaso();
 
 private:
@@ -358,6 +361,74 @@ void tst_conferencia::segundaConfirmacaoNadaDesfaz()
     QCOMPARE(lotes.size(), 3);
 }
 
+void tst_conferencia::conferenciaReiniciadaEmOutroColetor_data()
+{
+    QTest::addColumn<bool>("reconferencia");
+    QTest::addRow("conferência") << false;
+    QTest::addRow("reconferência") << true;
+}
+
+// A counts short and is asked whether to finish with a shortfall; meanwhile
+// B restarts the conference (function 40). A's answer writes nothing.
+void tst_conferencia::conferenciaReiniciadaEmOutroColetor()
+{
+    QFETCH(bool, reconferencia);
+    criar(reconferencia ? 6 : 4);
+    if (reconferencia)
+        m_banco->executar(QStringLiteral("insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, "
+                                         "DataHora) values (600001, 6, 3, {AGORA})"));
+    C::reserva(*m_banco, 4, 101, 1, 6, 1, Volume);
+    C::reserva(*m_banco, 4, 101, 2, 6, 1, Volume);
+    auto a = volume();
+    if (reconferencia) {
+        a->RegistrarEmReconferencia(historico(1));
+    } else {
+        a->RegistrarEmConferencia(historico(1));
+        a->IniciarNovaConferencia();
+    }
+    a->ConferirItem(1, 8);
+    a->ConferirItem(3, 1);
+    const QStringList lotes = lotesVolume();
+    const QStringList reservadas = reservas();
+
+    auto b = volume();
+    b->CancelarConferencia(historico(2));
+    b = volume();
+    if (reconferencia) {
+        b->RegistrarEmReconferencia(historico(2));
+    } else {
+        b->RegistrarEmConferencia(historico(2));
+        b->IniciarNovaConferencia();
+    }
+    const QStringList deB = conferencia();
+
+    auto confirmar = [&] {
+        if (reconferencia)
+            a->RegistrarReconferido(historico(1));
+        else
+            a->RegistrarConferido(historico(1));
+    };
+    QCOMPARE(MensagemDeErro(confirmar), TSaidaVolume::MsgConferenciaReiniciada);
+    QCOMPARE(MensagemDeErro([&] { a->ConferirItem(1, 12); }), TSaidaVolume::MsgConferenciaReiniciada);
+    // Nor does A's cancel drop B's conference.
+    a->CancelarConferencia(historico(1));
+    QCOMPARE(status(), reconferencia ? 101 : 5);
+    QCOMPARE(conferencia(), deB);
+    QCOMPARE(lotesVolume(), lotes);
+    QCOMPARE(reservas(), reservadas);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeHistorico where cdUsuario = 1 "
+                                                 "and cdVolumeStatus in (6, 102)")), 0);
+    QCOMPARE(m_mensagens->mostradas.size(), 0);
+
+    // B's own confirmation goes through.
+    b->ConferirItem(1, 12);
+    if (reconferencia)
+        b->RegistrarReconferido(historico(2));
+    else
+        b->RegistrarConferido(historico(2));
+    QCOMPARE(status(), reconferencia ? 102 : 6);
+}
+
 void tst_conferencia::cancelarConferencia_data()
 {
     QTest::addColumn<int>("status");
@@ -436,6 +507,10 @@ void tst_conferencia::reconferencia()
     QVERIFY(v->ValidarUsuarioConferencia(2));
     QCOMPARE(LinhasConsulta(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 order by cdHistorico")),
              (QStringList{"Em Reconferência", "Reconferido"}));
+    // The volume's own history says re-conferred, not conferred again.
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico "
+                                           "order by cdVolumeStatus, cdUsuario")),
+             (QStringList{"6|1", "101|2", "102|2"}));
     // Once it is done, a second confirmation is refused.
     QCOMPARE(MensagemDeErro([&] { v->RegistrarReconferido(historico(2)); }),
              QStringLiteral("Operação inválida!\r\nEste Volume já foi Conferido."));
@@ -732,6 +807,84 @@ void tst_conferencia::doisTerminaisAoMesmoTempo()
         QCOMPARE(lotesVolume(), (QStringList{"1|4|101|6|6", "2|4|101|6|6", "3|1||4|4"}));
         QCOMPARE(reservas(), (QStringList{"4|101|1|6", "4|101|2|6", "1||3|4"}));
     }
+}
+
+// A confirms his short count while B restarts the conference, 20 times:
+// either A's count stands (conferred, lot lines as counted) or B's restart
+// does (in conference, A refused); a volume is never conferred with the
+// restarted zeros.
+void tst_conferencia::confirmarEnquantoOutroReinicia()
+{
+    if (!TBancoTeste::postgresql())
+        QSKIP("Two connections at once: PostgreSQL (SQLite serialises writers)");
+    constexpr int Rodadas = 20;
+    criar(4);
+    for (int i = 1; i <= Rodadas; ++i) {
+        const qint64 v = Volume + i;
+        S::criarVolume(*m_banco, v, 700, 1 + i, 4, 0);
+        S::produtoVolume(*m_banco, v, 1001, 12, 12);
+        S::loteVolume(*m_banco, v, 1, 4, 101, 6, 6);
+        S::loteVolume(*m_banco, v, 2, 4, 101, 6, 6);
+    }
+    TransacaoDetalhe::definirPausa(nullptr);
+    const TConfigConexao config = m_banco->config();
+    int confirmadas = 0;
+    for (int i = 1; i <= Rodadas; ++i) {
+        const QString codigo = QString::number(Volume + i);
+        auto a = TSaidaVolume::PegarVolume(codigo);
+        a->RegistrarEmConferencia(historico(1));
+        a->IniciarNovaConferencia();
+        a->ConferirItem(1, 8);
+        QString erroA;
+        QString erroB;
+        std::barrier<> juntos(2);
+        auto terminal = [&](bool confirma) {
+            TdmPrincipal sessao(QStringLiteral("terminal%1").arg(confirma ? 1 : 2));
+            sessao.conectar(config);
+            TUsarSessao usar(sessao);
+            try {
+                std::unique_ptr<TSaidaVolume> b;
+                if (!confirma)
+                    b = TSaidaVolume::PegarVolume(codigo);
+                juntos.arrive_and_wait();
+                if (confirma) {
+                    a->RegistrarConferido(historico(1));
+                    return;
+                }
+                b->CancelarConferencia(historico(2));
+                b = TSaidaVolume::PegarVolume(codigo);
+                b->RegistrarEmConferencia(historico(2));
+                b->IniciarNovaConferencia();
+            } catch (const EColetor &e) {
+                (confirma ? erroA : erroB) = e.mensagem();
+            }
+        };
+        std::unique_ptr<QThread> ta(QThread::create(terminal, true));
+        std::unique_ptr<QThread> tb(QThread::create(terminal, false));
+        ta->start();
+        tb->start();
+        QVERIFY(ta->wait(60000));
+        QVERIFY(tb->wait(60000));
+        const QString sql = QStringLiteral("select %1 from tbSaidaVolume where cdVolume = ") + codigo;
+        const qlonglong st = C::inteiro(*m_banco, sql.arg(QStringLiteral("cdVolumeStatus")));
+        const QStringList lotes = LinhasConsulta(
+            QStringLiteral("select cdLote, qtAtendida from tbSaidaVolumeLote where cdVolume = %1 order by cdLote").arg(codigo));
+        if (erroA.isEmpty()) {
+            ++confirmadas;
+            QCOMPARE(st, 6);
+            QCOMPARE(lotes, (QStringList{"1|6", "2|2"}));
+            QVERIFY2(!erroB.isEmpty(), "the restart of a conferred volume must be refused");
+        } else {
+            QCOMPARE(erroA, TSaidaVolume::MsgConferenciaReiniciada);
+            QCOMPARE(erroB, QString());
+            QCOMPARE(st, 5);
+            QCOMPARE(lotes, (QStringList{"1|6", "2|6"}));
+            QCOMPARE(LinhasConsulta(QStringLiteral("select sum(qtConferida) from tbSaidaVolumeConferencia "
+                                                   "where cdVolume = %1").arg(codigo)),
+                     QStringList{"0"});
+        }
+    }
+    qInfo("confirmations that won: %d of %d", confirmadas, Rodadas);
 }
 
 // What the README lists to scan on the demo warehouse works as it says.

@@ -7,6 +7,7 @@
 #include "frmconferidocoletor.h"
 #include "frmerrocoletor.h"
 #include "frmsaidaconferircoletor.h"
+#include "historico.h"
 #include "frmsaidaregistrarexpedicaocoletor.h"
 #include "memtable.h"
 #include "mensagensteste.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 Q_DECLARE_METATYPE(TResposta)
 
@@ -80,6 +82,24 @@ void semEspera(int)
 {
 }
 
+// Answers as TMensagensTeste does, after running a step of another
+// terminal when the given question comes up.
+class TMensagensComOutroTerminal : public TMensagensTeste
+{
+public:
+    TResposta mostrar(const QString &titulo, const QString &texto, TIcone icone, TBotoes botoes) override
+    {
+        if (titulo == tituloDaVez && outroTerminal) {
+            auto passo = std::move(outroTerminal);
+            outroTerminal = nullptr;
+            passo();
+        }
+        return TMensagensTeste::mostrar(titulo, texto, icone, botoes);
+    }
+    QString tituloDaVez;
+    std::function<void()> outroTerminal;
+};
+
 const QString MsgNaoPodeSerConferido = QStringLiteral("Operação inválida!\rEste Volume não pode ser conferido. Seu status atual é: ");
 } // namespace
 
@@ -120,6 +140,7 @@ private slots:
     void loteNaAreaDeEspera();
     void produtoDeForaEEnderecoErrado();
     void cancelarVoltaAoSeparado();
+    void pendenciaConfirmadaDepoisDeReiniciada();
 
 private:
     void preparar(int status, const QList<int> &funcoes, int usuario = 1);
@@ -566,6 +587,46 @@ void tst_telasconferencia::finalizarComFalta()
     QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Registro salvo com sucesso!"));
     QCOMPARE(statusVolume(*m_banco, 600001), conferido);
     QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select qtAtendida from tbSaidaVolumeProduto where cdVolume = 600001")), 10);
+}
+
+// While A is asked whether to finish with a shortfall, B restarts the
+// conference (function 40): A's "Sim" writes nothing, says why, and the
+// screen waits for the volume to be read again.
+void tst_telasconferencia::pendenciaConfirmadaDepoisDeReiniciada()
+{
+    abrirConferencia(4);
+    m_banco->executar(QStringLiteral("update tbParametro set vlParametro = '80' where nmParametro = 'saiEficienciaMinima'"));
+    m_mensagens.reset();
+    auto *mensagens = new TMensagensComOutroTerminal;
+    m_mensagens.reset(mensagens);
+    mensagens->tituloDaVez = QStringLiteral("Pendência");
+    mensagens->outroTerminal = [] {
+        THistorico h;
+        h.setCodigoUsuario(2);
+        auto b = TSaidaVolume::PegarVolume(QStringLiteral("600001"));
+        b->CancelarConferencia(h);
+        b = TSaidaVolume::PegarVolume(QStringLiteral("600001"));
+        b->RegistrarEmConferencia(h);
+        b->IniciarNovaConferencia();
+    };
+    escanear(m_conferencia->edtCodigoVolume, QStringLiteral("600001"));
+    escanear(m_conferencia->edtEndereco, QStringLiteral("01010101"));
+    escanear(m_conferencia->edtCodigoProduto, QStringLiteral("1001"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_conferencia->edtQuantidade));
+    m_conferencia->edtQuantidade->selectAll();
+    escanear(m_conferencia->edtQuantidade, QStringLiteral("10"));
+    const QStringList lotes = LinhasConsulta(QStringLiteral("select cdLote, qtSolicitada, qtAtendida from tbSaidaVolumeLote"));
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    escanear(m_conferencia->btnConfirmar, QString());
+    QVERIFY(!mensagens->outroTerminal);
+    QCOMPARE(m_mensagens->ultimoTexto(), TSaidaVolume::MsgConferenciaReiniciada);
+    QCOMPARE(statusVolume(*m_banco, 600001), 5);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdLote, qtSolicitada, qtAtendida from tbSaidaVolumeLote")), lotes);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select sum(qtConferida) from tbSaidaVolumeConferencia")), QStringList{"0"});
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeHistorico where cdVolumeStatus = 6")), 0);
+    QVERIFY(!m_conferencia->Habilitado());
+    QVERIFY(m_conferencia->edtCodigoVolume->text().isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_conferencia->edtCodigoVolume));
 }
 
 void tst_telasconferencia::loteNaAreaDeEspera()

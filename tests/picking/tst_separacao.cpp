@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <barrier>
+
 namespace F = FixturaSeparacao;
 using F::TLinha;
 
@@ -60,6 +62,31 @@ std::unique_ptr<TSeparacao> vinculo(qint64 caixa, qint64 volume, int usuario)
     return s;
 }
 
+// One item as the picking screen writes it: work list, product line (with
+// conference), its lot at 101 and the binding's last address, in one
+// transaction.
+void item(TSeparacao &s, TSaidaVolume &volume, qint64 quantidade)
+{
+    EmTransacaoPropria([&] {
+        s.RegistrarItemSeparado(quantidade, 1001);
+        volume.SalvaItemSeparacao(1001, quantidade, 1, true);
+        s.RegistrarSeparacaoLote(1, 4, 101, quantidade);
+        TSeparacao::ActuaItemSeparation(s.IdSeparacao(), 101);
+    });
+}
+
+// What an item writes, to compare before and after a refusal.
+QStringList estadoDoItem()
+{
+    return LinhasConsulta(QStringLiteral(
+        "select 'P', Separado, qtAtendida, QtCorte, COALESCE(CdUsuario, -1) from tbSaidaVolumeProduto union all "
+        "select 'L', cdLote, qtSolicitada, qtAtendida, cdEstoqueTipo from tbSaidaVolumeLote union all "
+        "select 'R', cdLote, qtReservada, cdEstoqueTipo, cdReservaMotivo from tbEstoqueReserva union all "
+        "select 'W', CdProduto, QtSeparada, 0, 0 from TbSeparacaoVolumePrd union all "
+        "select 'E', count(*), 0, 0, 0 from tbSaidaVolumeErroSeparacao union all "
+        "select 'B', IdSeparacao, CdEndereco, Status, CdUsuario from TbSeparacaoCaixa order by 1, 2, 3"));
+}
+
 } // namespace
 
 class tst_separacao : public QObject
@@ -89,6 +116,14 @@ private slots:
     void ajusteDeLoteMantemTipoDasLinhas();
     void doisTerminaisMesmoVolumeOuCaixa_data();
     void doisTerminaisMesmoVolumeOuCaixa();
+    void caixaRetomadaFicaComQuemAAssume();
+    void itemRecusadoQuandoOVolumeMudou_data();
+    void itemRecusadoQuandoOVolumeMudou();
+    void ajusteDeLoteSoEmSeparacao_data();
+    void ajusteDeLoteSoEmSeparacao();
+    void doisTerminaisRetomamAMesmaCaixa();
+    void itemEnquantoOutroReinicia();
+    void contadoresEntreTerminais();
     void demo();
 
 private:
@@ -497,6 +532,208 @@ void tst_separacao::doisTerminaisMesmoVolumeOuCaixa()
             QCOMPARE(recusa, QStringLiteral("Caixa(50) não pode ser usada!!!"));
         QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoCaixa")), 1);
     }
+}
+
+// A box left for later (picker 0) is taken by the picker who resumes it;
+// another picker is refused while he holds it; the same picker on another
+// terminal takes it over, and the first terminal then writes nothing.
+void tst_separacao::caixaRetomadaFicaComQuemAAssume()
+{
+    F::volume(*m_banco, 1, 1, 3, {{1001, 10, 1}});
+    auto deixada = vinculo(50, 1, 1);
+    deixada->setCdUsuario(0);
+    deixada->Salvar();
+    TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+    auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+
+    auto a = TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 0);
+    a->Assumir(1);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdUsuario, NrPosse from TbSeparacaoCaixa")), QStringList{"1|1"});
+    auto b = TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 0);
+    QCOMPARE(MensagemDeErro([&] { b->Assumir(2); }), QStringLiteral("Caixa(50) em uso pelo Operador: 1"));
+    QVERIFY(a->EmPosse());
+
+    auto c = TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 0);
+    c->Assumir(1);
+    QVERIFY(!a->EmPosse());
+    const QStringList antes = estadoDoItem();
+    QCOMPARE(MensagemDeErro([&] { item(*a, *volume, 7); }), QStringLiteral("Caixa(50) em uso pelo Operador: 1"));
+    QCOMPARE(estadoDoItem(), antes);
+    // Nor does the first terminal leave the box for the one holding it.
+    a->setCdUsuario(0);
+    QCOMPARE(MensagemDeErro([&] { a->Salvar(); }), QStringLiteral("Caixa(50) em uso pelo Operador: 1"));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdUsuario from TbSeparacaoCaixa")), QStringList{"1"});
+
+    item(*c, *volume, 7);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, CdUsuario from tbSaidaVolumeProduto")), QStringList{"7|1"});
+    // Finished, it is nobody's to take.
+    c->setStatus(TSeparacao::Finalizada);
+    c->Salvar();
+    QCOMPARE(MensagemDeErro([&] { b->Assumir(2); }),
+             QStringLiteral("Separação da Caixa(50) não encontrada: o volume foi reiniciado."));
+}
+
+void tst_separacao::itemRecusadoQuandoOVolumeMudou_data()
+{
+    QTest::addColumn<QString>("mudanca");
+    QTest::addColumn<QString>("erro");
+    QTest::addRow("reiniciado em outro coletor")
+        << "reiniciar" << "Separação da Caixa(50) não encontrada: o volume foi reiniciado.";
+    QTest::addRow("cancelado") << "cancelar" << "Operação não permitida!\rO Volume 1 está com status Cancelado.";
+    QTest::addRow("finalizado") << "finalizar" << "Operação não permitida!\rO Volume 1 está com status Conferido.";
+    QTest::addRow("lotes trocados") << "lotes" << "Lote(1) não encontrado no Volume(1): recarregue o item.";
+    QTest::addRow("lista refeita") << "lista" << "Separação da Caixa(50) não encontrada: o volume foi reiniciado.";
+}
+
+// Every item write checks the volume's status, the binding's claim and the
+// rows it touches: when any changed, the whole item fails and nothing of it
+// stays.
+void tst_separacao::itemRecusadoQuandoOVolumeMudou()
+{
+    QFETCH(QString, mudanca);
+    QFETCH(QString, erro);
+    F::volume(*m_banco, 1, 1, 3, {{1001, 10, 1}});
+    auto s = vinculo(50, 1, 1);
+    TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+    auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+    if (mudanca == QLatin1String("reiniciar"))
+        TSaidaVolume::PegarVolume(QStringLiteral("1"))->CancelarSeparacao();
+    else if (mudanca == QLatin1String("cancelar"))
+        m_banco->executar(QStringLiteral("update tbSaidaVolume set cdVolumeStatus = 11 where cdVolume = 1"));
+    else if (mudanca == QLatin1String("finalizar"))
+        m_banco->executar(QStringLiteral("update tbSaidaVolume set cdVolumeStatus = 6 where cdVolume = 1"));
+    else if (mudanca == QLatin1String("lotes"))
+        TSaidaVolume::SalvaAjusteLoteColetor({{1, 1001, 2, 4, 101, 10}}, 2);
+    else
+        m_banco->executar(QStringLiteral("delete from TbSeparacaoVolumePrd"));
+    const QStringList antes = estadoDoItem();
+    QCOMPARE(MensagemDeErro([&] { item(*s, *volume, 7); }), erro);
+    QCOMPARE(estadoDoItem(), antes);
+}
+
+void tst_separacao::ajusteDeLoteSoEmSeparacao_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("nome");
+    QTest::addRow("separado") << 4 << "Separado";
+    QTest::addRow("conferido") << 6 << "Conferido";
+    QTest::addRow("em expedição") << 7 << "Em Expedição";
+    QTest::addRow("cancelado") << 11 << "Cancelado";
+}
+
+void tst_separacao::ajusteDeLoteSoEmSeparacao()
+{
+    QFETCH(int, status);
+    QFETCH(QString, nome);
+    F::volume(*m_banco, 1, 1, status, {{1001, 10, 1}});
+    const QStringList lotes = lotesVolume(1);
+    const QStringList reservadas = reservas(1);
+    QCOMPARE(MensagemDeErro([] { TSaidaVolume::SalvaAjusteLoteColetor({{1, 1001, 2, 4, 101, 10}}, 2); }),
+             QStringLiteral("Operação não permitida!\rO Volume 1 está com status ") + nome + QLatin1Char('.'));
+    QCOMPARE(lotesVolume(1), lotes);
+    QCOMPARE(reservas(1), reservadas);
+}
+
+// Two pickers resume the same box at the same moment, 20 times: one holds
+// it, the other is told who does.
+void tst_separacao::doisTerminaisRetomamAMesmaCaixa()
+{
+    if (!TBancoTeste::postgresql())
+        QSKIP("Two connections at once: PostgreSQL (SQLite serialises writers)");
+    F::volume(*m_banco, 1, 1, 3, {{1001, 10, 1}});
+    auto s = vinculo(50, 1, 1);
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        m_banco->executar(QStringLiteral("update TbSeparacaoCaixa set CdUsuario = 0"));
+        std::barrier<> juntos(2);
+        const QStringList r = EmTerminais(m_banco->config(), 2, [&](int t) {
+            auto meu = TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 0);
+            juntos.arrive_and_wait();
+            meu->Assumir(1 + t);
+        });
+        QCOMPARE(r.count(QString()), 1);
+        const int dono = static_cast<int>(inteiro(*m_banco, QStringLiteral("select CdUsuario from TbSeparacaoCaixa")));
+        QCOMPARE(dono, r.at(0).isEmpty() ? 1 : 2);
+        QCOMPARE(r.at(dono == 1 ? 1 : 0), QStringLiteral("Caixa(50) em uso pelo Operador: %1").arg(dono));
+    }
+}
+
+// The holder finishes an item while the volume is restarted on another
+// terminal, 20 times: the restart either comes after the item (and undoes
+// it) or before (and the item writes nothing); never an item in the
+// restarted volume.
+void tst_separacao::itemEnquantoOutroReinicia()
+{
+    if (!TBancoTeste::postgresql())
+        QSKIP("Two connections at once: PostgreSQL (SQLite serialises writers)");
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        m_banco->executar(QStringLiteral("delete from tbEstoqueReserva"));
+        m_banco->executar(QStringLiteral("delete from TbSeparacaoVolumePrd"));
+        m_banco->executar(QStringLiteral("delete from TbSeparacaoCaixa"));
+        m_banco->executar(QStringLiteral("delete from tbSaidaVolumeErroSeparacao"));
+        m_banco->executar(QStringLiteral("delete from tbSaidaVolumeLote"));
+        m_banco->executar(QStringLiteral("delete from tbSaidaVolumeProduto"));
+        m_banco->executar(QStringLiteral("delete from tbSaidaVolumeHistorico"));
+        m_banco->executar(QStringLiteral("delete from tbSaidaVolume"));
+        F::volume(*m_banco, 1, 1, 3, {{1001, 10, 1}});
+        auto s = vinculo(50, 1, 1);
+        TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+        std::barrier<> juntos(2);
+        const QStringList r = EmTerminais(m_banco->config(), 2, [&](int t) {
+            auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+            juntos.arrive_and_wait();
+            if (t == 0)
+                item(*s, *volume, 7);
+            else
+                volume->CancelarSeparacao();
+        });
+        QCOMPARE(r.at(1), QString());
+        QVERIFY2(r.at(0).isEmpty() || r.at(0) == TSeparacao::MsgReiniciada(50), qPrintable(r.at(0)));
+        // Whatever the order, the volume is as a restart leaves it.
+        QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, qtAtendida, QtCorte, COALESCE(CdUsuario, -1) "
+                                               "from tbSaidaVolumeProduto")),
+                 QStringList{"0|10|0|-1"});
+        QCOMPARE(lotesVolume(1), QStringList{"1|4|101|10|10"});
+        QCOMPARE(reservas(1), QStringList{"4|101|1|10|1"});
+        QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbSeparacaoCaixa")), 0);
+        // The shortfall row stays only for an item that was written.
+        QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeErroSeparacao")),
+                 r.at(0).isEmpty() ? 1 : 0);
+    }
+}
+
+// Extra volumes and picking-error rows made on several terminals at once,
+// 20 times: every code once, none lost.
+void tst_separacao::contadoresEntreTerminais()
+{
+    if (!TBancoTeste::postgresql())
+        QSKIP("Two connections at once: PostgreSQL (SQLite serialises writers)");
+    constexpr int Terminais = 3;
+    constexpr int Rodadas = 20;
+    // Each terminal its own volume per round: 1001 picked 7 of 10 (3 cut).
+    for (int i = 0; i < Terminais * Rodadas; ++i)
+        F::volume(*m_banco, 100 + i, 1 + i, 3, {{1001, 10, 1}});
+    for (int rodada = 0; rodada < Rodadas; ++rodada) {
+        std::barrier<> juntos(Terminais);
+        const QStringList r = EmTerminais(m_banco->config(), Terminais, [&](int t) {
+            auto volume = TSaidaVolume::PegarVolume(QString::number(100 + rodada * Terminais + t));
+            juntos.arrive_and_wait();
+            EmTransacaoPropria([&] { volume->SalvaItemSeparacao(1001, 7, 1 + t, true); });
+            juntos.arrive_and_wait();
+            volume->CriarVolumeExtraColetor(historico(1 + t));
+        });
+        QCOMPARE(r, QStringList(Terminais, QString()));
+    }
+    const int n = Terminais * Rodadas;
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeErroSeparacao")), n);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(distinct cdErroSeparacao) from tbSaidaVolumeErroSeparacao")), n);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select max(cdErroSeparacao) from tbSaidaVolumeErroSeparacao")), n);
+    // One extra volume per picked volume, each with the cut and its own
+    // number in the order.
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolume")), 2 * n);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(distinct nrVolume) from tbSaidaVolume")), 2 * n);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeProduto where cdVolume >= 100 + %1 "
+                                              "and qtSolicitada = 3").arg(n)),
+             n);
 }
 
 // What the README tells the picker to scan.

@@ -14,12 +14,14 @@
 #include "separacao.h"
 #include "telasteste.h"
 #include "usuario.h"
+#include "erroteste.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -69,6 +71,11 @@ private slots:
     void volumeExtraPorF9();
     void fecharExigeLogOut();
     void ajusteDeLote();
+    void itemGravadoNumaSoTransacao();
+    void volumePeloRotuloUsaOCodigoEncontrado();
+    void caixaRetomadaEmUsoNoutroColetor();
+    void janelaDeLotesFechaAoSairDoVolume();
+    void volumeExtraQueFalhaRefeitoPelaCaixa();
 
 private:
     void abrirTela(const QList<int> &funcoes = {});
@@ -876,6 +883,131 @@ void tst_telaseparacao::ajusteDeLote()
              QStringList({QStringLiteral("5|12"), QStringLiteral("6|12")}));
     // The picking screen shows the new lots of its item.
     QTRY_COMPARE(m_tela->CdsVolumeLote->recordCount(), 2);
+}
+
+// The item's writes are one transaction: when its last write (the binding's
+// address) fails, neither the work list nor the product line keep anything.
+void tst_telaseparacao::itemGravadoNumaSoTransacao()
+{
+    abrirTela();
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("10"));
+    m_banco->recusarAtualizacao(QStringLiteral("TbSeparacaoCaixa"), QStringLiteral("NEW.CdEndereco <> OLD.CdEndereco"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010017"));
+    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte, COALESCE(CdUsuario, -1) from tbSaidaVolumeProduto "
+                                           "where cdVolume = 10 and cdProduto = 1001")),
+             QStringList{"0|0|-1"});
+    QCOMPARE(inteiro(QStringLiteral("select QtSeparada from TbSeparacaoVolumePrd where CdVolume = 10 and CdProduto = 1001")), 0);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdEndereco from TbSeparacaoCaixa")), QStringList{"0"});
+    // Still on the item: once the write goes through, it is picked.
+    m_banco->aceitarAtualizacao(QStringLiteral("TbSeparacaoCaixa"));
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1001 Dipirona"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010017"));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, CdUsuario from tbSaidaVolumeProduto "
+                                           "where cdVolume = 10 and cdProduto = 1001")),
+             QStringList{"10|1"});
+    QCOMPARE(m_tela->LblProduto2->text(), QStringLiteral("1003 Soro"));
+}
+
+// A volume read by its order and number ("9001.1") is picked under the code
+// the lookup found: binding, lots and writes all of volume 10.
+void tst_telaseparacao::volumePeloRotuloUsaOCodigoEncontrado()
+{
+    abrirTela();
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("9001.1"));
+    QTRY_COMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->TabConferencia);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdCaixa, CdVolume, Status from TbSeparacaoCaixa")), QStringList{"50|10|0"});
+    QCOMPARE(m_tela->CdsVolumeLote->recordCount(), 1);
+    QCOMPARE(m_tela->CdsVolumeLote->value(0, u"Lote").toString(), QStringLiteral("L1"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010017"));
+    QCOMPARE(m_tela->CdsVolumeLote->value(0, u"Lote").toString(), QStringLiteral("S1"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
+    QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdProduto, Separado, CdUsuario from tbSaidaVolumeProduto "
+                                           "where cdVolume = 10 order by cdProduto")),
+             QStringList({QStringLiteral("1001|10|1"), QStringLiteral("1003|2|1")}));
+    QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 10")), 4);
+}
+
+// A box left for later is taken by the picker who resumes it; on another
+// terminal, another picker scanning it is told who holds it.
+void tst_telaseparacao::caixaRetomadaEmUsoNoutroColetor()
+{
+    abrirTela();
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("10"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010017"));
+    escanear(m_tela->EdtCodBarra, QStringLiteral("50"));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdUsuario from TbSeparacaoCaixa")), QStringList{"0"});
+    escanear(m_tela->EdtCdCaixa, QStringLiteral("50"));
+    QTRY_COMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->TabConferencia);
+    // Held by this picker in the database, not only on this screen.
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdUsuario, NrPosse from TbSeparacaoCaixa")), QStringList{"1|1"});
+
+    // Bruno's terminal: refused while Ana holds it, nothing changed.
+    auto outra = TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 0);
+    QCOMPARE(MensagemDeErro([&] { outra->Assumir(2); }), QStringLiteral("Caixa(50) em uso pelo Operador: 1"));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdUsuario, NrPosse from TbSeparacaoCaixa")), QStringList{"1|1"});
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
+    QCOMPARE(ultimo(), QStringLiteral("Processo Concluído."));
+}
+
+// The lot window belongs to the volume open on the screen: leaving the box
+// closes it.
+void tst_telaseparacao::janelaDeLotesFechaAoSairDoVolume()
+{
+    conferencia();
+    F::volume(*m_banco, 20, 2, 2, {{1004, 24, 12}});
+    abrirTela();
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("20"));
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F7);
+    QPointer<TFrmAjusteLoteConfColetor> janela = m_tela->AjusteLote();
+    QVERIFY(janela);
+    QTRY_VERIFY(janela->isVisible());
+    m_tela->activateWindow();
+    QTRY_VERIFY(m_tela->isActiveWindow());
+    escanear(m_tela->EdtCodBarra, QStringLiteral("50"));
+    QVERIFY(!m_tela->Volume());
+    QTRY_VERIFY(!janela);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdLote, qtSolicitada from tbSaidaVolumeLote where cdVolume = 20")),
+             QStringList{"5|24"});
+}
+
+// The extra volume is made with the finish: when it fails, nothing is
+// finished, the picker is told, and scanning the box again makes it.
+void tst_telaseparacao::volumeExtraQueFalhaRefeitoPelaCaixa()
+{
+    conferencia();
+    SaidaTeste::criarVolume(*m_banco, 20, 9001, 2, 2);
+    SaidaTeste::produtoVolume(*m_banco, 20, 1004, 10, 10);
+    SaidaTeste::loteVolume(*m_banco, 20, 5, 4, 104, 10, 10);
+    abrirTela({TFrmSeparacaoColetor::FuncaoCorte});
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("20"));
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->selectAll();
+    escanear(m_tela->EdtQtde, QStringLiteral("8"));
+    // The cut leaving the volume is refused once.
+    m_banco->recusarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"), QStringLiteral("NEW.QtCorte = 0 AND OLD.QtCorte > 0"));
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    escanear(m_tela->EdtCodBarra, QStringLiteral("1004"));
+    QVERIFY2(ultimo().startsWith(QStringLiteral("Volume Extra não gerado: ")), qPrintable(ultimo()));
+    QVERIFY2(ultimo().endsWith(QStringLiteral("Bipe a caixa para tentar novamente.")), qPrintable(ultimo()));
+    QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 20")), 3);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status from TbSeparacaoCaixa")), QStringList{"0"});
+    QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolume where cdVolume > 20")), 0);
+    QVERIFY(m_tela->Volume());
+
+    m_banco->aceitarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"));
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    QWidget *campo = QApplication::focusWidget();
+    QVERIFY(campo == m_tela->EdtCodBarra || campo == m_tela->EdtEndereco);
+    escanear(campo, QStringLiteral("50"));
+    QCOMPARE(ultimo(), QStringLiteral("Processo Finalizado."));
+    QCOMPARE(m_mensagens->mostradas.at(m_mensagens->mostradas.size() - 2).texto, QStringLiteral("Novo Volume: 21"));
+    QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 20")), 6);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdProduto, qtSolicitada from tbSaidaVolumeProduto where cdVolume = 21")),
+             QStringList{"1004|2"});
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status from TbSeparacaoCaixa")), QStringList{"1"});
 }
 
 QTEST_MAIN(tst_telaseparacao)

@@ -78,6 +78,7 @@ private slots:
     void gravarExigeListaAberta();
     void finalizar_data();
     void finalizar();
+    void finalizarSemHistoricoNadaFica();
     void codigoDeLoteDepoisDoMaior();
     void assumir_data();
     void assumir();
@@ -388,6 +389,34 @@ void tst_reposicao::finalizar()
     auto outra = lista(1);
     QCOMPARE(MensagemDeErro([&] { outra->FinalizarColeta(h); }), TReposicao::MensagemNaoAberta);
     QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico where cdFuncao = 77")), 1);
+}
+
+// The finish and its history row are one transaction: a history the
+// database refuses leaves the list open.
+void tst_reposicao::finalizarSemHistoricoNadaFica()
+{
+    TBancoTeste banco;
+    montar(banco);
+    banco.executar(QStringLiteral("update tbReposicao set cdReposicaoStatus = 2 where cdReposicao = 1"));
+    if (TBancoTeste::postgresql()) {
+        banco.executar(QStringLiteral(
+            "create function fnRecusarHistorico() returns trigger as $f$ begin "
+            "if NEW.cdFuncao = 77 then raise exception 'histórico recusado'; end if; "
+            "return NEW; end $f$ language plpgsql"));
+        banco.executar(QStringLiteral("create trigger trRecusarHistorico before insert on tbHistorico "
+                                      "for each row execute function fnRecusarHistorico()"));
+    } else {
+        banco.executar(QStringLiteral("create trigger trRecusarHistorico before insert on tbHistorico "
+                                      "when NEW.cdFuncao = 77 begin select raise(abort, 'histórico recusado'); end"));
+    }
+    auto r = lista(1);
+    THistorico h;
+    h.setCodigoUsuario(1);
+    const QString erro = MensagemDeErro([&] { r->FinalizarColeta(h); });
+    QVERIFY2(erro.contains(QStringLiteral("histórico recusado")), qPrintable(erro));
+    QCOMPARE(status(banco, 1), 2);
+    QCOMPARE(r->CodigoStatus(), 2);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico")), 0);
 }
 
 void tst_reposicao::codigoDeLoteDepoisDoMaior()

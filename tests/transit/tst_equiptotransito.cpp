@@ -63,6 +63,7 @@ private slots:
     void loteDeixadoPeloSeparadorEncontrado();
     void abrirDuasVezesRefazALista();
     void abrirLoteDeOutroSeparador();
+    void listaSemVolumesCanceladosOuFinalizados();
     void vinculoRecusaVolumeDeLoteAberto();
     void ordemDosCorredores();
     void itemSeparadoEFechamento();
@@ -248,6 +249,20 @@ void tst_equiptotransito::loteRecusado_data()
         << "insert into TbSeparacaoCaixa (IdSeparacao, CdCaixa, Status, CdVolume, CdUsuario, DtInicio) "
            "values (900, 54, 0, 1, 2, '2026-01-01 10:00:00')"
         << 0 << 1 << qint64(1) << qint64(50) << "Volume já vinculado à caixa (54).";
+    // Checked again at the save: what changed since the assembly screen
+    // read the volume or the box.
+    QTest::newRow("volume cancelado depois de lido")
+        << "update tbSaidaVolume set cdVolumeStatus = 11 where cdVolume = 1"
+        << 0 << 1 << qint64(1) << qint64(50) << "Volume(1) Cancelado!!!";
+    QTest::newRow("volume separado depois de lido")
+        << "update tbSaidaVolume set cdVolumeStatus = 6 where cdVolume = 1"
+        << 0 << 1 << qint64(1) << qint64(50) << "operação não Permitida para este volume(1)!!!";
+    QTest::newRow("volume de outro tipo de caixa") << nada << 0 << 1 << qint64(5) << qint64(50)
+                                                 << "Tipo de Caixa não pertimido.";
+    QTest::newRow("caixa retirada") << nada << 0 << 1 << qint64(1) << qint64(52)
+                                    << "Caixa(52) inválida ou não disponível";
+    QTest::newRow("caixa não cadastrada") << nada << 0 << 1 << qint64(1) << qint64(77)
+                                          << "Caixa(77) inválida ou não disponível";
     QTest::newRow("lote iniciado por outro")
         << "insert into TbEquiptoLoteSeparacao (IdLoteSeparacao, CdEquipto, Status, CdUsuario) values (4, 1, 1, 2)"
         << 4 << 1 << qint64(1) << qint64(50) << "Equipto em Separação por outro Usuário!";
@@ -337,6 +352,22 @@ void tst_equiptotransito::abrirLoteDeOutroSeparador()
              TEquiptoLoteSeparacao::MsgNaoEncontrado);
     QCOMPARE(MensagemDeErro([] { TEquiptoLoteSeparacao::GetSeparacaoEquipto(99, 2); }),
              TEquiptoLoteSeparacao::MsgNaoEncontrado);
+}
+
+// A volume cancelled, or finished elsewhere, after its lot was assembled is
+// not walked; the others are.
+void tst_equiptotransito::listaSemVolumesCanceladosOuFinalizados()
+{
+    F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 0, {{1, 50, 1}, {2, 51, 2}, {3, 53, 3}, {4, 54, 4}});
+    m_banco->executar(QStringLiteral("update tbSaidaVolume set cdVolumeStatus = 11 where cdVolume = 2"));
+    m_banco->executar(QStringLiteral("update tbSaidaVolume set cdVolumeStatus = 4 where cdVolume = 3"));
+    m_banco->executar(QStringLiteral("update tbSaidaVolume set cdVolumeStatus = 3 where cdVolume = 4"));
+    const TDataPacket p = TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 1);
+    QStringList volumes;
+    for (int i = 0; i < p.quantidade(); ++i)
+        volumes.append(p.texto(i, u"CdVolume"));
+    volumes.sort();
+    QCOMPARE(volumes, (QStringList{"1", "4"}));
 }
 
 void tst_equiptotransito::vinculoRecusaVolumeDeLoteAberto()

@@ -59,6 +59,7 @@ private slots:
     void indicadorDeProdutividade();
     void fecharExigeLogOut();
     void falhaDoBancoNadaMeioGravado();
+    void volumesMudadosForaDoCarrinhoFicamComoEstao();
     void lotesDoDemo();
 
 private:
@@ -584,6 +585,29 @@ void tst_telaseparacaoequipto::falhaDoBancoNadaMeioGravado()
 
 // The README's rows, on the demo warehouse: lot 1 from the start, lot 2
 // resumed, cart 7 held by the supervisor.
+// Volumes go into picking only from 2 or 3 and to conferred only from 3: one
+// picked elsewhere before the lot opens, or cancelled while it is picked,
+// keeps its status; one cancelled before is not walked.
+void tst_telaseparacaoequipto::volumesMudadosForaDoCarrinhoFicamComoEstao()
+{
+    m_banco->executar(QStringLiteral("update tbSaidaVolume set cdVolumeStatus = 4 where cdVolume = 3"));
+    abrirTela();
+    abrirCarrinho();
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdVolumeStatus from tbSaidaVolume where cdVolume < 4 "
+                                           "order by cdVolume")),
+             QStringList({QStringLiteral("1|3"), QStringLiteral("2|3"), QStringLiteral("3|4")}));
+    QCOMPARE(m_tela->CdsItensVolume->recordCount(), 2);
+    separar(Soro, QStringLiteral("2"));
+    m_banco->executar(QStringLiteral("update tbSaidaVolume set cdVolumeStatus = 11 where cdVolume = 2"));
+    separar(Dipirona, QStringLiteral("1"));
+    QCOMPARE(ultimo(), Concluida);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdVolumeStatus from tbSaidaVolume where cdVolume < 4 "
+                                           "order by cdVolume")),
+             QStringList({QStringLiteral("1|6"), QStringLiteral("2|11"), QStringLiteral("3|4")}));
+    QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolumeHistorico where cdVolume in (2, 3) "
+                                    "and cdVolumeStatus = 6")), 0);
+}
+
 void tst_telaseparacaoequipto::lotesDoDemo()
 {
     // One database at a time: the fixture's goes first.

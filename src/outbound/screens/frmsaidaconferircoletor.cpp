@@ -339,8 +339,22 @@ void TfrmSaidaConferirColetor::SalvarRegistro()
         throw EColetor(QStringLiteral("Informe a Quantidade!"));
     }
     ValidarQuantidade();
+    // Restarted on another terminal: what this screen shows is gone, the
+    // volume is read again from its field.
+    auto reiniciada = [this](const EColetor &e) {
+        if (e.mensagem() != TSaidaVolume::MsgConferenciaReiniciada)
+            return;
+        LimparTela();
+        Desabilitar();
+        edtCodigoVolume->clear();
+    };
     cdsLotes->first();
-    vgVolume->ConferirItem(static_cast<int>(cdsLotes->asInteger(u"cdLote")), edtQuantidade->text().toLongLong());
+    try {
+        vgVolume->ConferirItem(static_cast<int>(cdsLotes->asInteger(u"cdLote")), edtQuantidade->text().toLongLong());
+    } catch (const EColetor &e) {
+        reiniciada(e);
+        throw;
+    }
     CarregarListas();
     const bool reconferencia = vgModoOperacao == TModoOperacao::moReconferencia;
     if (cdsProdutos->asInteger(u"qtConferida") < cdsProdutos->asInteger(u"qtSolicitada")) {
@@ -357,10 +371,15 @@ void TfrmSaidaConferirColetor::SalvarRegistro()
         if (reconferencia || vgEficienciaMinima > vgEficiencia)
             ValidarPermissao(FuncaoFinalizarComFalta);
     }
-    if (reconferencia)
-        vgVolume->RegistrarReconferido(*vgHistorico);
-    else
-        vgVolume->RegistrarConferido(*vgHistorico);
+    try {
+        if (reconferencia)
+            vgVolume->RegistrarReconferido(*vgHistorico);
+        else
+            vgVolume->RegistrarConferido(*vgHistorico);
+    } catch (const EColetor &e) {
+        reiniciada(e);
+        throw;
+    }
     RegistrarLogTela(QStringLiteral("Volume %1 conferido").arg(vgVolume->Codigo()));
     LimparTela();
     edtCodigoVolume->clear();

@@ -331,6 +331,12 @@ void TFrmAjusteLoteConfColetor::Gravar()
     close();
 }
 
+void TFrmAjusteLoteConfColetor::Fechar()
+{
+    vPermClose = true;
+    close();
+}
+
 void TFrmAjusteLoteConfColetor::CancelarAjuste()
 {
     if (TMensagens::atual().mostrar(Titulo, QStringLiteral("Cancelar Ajuste de Lote!\rDeseja cancelar as alterações do Lote?"),

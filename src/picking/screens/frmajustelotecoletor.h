@@ -32,6 +32,8 @@ public:
     void Abrir(qint64 pVolume, qint64 pCdProduto, const QString &pProduto, const QString &pUnidade, qint64 pQtEmbalagem,
                qint64 pQuantidade, int pCdEndereco);
     void AtualizarLotes();
+    // Closes without storing: the picking screen left the volume.
+    void Fechar();
 
     std::function<void()> AoFechar;
 

@@ -455,15 +455,20 @@ void TFrmSeparacaoColetor::AbrirVolume()
         s.setCdVolume(ObjSaidaVolume->Codigo());
         s.setStatus(TSeparacao::Iniciada);
     }
-    s.setCdUsuario(vgUsuario ? vgUsuario->Codigo() : 0);
+    const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
     IniciarHistorico();
     const bool novo = s.IdSeparacao() == 0;
     const bool retomar = !novo && s.CdEndereco() != 0;
     EmTransacaoPropria([&] {
         if (novo) {
+            s.setCdUsuario(usuario);
             s.setIdSeparacao(0);
             s.setCdCaixa(caixa);
             s.Salvar();
+        } else {
+            // A box left for later is this picker's from now on: another
+            // terminal is refused while he holds it.
+            s.Assumir(usuario);
         }
         if (!retomar) {
             using S = TSaidaVolumeStatus;
@@ -518,9 +523,9 @@ void TFrmSeparacaoColetor::FecharCaixa()
     try {
         GravarFechamento();
     } catch (const EColetor &) {
-        // Restarted by another terminal: nothing is left to keep open.
-        if (TSeparacao::GetCaixaStatus(ObjSeparacaoCaixa->CdCaixa(), QString(), 0)->IdSeparacao()
-            != ObjSeparacaoCaixa->IdSeparacao())
+        // Restarted, or taken by another terminal: nothing is left to keep
+        // open.
+        if (!ObjSeparacaoCaixa->EmPosse())
             LimparTela();
         throw;
     }
@@ -534,6 +539,7 @@ void TFrmSeparacaoColetor::GravarFechamento()
     const int status = TSaidaVolume::GetVolumeStatus(ObjSaidaVolume->Codigo())->Codigo();
     const bool esgotada = CdsItensVolume->isEmpty() || CdsItensVolume->eof();
     bool finalizada = false;
+    QString novoVolume;
     if (status == TSaidaVolumeStatus::EmSeparacao) {
         EdtEndereco->clear();
         s.setCdUsuario(0);
@@ -541,14 +547,40 @@ void TFrmSeparacaoColetor::GravarFechamento()
             s.setCdEndereco(vUltimoCdEndereco);
         finalizada = esgotada;
         s.setStatus(finalizada ? TSeparacao::Finalizada : TSeparacao::Iniciada);
+        // The cuts go to an extra volume in the same transaction as the
+        // finish: when it fails nothing is finished, the picker is told, and
+        // scanning the box again asks once more.
+        const bool extra = finalizada && vAtivaConferencia
+                           && CdsItensVolume->contar([](const TMemRow &l) { return l.asInteger(u"QtCorte") > 0; }) > 0
+                           && TMensagens::atual().mostrar(QStringLiteral("Volume com pendência..."),
+                                                          QStringLiteral("Deseja Gerar Volume Extra?"), TIcone::Pergunta,
+                                                          TBotoes::SimNaoPadraoSim)
+                                  == TResposta::Sim;
         if (finalizada)
             IniciarHistorico();
         using S = TSaidaVolumeStatus;
-        EmTransacaoPropria([&] {
-            s.Salvar();
-            if (finalizada)
+        bool gerando = false;
+        try {
+            novoVolume = EmTransacaoPropria([&] {
+                gerando = false;
+                s.Salvar();
+                if (!finalizada)
+                    return QString();
                 ObjSaidaVolume->AlterarStatus(vAtivaConferencia ? S::Conferido : S::Separado, *vgHistorico, {S::EmSeparacao});
-        });
+                if (!extra)
+                    return QString();
+                gerando = true;
+                return ObjSaidaVolume->CriarVolumeExtraColetor(*vgHistorico);
+            });
+        } catch (const EColetor &e) {
+            if (!gerando)
+                throw;
+            s.setStatus(TSeparacao::Iniciada);
+            // The next scan is the box.
+            EdtCodBarra->clear();
+            throw EColetor(QStringLiteral("Volume Extra não gerado: ") + e.mensagem()
+                           + QStringLiteral("\rO volume não foi finalizado. Bipe a caixa para tentar novamente."));
+        }
     } else {
         s.setCdEndereco(-1);
         s.setCdUsuario(0);
@@ -557,15 +589,8 @@ void TFrmSeparacaoColetor::GravarFechamento()
     }
     if (finalizada) {
         if (vAtivaConferencia) {
-            const bool pendente = CdsItensVolume->contar([](const TMemRow &l) { return l.asInteger(u"QtCorte") > 0; }) > 0;
-            if (pendente
-                && TMensagens::atual().mostrar(QStringLiteral("Volume com pendência..."),
-                                               QStringLiteral("Deseja Gerar Volume Extra?"), TIcone::Pergunta,
-                                               TBotoes::SimNaoPadraoSim) == TResposta::Sim) {
-                IniciarHistorico();
-                const QString novo = ObjSaidaVolume->CriarVolumeExtraColetor(*vgHistorico);
-                Informar(QStringLiteral("Volume Extra"), QStringLiteral("Novo Volume: ") + novo);
-            }
+            if (!novoVolume.isEmpty())
+                Informar(QStringLiteral("Volume Extra"), QStringLiteral("Novo Volume: ") + novoVolume);
             Informar(QStringLiteral("Separação/Conferência"), QStringLiteral("Processo Finalizado."));
         } else {
             Informar(QStringLiteral("Separação"), QStringLiteral("Processo Concluído."));
@@ -608,4 +633,7 @@ void TFrmSeparacaoColetor::LimparTela()
     PgcPrincipal->setTabText(2, QStringLiteral("Autorização"));
     MostrarPagina(tabSeparacao);
     EdtCdCaixa->setFocus(Qt::OtherFocusReason);
+    // Its lots belong to the volume just left.
+    if (FrmAjusteLote && FrmAjusteLote->isVisible())
+        FrmAjusteLote->Fechar();
 }

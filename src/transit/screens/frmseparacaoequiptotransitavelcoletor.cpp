@@ -408,4 +408,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::LimparTela()
     MostrarPagina(tabSeparacao);
     if (EdtCdEquipto->isVisible() || !isVisible())
         EdtCdEquipto->setFocus(Qt::OtherFocusReason);
+    // Its lots belong to a volume of the lot just left.
+    if (FrmAjusteLote && FrmAjusteLote->isVisible())
+        FrmAjusteLote->Fechar();
 }
