@@ -717,8 +717,16 @@ void tst_separacao::contadoresEntreTerminais()
         const QStringList r = EmTerminais(m_banco->config(), Terminais, [&](int t) {
             auto volume = TSaidaVolume::PegarVolume(QString::number(100 + rodada * Terminais + t));
             juntos.arrive_and_wait();
-            EmTransacaoPropria([&] { volume->SalvaItemSeparacao(1001, 7, 1 + t, true); });
+            // A failure still meets the others at the next step.
+            QString erro;
+            try {
+                EmTransacaoPropria([&] { volume->SalvaItemSeparacao(1001, 7, 1 + t, true); });
+            } catch (const EColetor &e) {
+                erro = e.mensagem();
+            }
             juntos.arrive_and_wait();
+            if (!erro.isEmpty())
+                throw EColetor(erro);
             volume->CriarVolumeExtraColetor(historico(1 + t));
         });
         QCOMPARE(r, QStringList(Terminais, QString()));
