@@ -130,7 +130,8 @@ void TSaidaVolume::SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUs
             .param(QStringLiteral("pCdVolume"), FCodigo)
             .param(QStringLiteral("pCdProduto"), pCdProduto);
         auto naoEncontrado = [&] {
-            throw EColetor(QStringLiteral("Produto(%1) não encontrado no Volume(%2).").arg(pCdProduto).arg(FCodigo));
+            throw EColetor(QStringLiteral("Produto(%1) não encontrado no Volume(%2).")
+                               .arg(QString::number(pCdProduto), QString::number(FCodigo)));
         };
         if (!pConferencia) {
             if (q.executar() == 0)

@@ -20,7 +20,7 @@ TdmSeparacao &dm()
     const qint64 usuario = p.inteiro(0, u"CdUsuario");
     if (usuario == 0)
         throw EColetor(QStringLiteral("Caixa(%1) retomada em outro coletor.").arg(caixa));
-    throw EColetor(QStringLiteral("Caixa(%1) em uso pelo Operador: %2").arg(caixa).arg(usuario));
+    throw EColetor(QStringLiteral("Caixa(%1) em uso pelo Operador: %2").arg(QString::number(caixa), QString::number(usuario)));
 }
 } // namespace
 
@@ -188,8 +188,7 @@ void TSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCd
             // adjustment or a restart elsewhere replaces it).
             if (n == 0 && q == &d.qryLoteAtendido)
                 throw EColetor(QStringLiteral("Lote(%1) não encontrado no Volume(%2): recarregue o item.")
-                                   .arg(pCdLote)
-                                   .arg(FCdVolume));
+                                   .arg(QString::number(pCdLote), QString::number(FCdVolume)));
         }
         d.qryExcluirReservasZeradas.param(QStringLiteral("pCdVolume"), FCdVolume).executar();
     });
