@@ -60,6 +60,7 @@ private slots:
     void fecharExigeLogOut();
     void falhaDoBancoNadaMeioGravado();
     void volumesMudadosForaDoCarrinhoFicamComoEstao();
+    void volumeExtraQueFalhaRefeitoPeloCarrinho();
     void lotesDoDemo();
 
 private:
@@ -606,6 +607,44 @@ void tst_telaseparacaoequipto::volumesMudadosForaDoCarrinhoFicamComoEstao()
              QStringList({QStringLiteral("1|6"), QStringLiteral("2|11"), QStringLiteral("3|4")}));
     QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolumeHistorico where cdVolume in (2, 3) "
                                     "and cdVolumeStatus = 6")), 0);
+}
+
+// The extra volumes of the lot's end are made with its finish: when one
+// fails the lot stays open, the picker is told, and scanning the cart again
+// finishes it with the extra volume.
+void tst_telaseparacaoequipto::volumeExtraQueFalhaRefeitoPeloCarrinho()
+{
+    abrirTela();
+    abrirCarrinho();
+    separar(Soro, QStringLiteral("2"));
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->selectAll();
+    escanear(m_tela->EdtQtde, QStringLiteral("8"));
+    separar(Dipirona, QStringLiteral("1"));
+    // The cut leaving volume 1 is refused once.
+    m_banco->recusarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"), QStringLiteral("NEW.QtCorte = 0 AND OLD.QtCorte > 0"));
+    separar(Amoxicilina, QStringLiteral("3"));
+    QCOMPARE(ultimo(), QStringLiteral("Ocorreu um erro na geração do Volume Extra\rO lote não foi finalizado. "
+                                      "Bipe o Equipamento para tentar novamente."));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status from TbEquiptoLoteSeparacao")), QStringList{"1"});
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdVolumeStatus from tbSaidaVolume where cdVolume < 4 "
+                                           "order by cdVolume")),
+             QStringList({QStringLiteral("1|3"), QStringLiteral("2|3"), QStringLiteral("3|3")}));
+    QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolume")), 5);
+
+    m_banco->aceitarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"));
+    m_mensagens->mostradas.clear();
+    escanear(m_tela->EdtCdEquipto, QStringLiteral("1"));
+    QTRY_COMPARE(m_mensagens->mostradas.size(), 2);
+    const qlonglong novo = inteiro(QStringLiteral("select max(cdVolume) from tbSaidaVolume"));
+    QCOMPARE(m_mensagens->mostradas.at(0).texto, QStringLiteral("Vol.Extra: %1\rImprimir Etiqueta...").arg(novo));
+    QCOMPARE(ultimo(), Concluida);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Status from TbEquiptoLoteSeparacao")), QStringList{"2"});
+    QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 1")), 6);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdProduto, qtSolicitada from tbSaidaVolumeProduto where cdVolume = %1")
+                                .arg(novo)),
+             QStringList(QStringLiteral("1001|2")));
 }
 
 void tst_telaseparacaoequipto::lotesDoDemo()

@@ -355,17 +355,36 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FecharLote(int pCdUsuario, int pSta
     }
     tmrProdutividade->stop();
     IniciarHistorico();
+    const int id = lote.IdLoteSeparacao();
+    QStringList novos;
+    bool gerando = false;
     try {
-        EmTransacaoPropria([&] {
+        // The cuts' extra volumes are made with the finish: a failure leaves
+        // the lot open, and scanning the cart again tries once more.
+        novos = EmTransacaoPropria([&] {
+            gerando = false;
             lote.CloseLoteSeperacao(pCdUsuario, pStatus);
             MudarStatusVolumes(TSaidaVolumeStatus::Conferido, {TSaidaVolumeStatus::EmSeparacao});
+            gerando = true;
+            return CriarVolumesExtrasDoFim();
         });
-    } catch (...) {
+    } catch (const EColetor &e) {
         // Every item is picked: scanning the cart again finishes the lot.
+        LimparTela();
+        if (!gerando)
+            throw;
+        RegistrarLogTela(QStringLiteral("Volume Extra não gerado, lote %1 não finalizado: %2")
+                             .arg(QString::number(id),
+                                  QString(e.mensagem()).replace(QLatin1Char('\r'), QLatin1Char(' '))));
+        throw EColetor(QStringLiteral("Ocorreu um erro na geração do Volume Extra\rO lote não foi finalizado. "
+                                      "Bipe o Equipamento para tentar novamente."));
+    } catch (...) {
         LimparTela();
         throw;
     }
-    CriarVolumesExtras(false);
+    for (const QString &novo : novos)
+        TMensagens::atual().mostrar(windowTitle(), QStringLiteral("Vol.Extra: ") + novo + QStringLiteral("\rImprimir Etiqueta..."),
+                                    TIcone::Informacao, TBotoes::Ok);
     TMensagens::atual().mostrar(windowTitle(), QStringLiteral("Separação/Conferência Concluída."), TIcone::Informacao,
                                 TBotoes::Ok);
     LimparTela();

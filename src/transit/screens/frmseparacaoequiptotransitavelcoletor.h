@@ -125,6 +125,9 @@ private:
     void TeclaF7();
     void TeclaF9();
     void CriarVolumesExtras(bool pSoSemPendencia);
+    // The extra volumes of the lot's end, inside the finishing transaction:
+    // their codes, or the first failure, which leaves the lot open.
+    QStringList CriarVolumesExtrasDoFim();
 
     std::unique_ptr<TEquiptoLoteSeparacao> ObjEquiptoLTSep;
     QPointer<TFrmAjusteLoteConfColetor> FrmAjusteLote;

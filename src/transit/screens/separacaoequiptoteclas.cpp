@@ -152,6 +152,21 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarVolumesExtras(bool pSoSemPende
     }
 }
 
+QStringList TFrmSeparacaoEquiptoTransitavelColetor::CriarVolumesExtrasDoFim()
+{
+    QStringList novos;
+    for (const TCxaVol &r : ObjEquiptoLTSep->ListaCxaVol()) {
+        if (!TEquiptoTransit::CheckSeparacao(r.CdVolume))
+            continue;
+        auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
+        // A volume cancelled meanwhile sends nothing on.
+        if (volume->CodigoStatus() != TSaidaVolumeStatus::Conferido)
+            continue;
+        novos.append(volume->CriarVolumeExtraColetor(*vgHistorico));
+    }
+    return novos;
+}
+
 void TFrmSeparacaoEquiptoTransitavelColetor::Produtividade()
 {
     ++vgTempo;
