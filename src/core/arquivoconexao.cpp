@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace ArquivoConexao {
 
 QString nomePadrao()
@@ -106,6 +108,62 @@ QString exigir(const QHash<QString, QString> &valores, const QString &chave)
 
 } // namespace
 
+QList<TServidorBanco> interpretarServidores(const QString &fonte)
+{
+    const QString uso = QStringLiteral("use host[:porta], vários separados por vírgula, na ordem em que são tentados");
+    QList<TServidorBanco> lista;
+    const QStringList itens = fonte.split(QLatin1Char(','));
+    for (const QString &bruto : itens) {
+        const QString item = bruto.trimmed();
+        if (item.isEmpty())
+            throw EColetor(QStringLiteral("Lista de servidores inválida em \"Data Source\" (\"%1\"): há um servidor vazio; %2.")
+                               .arg(fonte, uso));
+        TServidorBanco s;
+        QString porta;
+        if (item.startsWith(QLatin1Char('/'))) {
+            s.host = item; // a socket folder: the port is the socket file's
+        } else if (item.startsWith(QLatin1Char('['))) {
+            // [IPv6 address] or [IPv6 address]:port
+            const qsizetype fecha = item.indexOf(QLatin1Char(']'));
+            const QString resto = fecha > 0 ? item.mid(fecha + 1) : QString();
+            if (fecha < 0 || (!resto.isEmpty() && !resto.startsWith(QLatin1Char(':'))))
+                throw EColetor(QStringLiteral("Servidor inválido em \"Data Source\": \"%1\"; %2.").arg(item, uso));
+            s.host = item.mid(1, fecha - 1);
+            porta = resto.isEmpty() ? QString() : resto.mid(1);
+            if (!resto.isEmpty() && porta.isEmpty())
+                throw EColetor(QStringLiteral("Porta inválida em \"Data Source\": %1").arg(item));
+        } else {
+            const qsizetype doisPontos = item.lastIndexOf(QLatin1Char(':'));
+            s.host = doisPontos < 0 ? item : item.left(doisPontos);
+            if (doisPontos >= 0) {
+                porta = item.mid(doisPontos + 1);
+                if (porta.isEmpty())
+                    throw EColetor(QStringLiteral("Porta inválida em \"Data Source\": %1").arg(item));
+            }
+        }
+        if (!porta.isEmpty()) {
+            bool ok = std::all_of(porta.cbegin(), porta.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            const int numero = ok ? porta.toInt(&ok) : 0;
+            if (!ok || numero <= 0 || numero > 65535)
+                throw EColetor(QStringLiteral("Porta inválida em \"Data Source\": %1").arg(item));
+            s.porta = numero;
+        }
+        if (s.host == QLatin1String("(local)"))
+            s.host = QStringLiteral("Localhost");
+        // What libpq would read as another key or another list item.
+        const bool valido = !s.host.isEmpty() && std::none_of(s.host.cbegin(), s.host.cend(), [&](QChar c) {
+            return c.isSpace() || QStringView(u";=',\"\\[]").contains(c)
+                || (c == u':' && !item.startsWith(QLatin1Char('[')) && !item.startsWith(QLatin1Char('/')));
+        });
+        if (!valido)
+            throw EColetor(QStringLiteral("Servidor inválido em \"Data Source\": \"%1\"; %2.").arg(item, uso));
+        if (lista.contains(s))
+            throw EColetor(QStringLiteral("Servidor repetido em \"Data Source\": %1.").arg(item));
+        lista.append(s);
+    }
+    return lista;
+}
+
 TConfigConexao interpretar(const QString &valorProvider, const QString &pastaBase)
 {
     const QString v = valorProvider;
@@ -133,25 +191,14 @@ TConfigConexao interpretar(const QString &valorProvider, const QString &pastaBas
     config.usuario = exigir(valores, QStringLiteral("User ID"));
     config.banco = exigir(valores, QStringLiteral("Initial Catalog"));
     QString servidor = exigir(valores, QStringLiteral("Data Source"));
-    if (servidor == QLatin1String("(local)"))
-        servidor = QStringLiteral("Localhost");
-
     if (servidor.isEmpty())
         throw EColetor(QStringLiteral("Arquivo de conexão sem valor em \"Data Source\"."));
     if (config.motor == TMotor::SQLite) {
+        if (servidor == QLatin1String("(local)"))
+            servidor = QStringLiteral("Localhost");
         config.servidor = QFileInfo(servidor).isAbsolute() ? servidor : QDir(pastaBase).filePath(servidor);
     } else {
-        // host, host:port, or a socket folder
-        const qsizetype doisPontos = servidor.lastIndexOf(QLatin1Char(':'));
-        if (doisPontos > 0 && !servidor.startsWith(QLatin1Char('/'))) {
-            bool ok = false;
-            const int porta = servidor.mid(doisPontos + 1).toInt(&ok);
-            if (!ok || porta <= 0 || porta > 65535)
-                throw EColetor(QStringLiteral("Porta inválida em \"Data Source\": %1").arg(servidor));
-            config.porta = porta;
-            servidor = servidor.left(doisPontos);
-        }
-        config.servidor = servidor;
+        config.definirServidores(interpretarServidores(servidor));
     }
     return config;
 }
@@ -166,9 +213,7 @@ TConfigConexao ler(const QString &pasta)
 
 QString montarValorProvider(const TConfigConexao &config)
 {
-    QString fonte = config.servidor;
-    if (config.motor == TMotor::PostgreSQL && config.porta > 0)
-        fonte += QLatin1Char(':') + QString::number(config.porta);
+    const QString fonte = config.fonte();
     return QStringLiteral("%1;Password=%2;Persist Security Info=True;User ID=%3;Initial Catalog=%4;Data Source=%5")
         .arg(config.motor == TMotor::SQLite ? QStringLiteral("SQLite") : QStringLiteral("PostgreSQL"),
              config.senha, config.usuario, config.banco, fonte);
@@ -176,6 +221,9 @@ QString montarValorProvider(const TConfigConexao &config)
 
 void gravar(const QString &caminho, const TConfigConexao &config)
 {
+    // A malformed server list says what is wrong with it.
+    if (config.motor == TMotor::PostgreSQL)
+        interpretarServidores(config.fonte());
     // A value holding ";<key>=" would be read back cut: refuse it now
     // rather than write a file that connects with another password.
     const QString provider = montarValorProvider(config);
@@ -184,8 +232,7 @@ void gravar(const QString &caminho, const TConfigConexao &config)
         try {
             const TConfigConexao lido = interpretar(provider, QFileInfo(caminho).absolutePath());
             legivel = lido.senha == config.senha && lido.usuario == config.usuario && lido.banco == config.banco
-                && lido.porta == config.porta
-                && (config.motor == TMotor::SQLite || lido.servidor == config.servidor);
+                && (config.motor == TMotor::SQLite || lido.servidores() == config.servidores());
         } catch (const EColetor &) {
             legivel = false;
         }
@@ -213,10 +260,42 @@ void gravar(const QString &caminho, const TConfigConexao &config)
 
 } // namespace ArquivoConexao
 
+QList<TServidorBanco> TConfigConexao::servidores() const
+{
+    QList<TServidorBanco> lista{{servidor, porta}};
+    lista += outrosServidores;
+    return lista;
+}
+
+void TConfigConexao::definirServidores(const QList<TServidorBanco> &lista)
+{
+    servidor = lista.value(0).host;
+    porta = lista.value(0).porta;
+    outrosServidores = lista.mid(1);
+}
+
+QString TConfigConexao::fonte() const
+{
+    if (motor == TMotor::SQLite)
+        return servidor;
+    QStringList itens;
+    for (const TServidorBanco &s : servidores()) {
+        QString item = s.host.contains(QLatin1Char(':')) && !s.host.startsWith(QLatin1Char('/'))
+                           ? QLatin1Char('[') + s.host + QLatin1Char(']')
+                           : s.host;
+        if (s.porta > 0)
+            item += QLatin1Char(':') + QString::number(s.porta);
+        itens.append(item);
+    }
+    return itens.join(QLatin1Char(','));
+}
+
 QString TConfigConexao::descricao() const
 {
     if (motor == TMotor::SQLite)
         return QStringLiteral("SQLite %1").arg(servidor);
+    if (!outrosServidores.isEmpty())
+        return QStringLiteral("PostgreSQL servidores=%1 banco=%2 usuario=%3").arg(fonte(), banco, usuario);
     return QStringLiteral("PostgreSQL servidor=%1 porta=%2 banco=%3 usuario=%4")
         .arg(servidor, porta ? QString::number(porta) : QStringLiteral("padrão"), banco, usuario);
 }

@@ -113,16 +113,27 @@ void TdmPrincipal::conectar(const TConfigConexao &config)
 
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_nomeConexao);
     if (pg) {
-        db.setHostName(config.servidor);
-        if (config.porta > 0)
-            db.setPort(config.porta);
+        // libpq's list form: the hosts in one comma list (the driver quotes
+        // it), the ports in a list of the same length among the options,
+        // an empty item standing for the default port.
+        QStringList hosts;
+        QStringList portas;
+        bool algumaPorta = false;
+        for (const TServidorBanco &s : config.servidores()) {
+            hosts.append(s.host);
+            portas.append(s.porta > 0 ? QString::number(s.porta) : QString());
+            algumaPorta = algumaPorta || s.porta > 0;
+        }
+        db.setHostName(hosts.join(QLatin1Char(',')));
         db.setDatabaseName(config.banco);
         db.setUserName(config.usuario);
         db.setPassword(config.senha);
         // A terminal that drops off the network must not hold locks for long.
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=60;"
-                                            "keepalives_interval=10;keepalives_count=3;"
-                                            "application_name=coletor"));
+        m_opcoesPg = QStringLiteral("connect_timeout=10;keepalives=1;keepalives_idle=60;"
+                                    "keepalives_interval=10;keepalives_count=3;"
+                                    "application_name=coletor");
+        if (algumaPorta)
+            m_opcoesPg += QStringLiteral(";port=") + portas.join(QLatin1Char(','));
     } else {
         if (!QFileInfo::exists(config.servidor))
             throw EColetor(QStringLiteral("Banco de dados %1 não encontrado.").arg(config.servidor));
@@ -141,7 +152,29 @@ void TdmPrincipal::abrir()
     m_tabelaOperacao = -1;
     m_insereOperacao.reset();
     m_operacoesLimpas = false;
-    if (!db.open())
+    m_somenteLeitura = false;
+    if (pg) {
+        // The first server of the list that accepts writes: the primary,
+        // wherever it is after a promotion.
+        db.setConnectOptions(m_opcoesPg + QStringLiteral(";target_session_attrs=read-write"));
+        if (!db.open()) {
+            const QString motivo = textoErro(db.lastError()).replace(QLatin1Char('\n'), QLatin1String(" | "));
+            // None does (a primary gone, its standby not promoted yet):
+            // lookups still work on a standby, writes are refused as a lost
+            // connection and look for the primary again.
+            db.setConnectOptions(m_opcoesPg + QStringLiteral(";target_session_attrs=any"));
+            if (db.open()) {
+                m_somenteLeitura = true;
+                TLoggerSingleton::ObterInstancia().RegistrarLog(
+                    QStringLiteral("[TdmPrincipal] Nenhum servidor aceita gravação (%1); conectado só para consultas.")
+                        .arg(motivo),
+                    TLogLevel::llWarn);
+            }
+        }
+    } else {
+        db.open();
+    }
+    if (!db.isOpen())
         throw EColetor(QStringLiteral("Não foi possível conectar (%1): %2")
                            .arg(config.descricao(), textoErro(db.lastError())));
     try {
@@ -205,8 +238,10 @@ void TdmPrincipal::garantirConexao()
 bool TdmPrincipal::erroDeConexao(const QSqlError &erro)
 {
     const QString codigo = erro.nativeErrorCode();
+    // 25006: a write on a server that is read-only, a standby not promoted
+    // yet; the primary is looked for again as after a lost connection.
     if (codigo.startsWith(QLatin1String("08")) || codigo == QLatin1String("57P01")
-        || codigo == QLatin1String("57P02") || codigo == QLatin1String("57P03"))
+        || codigo == QLatin1String("57P02") || codigo == QLatin1String("57P03") || codigo == QLatin1String("25006"))
         return true;
     if (!banco().isOpen())
         return true;
@@ -301,7 +336,12 @@ bool TdmPrincipal::operacaoGravada()
     q.bindValue(0, m_chaveOperacao);
     if (!q.exec() || !q.next())
         throw EColetor(MsgConexaoPerdidaIncerta, true);
-    return q.value(0).toLongLong() > 0;
+    const bool gravada = q.value(0).toLongLong() > 0;
+    // A standby still in recovery may not have received or replayed the
+    // commit yet: only a server that accepts writes says "not saved".
+    if (!gravada && m_somenteLeitura)
+        throw EColetor(MsgConexaoPerdidaIncerta, true);
+    return gravada;
 }
 
 void TdmPrincipal::executarDireto(const QString &sql)
@@ -313,8 +353,11 @@ void TdmPrincipal::executarDireto(const QString &sql)
 
 void TdmPrincipal::falhar(const QSqlError &erro, const QString &sql)
 {
-    if (erroDeConexao(erro))
+    if (erroDeConexao(erro)) {
+        if (erro.nativeErrorCode() == QLatin1String("25006"))
+            registrarErro(QStringLiteral("[TdmPrincipal] O servidor recusou a gravação: só aceita consultas."));
         perderConexao();
+    }
     const QString mensagem = textoErro(erro);
     // PostgreSQL aborts the whole transaction on any error; do the same on
     // SQLite so both engines behave alike.
@@ -457,6 +500,17 @@ void TdmPrincipal::iniciarTransacao()
 {
     if (m_ativa)
         throw EColetor(QStringLiteral("Já existe uma transação aberta nesta conexão."));
+    // Only a standby answered last time: look for the primary again, a
+    // promotion may have happened since.
+    if (m_somenteLeitura)
+        reconectar();
+    // Still none accepts writes: nothing is written, as after a lost
+    // connection, and the next operation looks again.
+    auto exigirGravacao = [this] {
+        if (m_somenteLeitura)
+            throw EBancoDados(MsgConexaoPerdida, QStringLiteral("25006"), true);
+    };
+    exigirGravacao();
     // IMMEDIATE takes the write lock at once, so two terminals never both
     // read and then fail to write.
     const QString begin = m_config.motor == TMotor::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
@@ -469,6 +523,7 @@ void TdmPrincipal::iniciarTransacao()
         // Nothing was written yet: open the connection again and begin there.
         q = QSqlQuery();
         reconectar();
+        exigirGravacao();
         QSqlQuery outra(banco());
         if (!outra.exec(begin)) {
             if (erroDeConexao(outra.lastError()))
@@ -492,6 +547,8 @@ void TdmPrincipal::confirmarTransacao()
         testeAntesDoCommit();
     QSqlQuery q(banco());
     const bool confirmado = q.exec(QStringLiteral("COMMIT"));
+    if (testeDepoisDoCommit)
+        testeDepoisDoCommit();
     if (confirmado && !testeRespostaDoCommitPerdida) {
         m_ativa = false;
         return;

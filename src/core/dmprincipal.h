@@ -41,12 +41,18 @@ public:
     void garantirConexao();
     // True when the error means the connection to the server is gone.
     bool erroDeConexao(const QSqlError &erro);
+    // PostgreSQL: no server of the list accepted writes when the connection
+    // was opened, so it went to one that only reads (a standby). Lookups
+    // work; a transaction first looks for the primary again.
+    bool somenteLeitura() const { return m_somenteLeitura; }
     // Inside a transaction scope (owning or joining).
     bool emEscopo() const { return m_escopos > 0; }
 
-    // Tests only: runs just before COMMIT is sent, and pretends that the
-    // answer to a successful COMMIT was lost.
+    // Tests only: runs just before COMMIT is sent; runs just after it was
+    // answered; and pretends that the answer to a successful COMMIT was
+    // lost.
     std::function<void()> testeAntesDoCommit;
+    std::function<void()> testeDepoisDoCommit;
     bool testeRespostaDoCommitPerdida = false;
     const TConfigConexao &config() const { return m_config; }
     TMotor motor() const { return m_config.motor; }
@@ -116,6 +122,8 @@ private:
 
     QString m_nomeConexao;
     TConfigConexao m_config;
+    QString m_opcoesPg;
+    bool m_somenteLeitura = false;
     std::unordered_map<std::type_index, std::unique_ptr<TdmBase>> m_modulos;
     bool m_ativa = false;
     int m_escopos = 0;

@@ -6,91 +6,19 @@
 #include "erroteste.h"
 #include "frmprodutocadastrarcoletor.h"
 #include "mensagensteste.h"
+#include "servidorpgteste.h"
 #include "telasteste.h"
 #include "usuario.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <unistd.h>
 
 using namespace CatalogoTeste;
 
 namespace {
-
-// A private PostgreSQL on a socket in a temporary folder.
-class TServidorPg
-{
-public:
-    ~TServidorPg()
-    {
-        if (m_iniciado)
-            pgctl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate")});
-    }
-
-    // Empty when the server is up; otherwise why it could not start.
-    QString iniciar()
-    {
-        QDir raiz(QStringLiteral("/usr/lib/postgresql"));
-        QStringList versoes = raiz.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        std::sort(versoes.begin(), versoes.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
-        if (versoes.isEmpty() || !QFile::exists(raiz.filePath(versoes.last() + QStringLiteral("/bin/initdb"))))
-            return QStringLiteral("initdb não encontrado");
-        m_bin = raiz.filePath(versoes.last() + QStringLiteral("/bin/"));
-        if (!m_pasta.isValid())
-            return QStringLiteral("sem pasta temporária");
-        // The server refuses to run as root.
-        if (geteuid() == 0 && QProcess::execute(QStringLiteral("chown"), {QStringLiteral("postgres"), m_pasta.path()}) != 0)
-            return QStringLiteral("não foi possível entregar a pasta ao usuário postgres");
-        if (!rodar(QStringLiteral("initdb"), {QStringLiteral("-D"), dados(), QStringLiteral("-A"), QStringLiteral("trust"),
-                                              QStringLiteral("-U"), QStringLiteral("postgres")}))
-            return QStringLiteral("initdb falhou");
-        if (!pgctl({QStringLiteral("start")}))
-            return QStringLiteral("o servidor não subiu");
-        m_iniciado = true;
-        return {};
-    }
-
-    // A fast restart: every open connection is ended by the server.
-    bool reiniciar() { return pgctl({QStringLiteral("restart"), QStringLiteral("-m"), QStringLiteral("fast")}); }
-
-    QString conexao() const
-    {
-        return QStringLiteral("host=%1 user=postgres dbname=postgres").arg(m_pasta.path());
-    }
-
-private:
-    QString dados() const { return m_pasta.filePath(QStringLiteral("data")); }
-
-    bool pgctl(QStringList acao)
-    {
-        QStringList args{QStringLiteral("-D"), dados(), QStringLiteral("-l"), m_pasta.filePath(QStringLiteral("log")),
-                         QStringLiteral("-w"), QStringLiteral("-o"),
-                         QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off").arg(m_pasta.path())};
-        return rodar(QStringLiteral("pg_ctl"), acao + args);
-    }
-
-    bool rodar(const QString &programa, const QStringList &args)
-    {
-        QProcess p;
-        if (geteuid() == 0)
-            p.start(QStringLiteral("runuser"),
-                    QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), m_bin + programa} + args);
-        else
-            p.start(m_bin + programa, args);
-        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-
-    QTemporaryDir m_pasta{QStringLiteral("/tmp/coletor-pg-XXXXXX")};
-    QString m_bin;
-    bool m_iniciado = false;
-};
 
 // Types into a field as a scanner does: the text, then Enter.
 void escanear(QLineEdit *campo, const QString &texto)
@@ -127,7 +55,7 @@ void tst_conexaoperdida::servidorReiniciaDuranteATela()
 {
     if (!TBancoTeste::postgresql())
         QSKIP("a conexão só se perde com um servidor");
-    TServidorPg servidor;
+    TServidorPgTeste servidor;
     const QString motivo = servidor.iniciar();
     if (!motivo.isEmpty())
         QSKIP(qPrintable(QStringLiteral("sem PostgreSQL próprio para reiniciar: ") + motivo));

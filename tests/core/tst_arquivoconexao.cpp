@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 class tst_arquivoconexao : public QObject
 {
     Q_OBJECT
@@ -15,6 +17,11 @@ private slots:
     void interpretar();
     void recusados_data();
     void recusados();
+    void listaDeServidores_data();
+    void listaDeServidores();
+    void listaMalFormadaRecusada_data();
+    void listaMalFormadaRecusada();
+    void listaGravadaERelidaIgual();
     void arquivoLidoSemDiferencaDeCaixaEEmUtf16();
     void arquivoAusenteOuSemProvider();
     void gravarSoParaODonoERelerIgual();
@@ -101,6 +108,120 @@ void tst_arquivoconexao::recusados()
     } catch (const EColetor &e) {
         QVERIFY2(e.mensagem().contains(trecho), qPrintable(e.mensagem()));
     }
+}
+
+namespace {
+QString provider(const QString &fonte)
+{
+    return QStringLiteral("PostgreSQL;Password=x;Persist Security Info=True;User ID=u;Initial Catalog=wms;Data Source=")
+        + fonte;
+}
+
+// "host:port" per server, the port 0 when the default.
+QStringList textos(const QList<TServidorBanco> &lista)
+{
+    QStringList r;
+    for (const TServidorBanco &s : lista)
+        r.append(s.host + QLatin1Char(':') + QString::number(s.porta));
+    return r;
+}
+} // namespace
+
+void tst_arquivoconexao::listaDeServidores_data()
+{
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<QStringList>("servidores");
+    QTest::addColumn<QString>("regravada"); // the Data Source written back
+    QTest::addRow("um") << "db01" << QStringList{"db01:0"} << "db01";
+    QTest::addRow("primário e reserva") << "db01:5432,db02:5433" << QStringList{"db01:5432", "db02:5433"}
+                                        << "db01:5432,db02:5433";
+    QTest::addRow("porta só no segundo") << "db01, db02:6432" << QStringList{"db01:0", "db02:6432"} << "db01,db02:6432";
+    QTest::addRow("três, com socket") << "/run/postgresql,10.0.0.2,db03:5434"
+                                      << QStringList{"/run/postgresql:0", "10.0.0.2:0", "db03:5434"}
+                                      << "/run/postgresql,10.0.0.2,db03:5434";
+    QTest::addRow("ipv6") << "[fd00::2]:5433,[::1]" << QStringList{"fd00::2:5433", "::1:0"} << "[fd00::2]:5433,[::1]";
+    QTest::addRow("(local)") << "(local),db02" << QStringList{"Localhost:0", "db02:0"} << "Localhost,db02";
+}
+
+void tst_arquivoconexao::listaDeServidores()
+{
+    QFETCH(QString, fonte);
+    QFETCH(QStringList, servidores);
+    QFETCH(QString, regravada);
+    const TConfigConexao c = ArquivoConexao::interpretar(provider(fonte), QStringLiteral("/opt/coletor/"));
+    QCOMPARE(textos(c.servidores()), servidores);
+    // The first server is the one every single-server reader knows.
+    QCOMPARE(c.servidor + QLatin1Char(':') + QString::number(c.porta), servidores.first());
+    QCOMPARE(c.fonte(), regravada);
+    QCOMPARE(textos(ArquivoConexao::interpretar(ArquivoConexao::montarValorProvider(c), QString()).servidores()),
+             servidores);
+}
+
+void tst_arquivoconexao::listaMalFormadaRecusada_data()
+{
+    QTest::addColumn<QString>("fonte");
+    QTest::addColumn<QString>("trecho");
+    QTest::addRow("item vazio") << "db01,,db02" << "servidor vazio";
+    QTest::addRow("vírgula no fim") << "db01:5432," << "servidor vazio";
+    QTest::addRow("vírgula no início") << ",db01" << "servidor vazio";
+    QTest::addRow("porta vazia") << "db01:,db02" << "Porta inválida";
+    QTest::addRow("porta zero") << "db01,db02:0" << "Porta inválida";
+    QTest::addRow("porta grande") << "db01,db02:70000" << "Porta inválida";
+    QTest::addRow("porta com sinal") << "db01:+5432" << "Porta inválida";
+    QTest::addRow("sem host") << ":5432,db02" << "Servidor inválido";
+    QTest::addRow("espaço no nome") << "db01,db 02" << "Servidor inválido";
+    QTest::addRow("outra chave") << "db01,db02 port=1" << "Servidor inválido";
+    QTest::addRow("aspas") << "db01,'db02'" << "Servidor inválido";
+    QTest::addRow("dois-pontos sem colchetes") << "fd00::2" << "Servidor inválido";
+    QTest::addRow("colchete aberto") << "[fd00::2" << "Servidor inválido";
+    QTest::addRow("repetido") << "db01:5432,db02,db01:5432" << "Servidor repetido";
+}
+
+void tst_arquivoconexao::listaMalFormadaRecusada()
+{
+    QFETCH(QString, fonte);
+    QFETCH(QString, trecho);
+    // Read from a file and given to coletor-db alike.
+    for (const auto &ler : {std::function<void()>([&] { ArquivoConexao::interpretar(provider(fonte), QString()); }),
+                            std::function<void()>([&] { ArquivoConexao::interpretarServidores(fonte); })}) {
+        try {
+            ler();
+            QFAIL("devia recusar");
+        } catch (const EColetor &e) {
+            QVERIFY2(e.mensagem().contains(trecho), qPrintable(e.mensagem()));
+            QVERIFY2(e.mensagem().contains(QLatin1String("Data Source")), qPrintable(e.mensagem()));
+        }
+    }
+}
+
+void tst_arquivoconexao::listaGravadaERelidaIgual()
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(ArquivoConexao::nomePadrao());
+    TConfigConexao c;
+    c.motor = TMotor::PostgreSQL;
+    c.definirServidores({{QStringLiteral("db01"), 5432}, {QStringLiteral("db02"), 0}, {QStringLiteral("fd00::3"), 5433}});
+    c.banco = QStringLiteral("wms");
+    c.usuario = QStringLiteral("coletor");
+    c.senha = QStringLiteral("s;e=nha");
+    ArquivoConexao::gravar(caminho, c);
+    const TConfigConexao lido = ArquivoConexao::ler(pasta.path());
+    QCOMPARE(textos(lido.servidores()), textos(c.servidores()));
+    QCOMPARE(lido.senha, c.senha);
+    QVERIFY(lido.descricao().contains(QLatin1String("db01:5432,db02,[fd00::3]:5433")));
+    QVERIFY(!lido.descricao().contains(c.senha));
+
+    // A list that would not be read back as written is refused, the file
+    // left as it was.
+    TConfigConexao ruim = c;
+    ruim.outrosServidores.append({QStringLiteral("db01"), 5432});
+    try {
+        ArquivoConexao::gravar(caminho, ruim);
+        QFAIL("devia recusar");
+    } catch (const EColetor &e) {
+        QVERIFY2(e.mensagem().contains(QLatin1String("Servidor repetido")), qPrintable(e.mensagem()));
+    }
+    QCOMPARE(textos(ArquivoConexao::ler(pasta.path()).servidores()), textos(c.servidores()));
 }
 
 void tst_arquivoconexao::arquivoLidoSemDiferencaDeCaixaEEmUtf16()

@@ -77,6 +77,7 @@ private slots:
     void inicioSemConexaoReabreEGrava();
     void commitSemRespostaConsultaAChave_data();
     void commitSemRespostaConsultaAChave();
+    void servidorSoLeituraTratadoComoConexaoPerdida();
     void erroSemTextoTemMensagem();
     void duasSessoesConcorrentesNaoPerdemEscrita();
     void repeteSoEmContencao_data();
@@ -655,6 +656,33 @@ void tst_sessao::commitSemRespostaConsultaAChave()
     }
     // Each saving operation left its key.
     QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbOperacao")).toLongLong(), chaves + (gravado ? 1 : 0));
+}
+
+void tst_sessao::servidorSoLeituraTratadoComoConexaoPerdida()
+{
+    if (!exigirPostgresql())
+        QSKIP("só um servidor recusa gravações por estar só para leitura");
+    TBancoTeste banco;
+    criarTabela(banco);
+    inserir(1, QStringLiteral("um"));
+    // This connection now answers every write as a standby does (25006).
+    TdmPrincipal::ExecuteSql(QStringLiteral("SET default_transaction_read_only = on"));
+    int rodou = 0;
+    const QString mensagem = MensagemDeErro([&] {
+        EmTransacaoPropria([&] {
+            ++rodou;
+            inserir(2, QStringLiteral("dois"));
+        });
+    });
+    // The operator's message of a lost connection, once: never a save
+    // run again somewhere else.
+    QCOMPARE(mensagem, QStringLiteral("Conexão com o banco de dados perdida. A operação não foi gravada; repita a leitura."));
+    QCOMPARE(rodou, 1);
+    QVERIFY(!dmPrincipal->emTransacao());
+    // The next operation looks for a server again, and this one writes.
+    EmTransacaoPropria([] { inserir(2, QStringLiteral("dois")); });
+    QCOMPARE(contar(), 2);
+    QVERIFY(!dmPrincipal->somenteLeitura());
 }
 
 void tst_sessao::erroSemTextoTemMensagem()

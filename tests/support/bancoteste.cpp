@@ -57,15 +57,28 @@ TBancoTeste::TBancoTeste()
 
 TBancoTeste::TBancoTeste(TMotor motor, bool migrar) : m_anterior(dmPrincipal)
 {
-    const QString nome = QStringLiteral("teste%1").arg(++g_contador);
     if (motor == TMotor::PostgreSQL) {
         exigir(!qEnvironmentVariable("COLETOR_TEST_PG").isEmpty(), QStringLiteral("COLETOR_TEST_PG não definido"));
-        m_config = configPg();
+        m_servidor = configPg();
+    }
+    criar(motor, migrar);
+}
+
+TBancoTeste::TBancoTeste(const TConfigConexao &servidor) : m_servidor(servidor), m_anterior(dmPrincipal)
+{
+    criar(TMotor::PostgreSQL, true);
+}
+
+void TBancoTeste::criar(TMotor motor, bool migrar)
+{
+    const QString nome = QStringLiteral("teste%1").arg(++g_contador);
+    if (motor == TMotor::PostgreSQL) {
+        m_config = m_servidor;
         m_config.esquema = QStringLiteral("t_%1_%2")
                                .arg(QCoreApplication::applicationPid())
                                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         TdmPrincipal admin(nome + QStringLiteral("_admin"));
-        admin.conectar(configPg());
+        admin.conectar(m_servidor);
         TUsarSessao usar(admin);
         TdmPrincipal::ExecuteSql(QStringLiteral("CREATE SCHEMA %1").arg(m_config.esquema));
     } else {
@@ -88,10 +101,15 @@ TBancoTeste::~TBancoTeste()
     m_sessao.reset();
     dmPrincipal = m_anterior;
     if (pg) {
-        TdmPrincipal admin(QStringLiteral("teste_limpeza"));
-        admin.conectar(configPg());
-        TUsarSessao usar(admin);
-        TdmPrincipal::ExecuteSql(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_config.esquema));
+        // A test that took its server away leaves the schema to it.
+        try {
+            TdmPrincipal admin(QStringLiteral("teste_limpeza"));
+            admin.conectar(m_servidor);
+            TUsarSessao usar(admin);
+            TdmPrincipal::ExecuteSql(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_config.esquema));
+        } catch (const EColetor &e) {
+            qWarning("esquema %s não removido: %s", qPrintable(m_config.esquema), e.what());
+        }
     }
 }
 

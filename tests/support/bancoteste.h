@@ -22,6 +22,9 @@ public:
     // (no migration) when migrar is false. A PostgreSQL one needs
     // COLETOR_TEST_PG.
     TBancoTeste(TMotor motor, bool migrar);
+    // A fresh schema, migrated, in the PostgreSQL server(s) of servidor
+    // (which may list a primary and its standbys).
+    explicit TBancoTeste(const TConfigConexao &servidor);
     ~TBancoTeste();
 
     TdmPrincipal &sessao() { return *m_sessao; }
@@ -43,7 +46,10 @@ public:
     static bool disponivel();
 
 private:
+    void criar(TMotor motor, bool migrar);
+
     QTemporaryDir m_pasta;
+    TConfigConexao m_servidor; // PostgreSQL: where the schema is created and dropped
     TConfigConexao m_config;
     std::unique_ptr<TdmPrincipal> m_sessao;
     TdmPrincipal *m_anterior = nullptr;

@@ -63,12 +63,8 @@ void conexao(const QString &pasta, const QStringList &pos)
         c.servidor = pos.value(2, QStringLiteral("coletor.db"));
     } else if (pos.value(1) == QLatin1String("postgresql") && pos.size() >= 5) {
         c.motor = TMotor::PostgreSQL;
-        c.servidor = pos[2];
-        const qsizetype p = c.servidor.lastIndexOf(QLatin1Char(':'));
-        if (p > 0 && !c.servidor.startsWith(QLatin1Char('/'))) {
-            c.porta = c.servidor.mid(p + 1).toInt();
-            c.servidor = c.servidor.left(p);
-        }
+        // One server, or a primary and its standbys in the order tried.
+        c.definirServidores(ArquivoConexao::interpretarServidores(pos[2]));
         c.banco = pos[3];
         c.usuario = pos[4];
         // Never on the command line, where other users could read it.
@@ -76,7 +72,8 @@ void conexao(const QString &pasta, const QStringList &pos)
         if (c.senha.isEmpty())
             c.senha = lerSenha();
     } else {
-        throw EColetor(QStringLiteral("uso: conexao sqlite [arquivo] | conexao postgresql <servidor[:porta]> <banco> <usuario>"));
+        throw EColetor(QStringLiteral("uso: conexao sqlite [arquivo] | "
+                                      "conexao postgresql <servidor[:porta][,servidor[:porta]...]> <banco> <usuario>"));
     }
     const QString existente = ArquivoConexao::localizar(pasta);
     const QString caminho = existente.isEmpty() ? pasta + ArquivoConexao::nomePadrao() : existente;
@@ -153,6 +150,9 @@ int executar(const QCommandLineParser &args)
         CriarArquivoSqlite(config.servidor);
     TdmPrincipal sessao;
     sessao.conectar(config);
+    if (sessao.somenteLeitura())
+        throw EColetor(QStringLiteral("Nenhum servidor de %1 aceita gravação (um reserva ainda não promovido?).")
+                           .arg(config.fonte()));
     const QStringList feitas = comando == QLatin1String("demo") ? CarregarDemo(sessao) : TMigrador(sessao).migrar();
     for (const QString &nome : feitas)
         escrever(QStringLiteral("aplicado: %1").arg(nome));
@@ -172,8 +172,10 @@ int main(int argc, char *argv[])
     args.setApplicationDescription(QStringLiteral(
         "Prepara o banco do coletor.\n"
         "  conexao sqlite [arquivo]                      grava CntPrincipal.Udl para um arquivo SQLite\n"
-        "  conexao postgresql <servidor[:porta]> <banco> <usuario>\n"
-        "                                                idem para PostgreSQL (senha em COLETOR_DB_SENHA)\n"
+        "  conexao postgresql <servidor[:porta][,servidor[:porta]...]> <banco> <usuario>\n"
+        "                                                idem para PostgreSQL (senha em COLETOR_DB_SENHA);\n"
+        "                                                vários servidores: o primário e seus reservas, na\n"
+        "                                                ordem em que são tentados\n"
         "  migrar                                        aplica as migrações pendentes\n"
         "  demo                                          migra e carrega o armazém de demonstração\n"
         "  gerar [--produtos N] [--enderecos N] [--estoque N]\n"
