@@ -8,9 +8,18 @@
 // recorded movements equals the stock after, and no move the rules refuse
 // left a negative row. Exits 1 when the check fails.
 //
+// With --queda-primario it starts its own primary and synchronous standby
+// (PostgreSQL's programs, as root through the user postgres), lists both in
+// the terminals' connection, stops the primary at once halfway through,
+// promotes the standby --promover-apos ms later, and checks besides that
+// every move a terminal was told is saved is there once, and nothing it was
+// told is not saved is there; it prints the time from the promotion to each
+// terminal's first save.
+//
 //   COLETOR_TEST_PG="host=... user=... dbname=..." bench_terminais
 //       [--terminais 20] [--segundos 20] [--populares 20]
 //       [--produtos N] [--enderecos N] [--estoque N]
+//   bench_terminais --queda-primario [--promover-apos 1000] [...]
 #include "bancoteste.h"
 #include "endereco.h"
 #include "erros.h"
@@ -18,6 +27,7 @@
 #include "gerador.h"
 #include "movimentacao.h"
 #include "produto.h"
+#include "servidorpgteste.h"
 #include "transacao.h"
 
 #include <QCoreApplication>
@@ -27,9 +37,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <limits>
+#include <memory>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -68,7 +82,17 @@ struct TContagem
     qint64 recusas = 0;
     qint64 erros = 0;
     QString primeiroErro;
+    // Failover: the moves, by the text that names each, the terminal was
+    // told are saved, and those whose outcome it could not be told.
+    std::set<QString> confirmados;
+    std::set<QString> incertos;
+    qint64 repeticoes = 0; // saves repeated after "not saved"
+    qint64 primeiraAposPromocaoUs = -1;
 };
+
+using TRelogio = std::chrono::steady_clock;
+// When the standby was told to take over; max while it was not.
+std::atomic<TRelogio::rep> g_promocao{std::numeric_limits<TRelogio::rep>::max()};
 
 QStringList coluna(const QString &sql)
 {
@@ -106,7 +130,7 @@ std::map<TLugar, qint64> estoqueAtual(const TPopulares &p)
 
 // A move in its own transaction, retried on deadlock or serialization
 // failure as the program does; refused when the origin would go negative.
-void mover(TContagem &c, const TLugar &origem, int destino, int quantidade, int usuario)
+void mover(TContagem &c, const TLugar &origem, int destino, int quantidade, int usuario, const QString &nome)
 {
     for (int tentativa = 1;; ++tentativa) {
         try {
@@ -120,6 +144,7 @@ void mover(TContagem &c, const TLugar &origem, int destino, int quantidade, int 
             m.setCodigoEnderecoDestino(destino);
             m.setQtdMovimentada(quantidade);
             m.setCodigoUsuario(usuario);
+            m.setOrigem(nome);
             m.Salvar();
             // What the movement screen checks before moving, checked here
             // after the write so that a concurrent move cannot slip past.
@@ -157,6 +182,33 @@ void terminal(int numero, const TConfigConexao &config, const TPopulares &p, int
     QElapsedTimer relogio;
     relogio.start();
     const qint64 fim = qint64(segundos) * 1000;
+    int sequencia = 0;
+    // As an operator: a move the terminal says was not saved is scanned
+    // again; one it cannot tell about is left for the check at the end.
+    auto moverComoOperador = [&](const TLugar &origem, int destino, int quantidade) {
+        const QString nome = QStringLiteral("t%1#%2").arg(numero).arg(++sequencia);
+        for (;;) {
+            try {
+                mover(c, origem, destino, quantidade, 1 + numero % 3, nome);
+                c.confirmados.insert(nome);
+                const TRelogio::rep agora = TRelogio::now().time_since_epoch().count();
+                const TRelogio::rep promocao = g_promocao;
+                if (c.primeiraAposPromocaoUs < 0 && agora > promocao)
+                    c.primeiraAposPromocaoUs =
+                        std::chrono::duration_cast<std::chrono::microseconds>(TRelogio::duration(agora - promocao)).count();
+                return;
+            } catch (const EColetor &e) {
+                if (e.mensagem() == MsgConexaoPerdidaIncerta) {
+                    c.incertos.insert(nome);
+                    throw;
+                }
+                if (e.mensagem() != MsgConexaoPerdida || relogio.elapsed() >= fim)
+                    throw;
+                ++c.repeticoes;
+                QThread::msleep(50);
+            }
+        }
+    };
     while (relogio.elapsed() < fim) {
         int sorteio = rng.bounded(100);
         int op = 0;
@@ -183,12 +235,12 @@ void terminal(int numero, const TConfigConexao &config, const TPopulares &p, int
                 int destino = p.codigos[rng.bounded(p.codigos.size())];
                 if (destino == origem.endereco)
                     destino = p.codigos[(p.codigos.indexOf(destino) + 1) % p.codigos.size()];
-                mover(c, origem, destino, 1 + rng.bounded(3), 1 + numero % 3);
+                moverComoOperador(origem, destino, 1 + rng.bounded(3));
                 break;
             }
             case opMoverEspera:
-                mover(c, {0, p.lotesEspera[rng.bounded(p.lotesEspera.size())]},
-                      p.codigos[rng.bounded(p.codigos.size())], 1 + rng.bounded(5), 1 + numero % 3);
+                moverComoOperador({0, p.lotesEspera[rng.bounded(p.lotesEspera.size())]},
+                                  p.codigos[rng.bounded(p.codigos.size())], 1 + rng.bounded(5));
                 break;
             }
         } catch (const EBancoDados &e) {
@@ -196,7 +248,14 @@ void terminal(int numero, const TConfigConexao &config, const TPopulares &p, int
                 c.primeiroErro = e.mensagem();
             ++c.erros;
             continue;
-        } catch (const EColetor &) {
+        } catch (const EColetor &e) {
+            // A save cut by the server's loss, not refused by a rule.
+            if (e.mensagem() == MsgConexaoPerdida || e.mensagem() == MsgConexaoPerdidaIncerta) {
+                if (c.primeiroErro.isEmpty())
+                    c.primeiroErro = e.mensagem();
+                ++c.erros;
+                continue;
+            }
             ++c.recusas; // the origin did not hold the quantity
         }
         c.us[op].push_back(t.nsecsElapsed() / 1000.0);
@@ -219,9 +278,17 @@ int main(int argc, char *argv[])
     int terminais = 20;
     int segundos = 20;
     int populares = 20;
+    bool queda = false;
+    int promoverApos = 1000;
     TTamanhoArmazem tamanho{10000, 20000, 100000};
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); i += 2) {
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--queda-primario")) {
+            queda = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            break;
         const int v = args[i + 1].toInt();
         if (args[i] == QLatin1String("--terminais"))
             terminais = std::max(1, v);
@@ -235,13 +302,30 @@ int main(int argc, char *argv[])
             tamanho.enderecos = v;
         else if (args[i] == QLatin1String("--estoque"))
             tamanho.estoque = v;
+        else if (args[i] == QLatin1String("--promover-apos"))
+            promoverApos = std::max(0, v);
+        ++i;
     }
-    if (qEnvironmentVariable("COLETOR_TEST_PG").isEmpty()) {
+    if (!queda && qEnvironmentVariable("COLETOR_TEST_PG").isEmpty()) {
         std::fprintf(stderr, "bench_terminais: defina COLETOR_TEST_PG (uma conexão libpq ao PostgreSQL)\n");
         return 2;
     }
     try {
-        TBancoTeste banco(TMotor::PostgreSQL, true);
+        // Failover: a primary and its synchronous standby of our own, both
+        // in the terminals' connection.
+        TServidorPgTeste servidores;
+        std::unique_ptr<TBancoTeste> bancoProprio;
+        if (queda) {
+            const QString motivo = servidores.iniciar(true);
+            if (!motivo.isEmpty()) {
+                std::fprintf(stderr, "bench_terminais: %s\n", qPrintable(motivo));
+                return 2;
+            }
+            bancoProprio = std::make_unique<TBancoTeste>(servidores.config());
+        } else {
+            bancoProprio = std::make_unique<TBancoTeste>(TMotor::PostgreSQL, true);
+        }
+        TBancoTeste &banco = *bancoProprio;
         std::printf("gerando %d produtos, %d endereços, %d linhas de estoque...\n", tamanho.produtos,
                     tamanho.enderecos, tamanho.estoque);
         std::fflush(stdout);
@@ -292,6 +376,23 @@ int main(int argc, char *argv[])
                     int(p.codigos.size()), int(p.guardados.size() + p.lotesEspera.size()));
         std::fflush(stdout);
         comecar = true;
+        double promocaoMs = 0;
+        if (queda) {
+            // Halfway, the primary's machine dies; someone promotes the
+            // standby a little later.
+            QThread::msleep(static_cast<unsigned long>(segundos) * 500);
+            const bool parado = servidores.pararPrimario();
+            std::printf("primário parado (immediate) aos %d s%s\n", segundos / 2, parado ? "" : ": FALHOU");
+            std::fflush(stdout);
+            QThread::msleep(static_cast<unsigned long>(promoverApos));
+            const TRelogio::time_point antes = TRelogio::now();
+            g_promocao = antes.time_since_epoch().count();
+            const bool promovido = servidores.promoverReserva();
+            promocaoMs = std::chrono::duration<double, std::milli>(TRelogio::now() - antes).count();
+            std::printf("reserva promovido %d ms depois%s (pg_ctl promote: %.0f ms)\n", promoverApos,
+                        promovido ? "" : ": FALHOU", promocaoMs);
+            std::fflush(stdout);
+        }
         for (std::thread &t : threads)
             t.join();
 
@@ -303,6 +404,9 @@ int main(int argc, char *argv[])
             total.retentativas += c.retentativas;
             total.recusas += c.recusas;
             total.erros += c.erros;
+            total.repeticoes += c.repeticoes;
+            total.confirmados.insert(c.confirmados.begin(), c.confirmados.end());
+            total.incertos.insert(c.incertos.begin(), c.incertos.end());
             if (total.primeiroErro.isEmpty())
                 total.primeiroErro = c.primeiroErro;
         }
@@ -321,6 +425,28 @@ int main(int argc, char *argv[])
                     total.erros);
         if (!total.primeiroErro.isEmpty())
             std::printf("primeiro erro: %s\n", qPrintable(total.primeiroErro));
+        if (queda) {
+            std::vector<double> tempos;
+            int semGravar = 0;
+            std::printf("\nda promoção à primeira gravação de cada terminal (meta: menos de 2 s):\n");
+            for (int i = 0; i < terminais; ++i) {
+                const qint64 us = contagens[size_t(i)].primeiraAposPromocaoUs;
+                if (us < 0) {
+                    ++semGravar;
+                    std::printf("  terminal %2d: nenhuma gravação depois da promoção\n", i + 1);
+                    continue;
+                }
+                tempos.push_back(us / 1000.0);
+                std::printf("  terminal %2d: %8.0f ms\n", i + 1, us / 1000.0);
+            }
+            std::sort(tempos.begin(), tempos.end());
+            const double mediana = percentil(tempos, 50);
+            const double maximo = tempos.empty() ? 0.0 : tempos.back();
+            std::printf("mediana %.0f ms, máximo %.0f ms, %d terminais sem gravação; %lld gravações repetidas pelo "
+                        "operador depois de \"não foi gravada\", %zu sem resposta certa\n",
+                        mediana, maximo, semGravar,
+                        total.repeticoes, total.incertos.size());
+        }
 
         // Conservation: before + recorded movements = after, place by place.
         std::map<TLugar, qint64> esperado = antes;
@@ -340,8 +466,43 @@ int main(int argc, char *argv[])
             if (++falhas <= 10)
                 std::printf("FALHA: endereço %d lote %d: %s (%lld, %lld)\n", l.endereco, l.lote, oque, a, b);
         };
-        if (movs.quantidade() != total.movimentos)
+        // Every move a terminal was told is saved is there once; a move it
+        // could not be told about is there at most once; nothing else is.
+        if (movs.quantidade() < total.movimentos
+            || movs.quantidade() > total.movimentos + qint64(total.incertos.size()))
             falhar({0, 0}, "movimentos gravados diferem dos confirmados", movs.quantidade(), total.movimentos);
+        const TDataPacket nomes = TdmPrincipal::GetDataSet(
+            QStringLiteral("select Origem, count(*) as vezes from tbMovimentacao where cdMovimentacao > :pUltimo "
+                           "group by Origem"),
+            {ultimoMovimento});
+        std::map<QString, qint64> vezes;
+        for (int i = 0; i < nomes.quantidade(); ++i)
+            vezes[nomes.texto(i, u"Origem")] = nomes.inteiro(i, u"vezes");
+        qint64 perdidos = 0, dobrados = 0, semAviso = 0, incertosGravados = 0;
+        for (const QString &nome : total.confirmados) {
+            const auto v = vezes.find(nome);
+            const qint64 n = v == vezes.end() ? 0 : v->second;
+            perdidos += n == 0 ? 1 : 0;
+            dobrados += n > 1 ? 1 : 0;
+        }
+        for (const auto &[nome, n] : vezes) {
+            const bool incerto = total.incertos.count(nome) > 0;
+            if (incerto) {
+                incertosGravados += 1;
+                dobrados += n > 1 ? 1 : 0;
+            } else if (total.confirmados.count(nome) == 0) {
+                semAviso += 1; // the terminal was told it was not saved
+            }
+        }
+        std::printf("passos confirmados: %zu; perdidos %lld, gravados duas vezes %lld, gravados depois de \"não foi "
+                    "gravada\" %lld; sem resposta certa %zu (%lld gravados)\n",
+                    total.confirmados.size(), perdidos, dobrados, semAviso, total.incertos.size(), incertosGravados);
+        if (perdidos > 0)
+            falhar({0, 0}, "passos confirmados que não estão gravados", perdidos, 0);
+        if (dobrados > 0)
+            falhar({0, 0}, "passos gravados duas vezes", dobrados, 0);
+        if (semAviso > 0)
+            falhar({0, 0}, "passos gravados que o terminal disse não gravados", semAviso, 0);
         std::map<TLugar, qint64> todos = esperado;
         todos.insert(depois.begin(), depois.end());
         for (const auto &[lugar, x] : todos) {
