@@ -6,10 +6,21 @@
 #include "catalogoteste.h"
 #include "dmprincipal.h"
 #include "erros.h"
+#include "erroteste.h"
 #include "estoque.h"
+#include "frmestoquecoletor.h"
+#include "frmprodutocadastrarcoletor.h"
+#include "mensagensteste.h"
 #include "movimentacao.h"
 #include "servidorpgteste.h"
+#include "telasteste.h"
+#include "usuario.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace CatalogoTeste;
@@ -90,6 +101,7 @@ private slots:
     void initTestCase();
     void primarioCaiNoMeioDasGravacoes_data();
     void primarioCaiNoMeioDasGravacoes();
+    void reservaNaoPromovidoConsultaMasNaoGrava();
 };
 
 void tst_servidorreserva::initTestCase()
@@ -214,5 +226,71 @@ void tst_servidorreserva::primarioCaiNoMeioDasGravacoes()
     QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select pg_is_in_recovery()"), true).toBool(), false);
 }
 
-QTEST_GUILESS_MAIN(tst_servidorreserva)
+namespace {
+// Types into the field that has the focus, as a scanner does, after
+// checking it is the one expected.
+void escanear(QLineEdit *esperado, const QString &texto)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), esperado, 2000);
+    QTest::keyClicks(esperado, texto);
+    QTest::keyClick(esperado, Qt::Key_Return);
+}
+} // namespace
+
+void tst_servidorreserva::reservaNaoPromovidoConsultaMasNaoGrava()
+{
+    TServidorPgTeste servidores;
+    const QString motivo = servidores.iniciar(true);
+    QVERIFY2(motivo.isEmpty(), qPrintable(motivo));
+    TMensagensTeste mensagens;
+    TJanelaPrincipalTeste janela;
+    janela.usuario = UsuarioTeste(1, QStringLiteral("Ana"), {9, 13, 14});
+    TBancoTeste banco(servidores.config());
+    montar(banco);
+    QVERIFY(servidores.pararPrimario());
+
+    // The stock query only reads: it works on the standby.
+    QPointer<TFrmEstoqueColetor> consulta = new TFrmEstoqueColetor;
+    consulta->EsconderAbas();
+    QVERIFY(MostrarAtiva(*consulta));
+    escanear(consulta->EdtEndereco, QStringLiteral("01010201"));
+    QVERIFY2(mensagens.mostradas.isEmpty(), qPrintable(mensagens.ultimoTexto()));
+    QCOMPARE(consulta->DsEstoque->rowCount(), 1);
+    QCOMPARE(consulta->DsEstoque->data(consulta->DsEstoque->index(0, consulta->DsEstoque->colunaDoCampo(u"QtLote")))
+                 .toString(),
+             QString::number(Inicial));
+    QVERIFY(banco.sessao().somenteLeitura());
+    delete consulta.data();
+
+    // The product screen reads the product, but its save is refused as a
+    // lost connection, nothing written.
+    QPointer<TfrmProdutoCadastrarColetor> produto = new TfrmProdutoCadastrarColetor;
+    QVERIFY(MostrarAtiva(*produto));
+    // Shown alone, this screen leaves its first focus on its tabs; the
+    // operator reaches the code field first.
+    produto->edtCodigo->setFocus(Qt::OtherFocusReason);
+    escanear(produto->edtCodigo, QStringLiteral("1000"));
+    QVERIFY2(mensagens.mostradas.isEmpty(), qPrintable(mensagens.ultimoTexto()));
+    QCOMPARE(produto->edtProduto->text(), QStringLiteral("Dipirona 500mg"));
+    produto->pgcProduto->setCurrentWidget(produto->pgLogistico);
+    produto->edtAltura->setFocus(Qt::OtherFocusReason);
+    produto->edtAltura->selectAll();
+    QTest::keyClicks(produto->edtAltura, QStringLiteral("2"));
+    QCOMPARE(MensagemDeErro([&] { produto->Salvar(); }),
+             QStringLiteral("Conexão com o banco de dados perdida. A operação não foi gravada; repita a leitura."));
+    QCOMPARE(inteiro(banco, QStringLiteral("select Altura from tbProduto where cdProduto = 1000")), 10);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico where cdRegistro = 1000")), 0);
+
+    // Promoted: the same save on the same screen goes through.
+    QVERIFY(servidores.promoverReserva());
+    QVERIFY(produto);
+    QCOMPARE(produto->edtAltura->text(), QStringLiteral("2"));
+    QCOMPARE(MensagemDeErro([&] { produto->Salvar(); }), QString());
+    QCOMPARE(mensagens.ultimoTexto(), QStringLiteral("Registro salvo com sucesso!"));
+    QCOMPARE(inteiro(banco, QStringLiteral("select Altura from tbProduto where cdProduto = 1000")), 2);
+    QVERIFY(!banco.sessao().somenteLeitura());
+    delete produto.data();
+}
+
+QTEST_MAIN(tst_servidorreserva)
 #include "tst_servidorreserva.moc"
