@@ -4,6 +4,7 @@
 #include "erros.h"
 #include "helpers.h"
 #include "mascara.h"
+#include "validacao.h"
 
 namespace {
 TdmPrincipal &sessao()
@@ -120,6 +121,7 @@ std::unique_ptr<TEndereco> TEndereco::DeLinha(const TDataPacket &p, int linha)
 
 std::unique_ptr<TEndereco> TEndereco::PegarEndereco(int pCodigo, const QString &pNome)
 {
+    ValidarChaveLeitura(pNome.trimmed());
     QString nome = cortar(pNome, 20);
     nome.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
     auto &dm = dmEndereco();
@@ -141,6 +143,7 @@ std::unique_ptr<TEndereco> TEndereco::PegarEndereco(int pCodigo)
 
 std::unique_ptr<TEndereco> TEndereco::PegarEnderecoNome(const QString &pNome)
 {
+    ValidarChaveLeitura(pNome.trimmed());
     auto &q = dmEndereco().qryPegarEnderecoNome;
     q.param(QStringLiteral("pNmEndereco"), cortar(pNome, 255));
     const TDataPacket p = q.abrir();

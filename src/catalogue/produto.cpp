@@ -5,6 +5,7 @@
 #include "helpers.h"
 #include "historico.h"
 #include "transacao.h"
+#include "validacao.h"
 
 #include <limits>
 
@@ -174,6 +175,7 @@ void TProduto::LerLinha(const TDataPacket &p, int linha)
 std::unique_ptr<TProduto> TProduto::PegarProduto(const QString &pCodigo)
 {
     const QString texto = RemoveSpaces(pCodigo);
+    ValidarChaveLeitura(texto);
     auto &dm = dmProduto();
     // 32-bit on purpose: a 13-digit EAN never matches a product code here.
     // A code that names a product wins; only then is the text an EAN.
@@ -193,6 +195,7 @@ std::unique_ptr<TProduto> TProduto::PegarProduto(const QString &pCodigo)
 std::unique_ptr<TProduto> TProduto::PegarProdutoGTIN(const QString &pGTIN)
 {
     // Only the EANs are compared, never a product code.
+    ValidarChaveLeitura(RemoveSpaces(pGTIN));
     const TDataPacket p = dmProduto().qryPegarProdutoEAN.param(QStringLiteral("pNmEAN"), RemoveSpaces(pGTIN)).abrir();
     if (p.vazio())
         throw EColetor(QStringLiteral("Produto não encontrado!\rNenhum EAN cadastrado para o GTIN %1.").arg(pGTIN));
@@ -204,6 +207,7 @@ std::unique_ptr<TProduto> TProduto::PegarProdutoGTIN(const QString &pGTIN)
 qint64 TProduto::ProductFound(const QString &pCodigo)
 {
     const QString texto = RemoveSpaces(pCodigo);
+    ValidarChaveLeitura(texto);
     auto &q = dmProduto().qryProductFound;
     q.param(QStringLiteral("pCdProduto"), numero64(texto)).param(QStringLiteral("pNmEAN"), texto);
     const TDataPacket p = q.abrir();
@@ -213,6 +217,7 @@ qint64 TProduto::ProductFound(const QString &pCodigo)
 std::unique_ptr<TProduto> TProduto::PegarCadastro(const QString &pCodigo)
 {
     const QString texto = RemoveSpaces(pCodigo);
+    ValidarChaveLeitura(texto);
     auto &dm = dmProduto();
     auto &q = dm.qryPegarCadastro;
     q.param(QStringLiteral("pCdProduto"), numero64(texto)).param(QStringLiteral("pNmEAN"), texto);

@@ -33,6 +33,18 @@ void registrarErro(const QString &texto)
     TLoggerSingleton::ObterInstancia().RegistrarLog(texto, TLogLevel::llError);
 }
 
+// What the operator reads for a refused statement; the engine's text and
+// the statement (its text only, never the values) go to the log.
+EBancoDados erroBanco(const QSqlError &erro, const QString &sql = QString())
+{
+    const QString codigo = erro.nativeErrorCode();
+    const QString motor = textoErro(erro);
+    registrarErro(QStringLiteral("[TdmPrincipal] Erro do banco de dados (%1): %2%3")
+                      .arg(codigo.isEmpty() ? QStringLiteral("sem código") : codigo, motor,
+                           sql.isEmpty() ? QString() : QStringLiteral(" | ") + sql.simplified()));
+    return EBancoDados(MensagemErroBanco(codigo), codigo, false, motor);
+}
+
 void registrarInfo(const QString &texto)
 {
     TLoggerSingleton::ObterInstancia().RegistrarLog(texto, TLogLevel::llInfo);
@@ -348,7 +360,7 @@ void TdmPrincipal::executarDireto(const QString &sql)
 {
     QSqlQuery q(banco());
     if (!q.exec(sql))
-        throw EBancoDados(textoErro(q.lastError()), q.lastError().nativeErrorCode());
+        throw erroBanco(q.lastError(), sql);
 }
 
 void TdmPrincipal::falhar(const QSqlError &erro, const QString &sql)
@@ -358,13 +370,12 @@ void TdmPrincipal::falhar(const QSqlError &erro, const QString &sql)
             registrarErro(QStringLiteral("[TdmPrincipal] O servidor recusou a gravação: só aceita consultas."));
         perderConexao();
     }
-    const QString mensagem = textoErro(erro);
+    EBancoDados e = erroBanco(erro, sql);
     // PostgreSQL aborts the whole transaction on any error; do the same on
     // SQLite so both engines behave alike.
     if (m_ativa)
-        desfazerTransacao(mensagem);
-    Q_UNUSED(sql);
-    throw EBancoDados(mensagem, erro.nativeErrorCode());
+        desfazerTransacao(e.mensagem());
+    throw e;
 }
 
 void TdmPrincipal::preparar(QSqlQuery &query, const QString &sql)
@@ -377,6 +388,16 @@ void TdmPrincipal::executar(QSqlQuery &query, const QString &sql)
 {
     if (transacaoPerdida())
         throw EColetor(m_motivoPerda);
+    // A NUL never reaches the engine: PostgreSQL refuses it (or the driver
+    // cuts the statement at it), SQLite would store it. Both refuse alike.
+    for (const QVariant &valor : query.boundValues()) {
+        if (valor.typeId() == QMetaType::QString && valor.toString().contains(QChar(0))) {
+            registrarErro(QStringLiteral("[TdmPrincipal] Texto com NUL recusado antes de: ") + sql.simplified());
+            if (m_ativa)
+                desfazerTransacao(MsgBancoTextoInvalido);
+            throw EBancoDados(MsgBancoTextoInvalido, QStringLiteral("22021"));
+        }
+    }
     if (!query.exec())
         falhar(query.lastError(), sql);
 }
@@ -519,7 +540,7 @@ void TdmPrincipal::iniciarTransacao()
     if (!q.exec(begin)) {
         const QSqlError erro = q.lastError();
         if (!erroDeConexao(erro))
-            throw EBancoDados(textoErro(erro), erro.nativeErrorCode());
+            throw erroBanco(erro, begin);
         // Nothing was written yet: open the connection again and begin there.
         q = QSqlQuery();
         reconectar();
@@ -528,7 +549,7 @@ void TdmPrincipal::iniciarTransacao()
         if (!outra.exec(begin)) {
             if (erroDeConexao(outra.lastError()))
                 perderConexao();
-            throw EBancoDados(textoErro(outra.lastError()), outra.lastError().nativeErrorCode());
+            throw erroBanco(outra.lastError(), begin);
         }
     }
     m_ativa = true;
@@ -601,11 +622,11 @@ void TdmPrincipal::executarIsolado(const QString &sql, const QVariantList &param
     QSqlQuery query(banco());
     auto rodar = [&] {
         if (!query.prepare(Dialeto::prepararSql(m_config.motor, posicional)))
-            throw EBancoDados(textoErro(query.lastError()), query.lastError().nativeErrorCode());
+            throw erroBanco(query.lastError(), sql);
         for (int i = 0; i < parametros.size(); ++i)
             query.bindValue(i, Dialeto::paraBanco(parametros[i]));
         if (!query.exec())
-            throw EBancoDados(textoErro(query.lastError()), query.lastError().nativeErrorCode());
+            throw erroBanco(query.lastError(), sql);
         query.finish();
     };
     if (!m_ativa) {

@@ -120,6 +120,9 @@ QStringList TMigrador::aplicarPasta(const QString &pasta, const QString &prefixo
                 for (const QString &comando : comandos) {
                     try {
                         TdmPrincipal::ExecuteSql(comando);
+                    } catch (const EBancoDados &e) {
+                        // For whoever runs the migration: the engine's own words.
+                        throw EColetor(QStringLiteral("%1: %2\n%3").arg(nome, e.textoMotor(), comando));
                     } catch (const EColetor &e) {
                         throw EColetor(QStringLiteral("%1: %2\n%3").arg(nome, e.mensagem(), comando));
                     }

@@ -3,6 +3,8 @@
 #include "erroteste.h"
 #include "historico.h"
 #include "produto.h"
+#include "validacao.h"
+#include "endereco.h"
 #include "produtoean.h"
 #include "transacao.h"
 
@@ -122,6 +124,8 @@ private slots:
     void pegarProdutoLeTudo();
     void produtoNaoEncontrado_data();
     void produtoNaoEncontrado();
+    void leituraComControleRecusada_data();
+    void leituraComControleRecusada();
     void eanDe13Digitos();
     void productFound_data();
     void productFound();
@@ -236,6 +240,32 @@ void tst_produto::produtoNaoEncontrado()
     QCOMPARE(MensagemDeErro([&] { TProduto::PegarProduto(lido); }), QStringLiteral("Produto não encontrado!"));
     QCOMPARE(MensagemDeErro([&] { TProduto::PegarCadastro(lido); }), QStringLiteral("Produto não encontrado!"));
     QCOMPARE(TProduto::ProductFound(lido), 0);
+}
+
+void tst_produto::leituraComControleRecusada_data()
+{
+    QTest::addColumn<QString>("lido");
+    QTest::addRow("NUL no EAN") << QStringLiteral("789100000001") + QChar(0) + QStringLiteral("1");
+    QTest::addRow("NUL sozinho") << QString(QChar(0));
+    QTest::addRow("tabulação no meio") << QStringLiteral("1001\t7");
+    QTest::addRow("separador GS1 cru") << QStringLiteral("1001") + QChar(0x1D) + QStringLiteral("10L1");
+}
+
+void tst_produto::leituraComControleRecusada()
+{
+    // Refused before the engine sees the key: on PostgreSQL a NUL once came
+    // back as a syntax error quoting a piece of the statement.
+    QFETCH(QString, lido);
+    TBancoTeste banco;
+    montar(banco);
+    QCOMPARE(MensagemDeErro([&] { TProduto::PegarProduto(lido); }), MsgLeituraInvalida);
+    QCOMPARE(MensagemDeErro([&] { TProduto::PegarCadastro(lido); }), MsgLeituraInvalida);
+    QCOMPARE(MensagemDeErro([&] { TProduto::PegarProdutoGTIN(lido); }), MsgLeituraInvalida);
+    QCOMPARE(MensagemDeErro([&] { TProduto::ProductFound(lido); }), MsgLeituraInvalida);
+    QCOMPARE(MensagemDeErro([&] { TEndereco::PegarEnderecoNome(lido); }), MsgLeituraInvalida);
+    QCOMPARE(MensagemDeErro([&] { TEndereco::PegarEndereco(0, lido); }), MsgLeituraInvalida);
+    // A longer text than any code: refused the same way.
+    QCOMPARE(MensagemDeErro([&] { TProduto::PegarProduto(QString(600, QLatin1Char('7'))); }), MsgLeituraLonga);
 }
 
 void tst_produto::eanDe13Digitos()

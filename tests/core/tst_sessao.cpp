@@ -79,6 +79,10 @@ private slots:
     void commitSemRespostaConsultaAChave();
     void servidorSoLeituraTratadoComoConexaoPerdida();
     void erroSemTextoTemMensagem();
+    void erroDoMotorViraFrase_data();
+    void erroDoMotorViraFrase();
+    void frasePorCodigo_data();
+    void frasePorCodigo();
     void duasSessoesConcorrentesNaoPerdemEscrita();
     void repeteSoEmContencao_data();
     void repeteSoEmContencao();
@@ -690,6 +694,71 @@ void tst_sessao::erroSemTextoTemMensagem()
     QCOMPARE(EColetor(QString()).mensagem(), QStringLiteral("Erro no banco de dados sem descrição."));
     QCOMPARE(EBancoDados(QStringLiteral("  "), QString()).mensagem(),
              QStringLiteral("Erro no banco de dados sem descrição."));
+}
+
+void tst_sessao::erroDoMotorViraFrase_data()
+{
+    QTest::addColumn<qlonglong>("codigo");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("soServidor");  // SQLite stores what PostgreSQL refuses
+    QTest::addColumn<QString>("frase");
+    QTest::addRow("NUL no texto") << 2LL << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << false
+                                  << MsgBancoTextoInvalido;
+    QTest::addRow("chave repetida") << 1LL << "outro" << false << MsgBancoDuplicado;
+    QTest::addRow("número além de 32 bits") << 2147483648LL << "grande" << true << MsgBancoForaDoLimite;
+    QTest::addRow("texto além da coluna") << 2LL << QString(60, QLatin1Char('x')) << true << MsgBancoTextoLongo;
+}
+
+void tst_sessao::erroDoMotorViraFrase()
+{
+    QFETCH(qlonglong, codigo);
+    QFETCH(QString, nome);
+    QFETCH(bool, soServidor);
+    QFETCH(QString, frase);
+    if (soServidor && !TBancoTeste::postgresql())
+        QSKIP("SQLite keeps the value; the models refuse it before.");
+    TBancoTeste banco;
+    criarTabela(banco);
+    inserir(1, QStringLiteral("um"));
+    try {
+        EmTransacaoPropria([&] {
+            inserir(3, QStringLiteral("três"));
+            auto &q = dmPrincipal->modulo<TdmItem>().qryInserir;
+            q.param(QStringLiteral("pCdItem"), codigo).param(QStringLiteral("pNmItem"), nome).executar();
+        });
+        QFAIL("the statement should have been refused");
+    } catch (const EBancoDados &e) {
+        QCOMPARE(e.mensagem(), frase);
+        // The engine's words stay out of the operator's message.
+        if (!e.textoMotor().isEmpty())
+            QVERIFY2(!e.mensagem().contains(e.textoMotor()), qPrintable(e.textoMotor()));
+    }
+    QCOMPARE(contar(), 1);
+    // The session goes on as usual.
+    inserir(4, QStringLiteral("quatro"));
+    QCOMPARE(contar(), 2);
+}
+
+void tst_sessao::frasePorCodigo_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("frase");
+    QTest::addRow("22003") << "22003" << MsgBancoForaDoLimite;
+    QTest::addRow("gatilho de faixa do SQLite") << "1811" << MsgBancoForaDoLimite;
+    QTest::addRow("22021") << "22021" << MsgBancoTextoInvalido;
+    QTest::addRow("42601 de um NUL") << "42601" << MsgBancoTextoInvalido;
+    QTest::addRow("conexão") << "08006" << MsgConexaoPerdida;
+    QTest::addRow("servidor encerrando") << "57P01" << MsgConexaoPerdida;
+    QTest::addRow("deadlock") << "40P01" << MsgBancoOcupado;
+    QTest::addRow("desconhecido") << "XX000" << QStringLiteral("Erro no banco de dados (código XX000). Nada foi gravado.");
+    QTest::addRow("sem código") << "" << MsgErroSemDescricao;
+}
+
+void tst_sessao::frasePorCodigo()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, frase);
+    QCOMPARE(MensagemErroBanco(codigo), frase);
 }
 
 void tst_sessao::ajustesSQLiteEmCadaConexao_data()

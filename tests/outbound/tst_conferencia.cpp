@@ -1,5 +1,6 @@
 // The conference of a shipping volume (start, items, confirmation,
 // re-conference, cancel) and its registration in expedition.
+#include "erros.h"
 #include "bancoteste.h"
 #include "catalogoteste.h"
 #include "demo.h"
@@ -221,6 +222,12 @@ void tst_conferencia::conferirItemEspalhaPelosLotes_data()
     QTest::addRow("zero") << 1 << 0LL << QStringList{"0", "0"} << "";
     QTest::addRow("acima do solicitado")
         << 1 << 13LL << QStringList{"5", "5"}
+        << "Informe esse Código(Velk_854/121 Operação inválida!\r\nA quantidade informada está acima da quantidade Solicitada.";
+    QTest::addRow("negativo")
+        << 1 << -1LL << QStringList{"5", "5"}
+        << "Informe esse Código(Velk_854/121 Quantidade inválida!\rInforme uma quantidade maior do que zero.";
+    QTest::addRow("2^31")
+        << 1 << 2147483648LL << QStringList{"5", "5"}
         << "Informe esse Código(Velk_854/121 Operação inválida!\r\nA quantidade informada está acima da quantidade Solicitada.";
     QTest::addRow("lote de fora do volume")
         << 9 << 1LL << QStringList{"5", "5"}
@@ -711,7 +718,10 @@ void tst_conferencia::expedicaoSemHistoricoNadaFica()
     }
     const QString erro = MensagemDeErro([] { volume()->RegistrarEmExpedicao(historico()); });
     QVERIFY2(erro.startsWith(QStringLiteral("Erro: Histórico do volume. ")), qPrintable(erro));
-    QVERIFY2(erro.contains(QStringLiteral("histórico recusado")), qPrintable(erro));
+    // The refusal's sentence, not the engine's words (a trigger's error:
+    // SQLite 1811, PostgreSQL P0001).
+    const QString resto = erro.mid(QStringLiteral("Erro: Histórico do volume. ").size());
+    QVERIFY2(resto == MensagemErroBanco(QString::fromLatin1(TBancoTeste::postgresql() ? "P0001" : "1811")), qPrintable(erro));
     // Without its history the registration does not stand.
     QCOMPARE(status(), 6);
     QCOMPARE(estoque(), (QStringList{"P|101|1|6"}));

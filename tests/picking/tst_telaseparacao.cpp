@@ -481,7 +481,7 @@ void tst_telaseparacao::itemNaoGravadoNoUltimoLote()
     escanear(m_tela->EdtLote, QStringLiteral("A1"));
     m_banco->recusarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"), QStringLiteral("NEW.Separado = 2"));
     escanear(m_tela->EdtLote, QStringLiteral("A1"));
-    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QVERIFY2(ultimo().contains(MsgAtualizacaoRecusada), qPrintable(ultimo()));
     QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
     QCOMPARE(m_tela->LblApanheLote->text(), QStringLiteral("Apanhe: 1"));
     QCOMPARE(m_tela->LblLote->text(), QStringLiteral("A1"));
@@ -501,7 +501,7 @@ void tst_telaseparacao::qtdeDoLoteNaoGravadaVolta()
     m_banco->recusarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"), QStringLiteral("NEW.Separado = 2"));
     m_tela->EdtQtdLote->selectAll();
     escanear(m_tela->EdtQtdLote, QStringLiteral("2"));
-    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QVERIFY2(ultimo().contains(MsgAtualizacaoRecusada), qPrintable(ultimo()));
     QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
     QCOMPARE(m_tela->LblApanheLote->text(), QStringLiteral("Apanhe: 0"));
     m_banco->aceitarAtualizacao(QStringLiteral("tbSaidaVolumeProduto"));
@@ -570,7 +570,7 @@ void tst_telaseparacao::unidadeNaoGravadaContaUmaVez()
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
     m_banco->recusarAtualizacao(QStringLiteral("TbSeparacaoVolumePrd"), QStringLiteral("NEW.QtSeparada = 2"));
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
-    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QVERIFY2(ultimo().contains(MsgAtualizacaoRecusada), qPrintable(ultimo()));
     QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("1"));
     QVERIFY(m_tela->EdtCodBarra->text().isEmpty());
     QCOMPARE(inteiro(QStringLiteral("select QtSeparada from TbSeparacaoVolumePrd where CdVolume = 40")), 1);
@@ -590,7 +590,7 @@ void tst_telaseparacao::falhaDepoisDoItemGravado()
     m_banco->recusarAtualizacao(QStringLiteral("TbSeparacaoCaixa"), QStringLiteral("NEW.Status = 1"));
     for (int n = 0; n < 3; ++n)
         escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010031"));
-    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QVERIFY2(ultimo().contains(MsgAtualizacaoRecusada), qPrintable(ultimo()));
     QCOMPARE(soroSeparadoECortado(), QStringList(QStringLiteral("3|0")));
     QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("3"));
 }

@@ -996,8 +996,12 @@ void tst_entrada::movimentoFalhoMostraPropriaMensagem()
     try {
         e->Salvar(h);
         QFAIL("finished although a movement failed");
-    } catch (const EColetor &erro) {
-        QVERIFY2(erro.mensagem().contains(QStringLiteral("movimento recusado pelo teste")), qPrintable(erro.mensagem()));
+    } catch (const EBancoDados &erro) {
+        // The database's refusal reaches the operator as its sentence; the
+        // engine's own words stay in the log.
+        QVERIFY2(erro.textoMotor().contains(QStringLiteral("movimento recusado pelo teste")), qPrintable(erro.textoMotor()));
+        QCOMPARE(erro.mensagem(), MensagemErroBanco(erro.codigoNativo()));
+        QVERIFY(!erro.mensagem().contains(QStringLiteral("movimento recusado pelo teste")));
     }
     verificarNadaGravado(b, 40);
     QCOMPARE(linhasTrabalho(b, 40), 2);

@@ -455,7 +455,7 @@ void tst_telareposicao::fecharExigeLogOut()
     m_banco->recusarAtualizacao(QStringLiteral("tbReposicao"), QStringLiteral("NEW.CdUsuario = 0"));
     escanear(m_tela->EdtEndereco, QStringLiteral("1"));
     QTRY_VERIFY(!m_tela->Reposicao());
-    QVERIFY(ultimoErro().contains(QStringLiteral("alteração recusada")));
+    QVERIFY(ultimoErro().contains(MsgAtualizacaoRecusada));
     QCOMPARE(m_tela->PgcReposicao->currentWidget(), m_tela->TbPesquisa);
     QVERIFY(inteiro(*m_banco, QStringLiteral("select CdUsuario from tbReposicao where cdReposicao = 1")) != 0);
     m_banco->aceitarAtualizacao(QStringLiteral("tbReposicao"));

@@ -598,7 +598,7 @@ void tst_telamovimentacao::armazenagemRecusadaSelecionaOProduto()
     digitar(t->edtQtdMovimentada, QStringLiteral("5"));
     c.mensagens.respostas.enqueue(TResposta::Sim);
     digitar(t->edtLocalizacao, QStringLiteral("a.01.01.01"));
-    QVERIFY2(c.textos().last().contains(QStringLiteral("alteração recusada")), qPrintable(c.textos().last()));
+    QVERIFY2(c.textos().last().contains(MsgAtualizacaoRecusada), qPrintable(c.textos().last()));
     QTRY_COMPARE(QApplication::focusWidget(), t->edtCodProduto);
     QCOMPARE(t->edtCodProduto->selectedText(), QStringLiteral("1000"));
     QCOMPARE(espera(c.banco, 6), 20);

@@ -130,7 +130,7 @@ void TBancoTeste::recusarAtualizacao(const QString &tabela, const QString &condi
 {
     if (postgresql()) {
         executar(QStringLiteral("create function fnRecusar%1() returns trigger as $f$ begin "
-                                "raise exception 'alteração recusada'; end $f$ language plpgsql")
+                                "raise exception 'alteração recusada' using errcode = '23514'; end $f$ language plpgsql")
                      .arg(tabela));
         executar(QStringLiteral("create trigger trRecusar%1 before update on %1 for each row when (%2) "
                                 "execute function fnRecusar%1()")

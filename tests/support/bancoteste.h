@@ -2,6 +2,7 @@
 
 #include "arquivoconexao.h"
 #include "dmprincipal.h"
+#include "erros.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -37,7 +38,8 @@ public:
     QVariant escalar(const QString &sql, const QVariantList &parametros = {});
 
     // From now on the database refuses updates of the table whose new row
-    // meets the condition (SQL over NEW and OLD), as a failing write would.
+    // meets the condition (SQL over NEW and OLD), as a failing write would;
+    // the operator then reads MsgAtualizacaoRecusada.
     void recusarAtualizacao(const QString &tabela, const QString &condicao);
     void aceitarAtualizacao(const QString &tabela);
 
@@ -54,6 +56,10 @@ private:
     std::unique_ptr<TdmPrincipal> m_sessao;
     TdmPrincipal *m_anterior = nullptr;
 };
+
+// The sentence a write refused by recusarAtualizacao shows (a CHECK-like
+// refusal on both engines: SQLite 1811, PostgreSQL 23514).
+inline const QString MsgAtualizacaoRecusada = MensagemErroBanco(QStringLiteral("23514"));
 
 // Runs the work on several terminals at once, each a thread with its own
 // connection; returns the messages of the failures, "" for each success.

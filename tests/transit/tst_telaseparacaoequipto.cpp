@@ -573,7 +573,7 @@ void tst_telaseparacaoequipto::falhaDoBancoNadaMeioGravado()
     // it again finishes the lot.
     m_banco->recusarAtualizacao(QStringLiteral("TbEquiptoLoteSeparacao"), QStringLiteral("NEW.Status = 2"));
     separar(Amoxicilina, QStringLiteral("3"));
-    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QVERIFY2(ultimo().contains(MsgAtualizacaoRecusada), qPrintable(ultimo()));
     QTRY_COMPARE(m_tela->PgcPrincipal->currentWidget(), m_tela->tabSeparacao);
     QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolume where cdVolume < 4 and cdVolumeStatus = 3")), 3);
     m_banco->aceitarAtualizacao(QStringLiteral("TbEquiptoLoteSeparacao"));
