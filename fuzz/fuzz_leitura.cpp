@@ -5,6 +5,7 @@
 #include "gs1.h"
 #include "helpers.h"
 #include "mascara.h"
+#include "validacao.h"
 
 #include <QString>
 
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
     try {
         const auto leitura = LerGS1(texto, substituto, QDate(2026, 12, 13));
         if (leitura) {
+            // Run with -max_len past the cap: a text over it is never read.
+            exigir(texto.trimmed().size() <= TamanhoMaximoLeitura);
             exigir(!leitura->Campos.isEmpty());
             exigir(leitura->GTIN.isEmpty() || DigitoVerificadorGS1Confere(leitura->GTIN));
             exigir(leitura->Lote.size() <= 20);
@@ -40,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dados, size_t tamanho)
                 exigir(!c.valor.contains(SeparadorGS1) && !c.valor.contains(SeparadorGS1Visivel));
             }
         }
-    } catch (const EColetor &) {
-        // A refused scan is an answer, not a finding.
+    } catch (const EColetor &e) {
+        // A refused scan is an answer, not a finding; one within the cap is
+        // never refused for its length.
+        exigir(e.mensagem() != MsgLeituraLonga || texto.size() > TamanhoMaximoLeitura);
     }
 
     try {

@@ -1,15 +1,20 @@
 #include "gs1.h"
 
 #include "erros.h"
+#include "validacao.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <vector>
 
 namespace {
 
-// How a date field with day "00" is read.
-enum class TData { Nao, FimDoMes, InicioDoMes };
+// How a date field is checked, and how its day "00" is read. GS1 allows
+// day 00 (the day not given) in the dates of (11) to (17) only: in the
+// expiry-type ones it is the month's last day; the production and packing
+// dates take the month's first. Other dates ((4326), (7006)) need a real day.
+enum class TData { Nao, FimDoMes, InicioDoMes, Exata };
 
 // One identifier, or a run of consecutive ones of the same length, with the
 // format of its data.
@@ -27,15 +32,6 @@ struct TDefinicaoAI
     TData data = TData::Nao;
 
     bool fixo() const { return minimo == maximo; }
-    // Carried by trade-item labels (keys, lot, dates, serial, counts,
-    // measures, healthcare numbers): a field a lost separator may have
-    // glued to the one before it.
-    bool etiqueta() const
-    {
-        const QStringView p(primeiro);
-        return (p.size() == 2 && p.compare(u"40") < 0) || (p.size() == 4 && p.startsWith(u'3'))
-            || (p.size() == 3 && p.startsWith(u"71")) || p == u"7003" || p == u"7006";
-    }
 };
 
 std::vector<TDefinicaoAI> montarTabela()
@@ -108,7 +104,7 @@ std::vector<TDefinicaoAI> montarTabela()
     x("4320", "4320", 1, 35);
     n("4321", "4323", 1, 1);
     n("4324", "4325", 10, 10);
-    n("4326", "4326", 6, 6, 0, TData::FimDoMes);
+    n("4326", "4326", 6, 6, 0, TData::Exata);
     x("4330", "4333", 6, 7, 6);
     // Medical and other regulated items.
     n("7001", "7001", 13, 13);
@@ -116,7 +112,7 @@ std::vector<TDefinicaoAI> montarTabela()
     n("7003", "7003", 10, 10);
     n("7004", "7004", 1, 4);
     x("7005", "7005", 1, 12);
-    n("7006", "7006", 6, 6, 0, TData::InicioDoMes);
+    n("7006", "7006", 6, 6, 0, TData::Exata);
     n("7007", "7007", 6, 12);
     x("7008", "7008", 1, 3);
     x("7009", "7009", 1, 10);
@@ -248,6 +244,8 @@ QDate dataGS1(QStringView aammdd, TData tipo, const QDate &hoje)
     if (mm < 1 || mm > 12)
         return {};
     if (dd == 0) {
+        if (tipo == TData::Exata)
+            return {};
         const QDate primeiro(ano, mm, 1);
         return tipo == TData::FimDoMes ? QDate(ano, mm, primeiro.daysInMonth()) : primeiro;
     }
@@ -279,11 +277,11 @@ QString problemaCampo(const QString &ai, const TDefinicaoAI &d, QStringView valo
     if (valor.isEmpty())
         return QStringLiteral("O campo %1 está vazio.").arg(campo);
     if (d.fixo() && valor.size() != d.minimo)
-        return QStringLiteral("O campo %1 deve ter %2 caracteres; tem %3.").arg(campo).arg(d.minimo).arg(valor.size());
+        return QStringLiteral("O campo %1 deve ter %2 caracteres; tem %3.").arg(campo, QString::number(d.minimo), QString::number(valor.size()));
     if (valor.size() < d.minimo)
-        return QStringLiteral("O campo %1 deve ter ao menos %2 caracteres.").arg(campo).arg(d.minimo);
+        return QStringLiteral("O campo %1 deve ter ao menos %2 caracteres.").arg(campo, QString::number(d.minimo));
     if (valor.size() > d.maximo)
-        return QStringLiteral("O campo %1 tem mais de %2 caracteres.").arg(campo).arg(d.maximo);
+        return QStringLiteral("O campo %1 tem mais de %2 caracteres.").arg(campo, QString::number(d.maximo));
     for (int i = 0; i < valor.size(); ++i) {
         const QChar c = valor.at(i);
         if ((d.numerico || i < d.inicioNumerico) && !digito(c))
@@ -307,13 +305,17 @@ QString problemaConjunto(const QList<TCampoGS1> &campos)
 {
     bool gtin = false;
     bool conteudo = false;
-    for (int i = 0; i < campos.size(); ++i) {
-        gtin = gtin || campos.at(i).ai == QLatin1String("01");
-        conteudo = conteudo || campos.at(i).ai == QLatin1String("02");
-        for (int j = 0; j < i; ++j) {
-            if (campos.at(j).ai == campos.at(i).ai && campos.at(j).valor != campos.at(i).valor)
-                return QStringLiteral("O campo (%1) aparece duas vezes com valores diferentes.").arg(campos.at(i).ai);
-        }
+    // One pass with a table of what each identifier held: linear in the fields.
+    QHash<QString, QString> vistos;
+    vistos.reserve(campos.size());
+    for (const TCampoGS1 &c : campos) {
+        gtin = gtin || c.ai == QLatin1String("01");
+        conteudo = conteudo || c.ai == QLatin1String("02");
+        const auto it = vistos.constFind(c.ai);
+        if (it == vistos.constEnd())
+            vistos.insert(c.ai, c.valor);
+        else if (*it != c.valor)
+            return QStringLiteral("O campo (%1) aparece duas vezes com valores diferentes.").arg(c.ai);
     }
     if (gtin && conteudo)
         return QStringLiteral("Os campos (01) e (02) não podem vir juntos.");
@@ -324,13 +326,7 @@ QString problemaConjunto(const QList<TCampoGS1> &campos)
         {u"250", {u"21"}}, {u"251", {u"01"}}, {u"254", {u"414"}}, {u"37", {u"02", u"8026"}},
         {u"8011", {u"8010"}}, {u"8019", {u"8017", u"8018"}}, {u"8111", {u"255"}},
     };
-    auto presente = [&campos](QStringView ai) {
-        for (const TCampoGS1 &c : campos) {
-            if (c.ai == ai)
-                return true;
-        }
-        return false;
-    };
+    auto presente = [&vistos](QStringView ai) { return vistos.contains(ai.toString()); };
     for (const TExige &e : exigencias) {
         if (!presente(QStringView(e.ai)))
             continue;
@@ -373,14 +369,18 @@ QList<TCampoGS1> lerSegmento(QStringView s, const QDate &hoje)
     return campos;
 }
 
-// Every way to cut a text without separators into fields, counted up to two.
+// Every way to cut a text without separators into fields that GS1's rules
+// allow (formats, check digits, dates, the pairs that must go together),
+// counted up to two. Which identifiers a reading holds never matters: a
+// field the collector does not use is as good as a lot.
 class TBuscaCortes
 {
 public:
     TBuscaCortes(QStringView texto, const QDate &hoje) : m_texto(texto), m_hoje(hoje) {}
 
     // 0, 1 or 2 (two or more); the one found when 1. Stops at a bound of
-    // steps (a pathological text counts as ambiguous).
+    // steps (a pathological text counts as ambiguous), so the work is the
+    // reach table's, linear in the text, plus a constant.
     int contar()
     {
         marcarAlcance();
@@ -416,10 +416,7 @@ private:
         if (m_achados >= 2 || m_esgotado)
             return;
         if (pos == m_texto.size()) {
-            // A variable field cut short is a separator the scanner lost; it
-            // counts only when what follows is what a product label carries.
-            if (m_cortes > 0 && m_estranhos > 0)
-                return;
+            m_passos += static_cast<int>(m_atual.size());
             if (!m_atual.isEmpty() && problemaConjunto(m_atual).isEmpty()) {
                 if (++m_achados == 1)
                     m_primeiro = m_atual;
@@ -444,35 +441,32 @@ private:
             const QStringView valor = m_texto.mid(inicio, usar);
             if (!m_alcanca[inicio + usar] || !campoValido(*d, valor, m_hoje) || repeteOutroValor(ai, valor))
                 continue;
-            const bool cortado = !d->fixo() && inicio + usar < m_texto.size();
-            m_cortes += cortado ? 1 : 0;
-            m_estranhos += d->etiqueta() ? 0 : 1;
+            const bool novo = !m_lidos.contains(ai);
+            if (novo)
+                m_lidos.insert(ai, valor.toString());
             m_atual.append({ai, valor.toString()});
             buscar(inicio + usar);
             m_atual.removeLast();
-            m_cortes -= cortado ? 1 : 0;
-            m_estranhos -= d->etiqueta() ? 0 : 1;
+            if (novo)
+                m_lidos.remove(ai);
         }
     }
 
     // An identifier already read with other data: no reading goes on from here.
     bool repeteOutroValor(const QString &ai, QStringView valor) const
     {
-        for (const TCampoGS1 &c : m_atual) {
-            if (c.ai == ai && c.valor != valor)
-                return true;
-        }
-        return false;
+        const auto it = m_lidos.constFind(ai);
+        return it != m_lidos.constEnd() && *it != valor;
     }
 
     QStringView m_texto;
     QDate m_hoje;
     QList<TCampoGS1> m_atual;
+    // The data of each identifier in m_atual (a repeat must repeat it).
+    QHash<QString, QString> m_lidos;
     QList<TCampoGS1> m_primeiro;
     int m_achados = 0;
     int m_passos = 0;
-    int m_cortes = 0;
-    int m_estranhos = 0;
     std::vector<bool> m_alcanca;
     bool m_esgotado = false;
 };
@@ -486,8 +480,10 @@ QList<TCampoGS1> lerLegivel(QStringView s, const QDate &hoje)
     for (int i = 0; i < s.size(); ++i) {
         if (s.at(i) != QLatin1Char('('))
             continue;
-        const int fecha = static_cast<int>(s.indexOf(QLatin1Char(')'), i + 1));
-        if (fecha < 0 || fecha - i - 1 < 2 || fecha - i - 1 > 4)
+        // An identifier has 2 to 4 digits: look no further for its ")", so
+        // a text of many "(" is read in one pass.
+        const int fecha = static_cast<int>(s.mid(i + 1, 5).indexOf(QLatin1Char(')'))) + i + 1;
+        if (fecha <= i || fecha - i - 1 < 2 || fecha - i - 1 > 4)
             continue;
         const QStringView ai = s.mid(i + 1, fecha - i - 1);
         if (!definicao(ai)) {
@@ -532,6 +528,28 @@ bool comecaComGTIN(QStringView s)
             return false;
     }
     return true;
+}
+
+// Symbology identifiers of symbols that carry data the collector does not
+// read here (DotCode, PDF417, Aztec, ...; DataMatrix and QR outside GS1
+// mode): the operator learns it is the barcode, not the product. Linear
+// barcodes (]E0 EAN, ]C0 Code 128, ...) stay plain codes.
+void recusarSimbologia(QStringView s)
+{
+    if (s.size() < 3 || s.front() != QLatin1Char(']') || !s.at(2).isLetterOrNumber())
+        return;
+    struct TSimbologia { char16_t letra; const char16_t *nome; };
+    static const TSimbologia naoLidas[] = {
+        {u'J', u"DotCode"}, {u'L', u"PDF417"}, {u'z', u"Aztec"}, {u'Z', u"Aztec"}, {u'U', u"MaxiCode"},
+        {u'h', u"Han Xin"}, {u'H', u"Han Xin"}, {u'd', u"DataMatrix"}, {u'D', u"DataMatrix"}, {u'Q', u"QR Code"},
+    };
+    for (const TSimbologia &t : naoLidas) {
+        if (s.at(1) != QChar(t.letra))
+            continue;
+        throw EColetor(QStringLiteral("Tipo de código de barras não lido pelo coletor!\r%1 (%2) não é lido; leia o "
+                                      "GS1-128, GS1 DataMatrix, GS1 QR ou GS1 DataBar da etiqueta.")
+                           .arg(QStringView(t.nome), s.first(3)));
+    }
 }
 
 TLeituraGS1 montarLeitura(const QList<TCampoGS1> &campos, const QDate &hoje)
@@ -623,6 +641,10 @@ std::optional<TLeituraGS1> LerGS1(const QString &texto, const QString &substitut
     while (!s.isEmpty() && branco(s.back()))
         s = s.chopped(1);
 
+    // A stuck scanner or a paste: refused whole, before any reading.
+    if (s.size() > TamanhoMaximoLeitura)
+        throw EColetor(MsgLeituraLonga);
+
     bool gs1 = false;
     // "]D2": a DataMatrix scan into a field that upper-cases what is typed.
     for (QStringView id : {QStringView(u"]C1"), QStringView(u"]d2"), QStringView(u"]D2"), QStringView(u"]Q3"),
@@ -633,6 +655,8 @@ std::optional<TLeituraGS1> LerGS1(const QString &texto, const QString &substitut
             break;
         }
     }
+    if (!gs1)
+        recusarSimbologia(s);
     // A separator in first place stands for the symbol's leading FNC1.
     while (!s.isEmpty() && ehSeparador(s.front(), substituto)) {
         s = s.sliced(1);
@@ -673,19 +697,29 @@ std::optional<TLeituraGS1> LerGS1(const QString &texto, const QString &substitut
             inicio = i + 1;
         }
     } else {
-        // No separator at all: maybe the symbol needed none, maybe the
-        // scanner dropped them. Only one way to cut the text may be valid:
-        // two mean a lot may have swallowed the field after it.
-        TBuscaCortes busca(s, hoje);
-        const int achados = busca.contar();
-        if (achados >= 2) {
-            throw EColetor(QStringLiteral("Código GS1 ambíguo!\rO leitor não enviou os separadores e o código "
-                                          "pode ser lido de mais de uma forma.\rLeia novamente ou digite o lote."));
-        }
-        if (achados == 0) {
-            // The standard reading says what is wrong.
+        // No separator at all. A symbol whose only variable-length field
+        // comes last needs none, so the standard reading (that field runs
+        // to the end) stands when it is valid. Only when it is not (the
+        // field cannot take everything after it) were separators lost:
+        // then exactly one way to cut the text may be valid, two are
+        // ambiguous, none leaves the standard reading's own complaint.
+        std::optional<EColetor> padrao;
+        try {
             campos = lerSegmento(s, hoje);
-        } else {
+            if (const QString problema = problemaConjunto(campos); !problema.isEmpty())
+                throw EColetor(prefixoErro() + problema);
+        } catch (const EColetor &e) {
+            padrao = e;
+        }
+        if (padrao) {
+            TBuscaCortes busca(s, hoje);
+            const int achados = busca.contar();
+            if (achados >= 2) {
+                throw EColetor(QStringLiteral("Código GS1 ambíguo!\rO leitor não enviou os separadores e o código "
+                                              "pode ser lido de mais de uma forma.\rLeia novamente ou digite o lote."));
+            }
+            if (achados == 0)
+                throw *padrao;
             campos = busca.unico();
         }
     }

@@ -1,5 +1,6 @@
 #include "erros.h"
 #include "gs1.h"
+#include "validacao.h"
 
 #include <QTest>
 
@@ -19,6 +20,8 @@ private slots:
     void digitoVerificador_data();
     void digitoVerificador();
     void camposGuardados();
+    void dia00_data();
+    void dia00();
 };
 
 namespace {
@@ -78,8 +81,28 @@ void tst_gs1::ler_data()
     // One unambiguous scan whose separator was lost: the serial cannot take
     // the lot too (27 characters), and no other cut is valid.
     QTest::addRow("separator lost, one valid reading")
-        << QStringLiteral("010789105801001021ABCDEFGHJKLMNPQRSTU10L2501A") << QString() << gtin
-        << QStringLiteral("L2501A") << QDate() << QStringLiteral("(01)07891058010010(21)ABCDEFGHJKLMNPQRSTU(10)L2501A");
+        << QStringLiteral("010789105801001021ABCDEFGHJKLMNPQRSTU10L2X01A") << QString() << gtin
+        << QStringLiteral("L2X01A") << QDate() << QStringLiteral("(01)07891058010010(21)ABCDEFGHJKLMNPQRSTU(10)L2X01A");
+    QTest::addRow("separator lost before the serial, one valid cut")
+        << QStringLiteral("01078910580100101727123110ABCDEFGHIJ27012521XYZ") << QString() << gtin
+        << QStringLiteral("ABCDEFGHIJ270125") << QDate(2027, 12, 31)
+        << QStringLiteral("(01)07891058010010(17)271231(10)ABCDEFGHIJ270125(21)XYZ");
+    // A symbol whose only variable-length field comes last carries no
+    // separator: the lot runs to the end, whatever identifiers it spells.
+    QTest::addRow("lot last holding 22, no separator needed")
+        << QStringLiteral("]d201123456789012311727123110L2210A") << QString() << QStringLiteral("12345678901231")
+        << QStringLiteral("L2210A") << QDate(2027, 12, 31) << QStringLiteral("(01)12345678901231(17)271231(10)L2210A");
+    QTest::addRow("lot last holding 21, no separator needed")
+        << QStringLiteral("]d201123456789012311727123110B2130") << QString() << QStringLiteral("12345678901231")
+        << QStringLiteral("B2130") << QDate(2027, 12, 31) << QStringLiteral("(01)12345678901231(17)271231(10)B2130");
+    QTest::addRow("no separator at all: the lot last takes what follows")
+        << QStringLiteral("010789105801001010L2501A17271231") << QString() << gtin << QStringLiteral("L2501A17271231")
+        << QDate() << QStringLiteral("(01)07891058010010(10)L2501A17271231");
+    // Where the scan holds one separator the scanner sends them all: the
+    // lot before it ends there, the serial after it runs to the end.
+    QTest::addRow("separators trusted, the last field runs to the end")
+        << traduzir(QStringLiteral("010789105801001010L22~17271231211021XYZ")) << QString() << gtin
+        << QStringLiteral("L22") << QDate(2027, 12, 31) << QStringLiteral("(01)07891058010010(10)L22(17)271231(21)1021XYZ");
     QTest::addRow("day 00 is the month's last day")
         << QStringLiteral("]d20117891058010017172802001070131") << QString() << QStringLiteral("17891058010017")
         << QStringLiteral("70131") << QDate(2028, 2, 29) << QStringLiteral("(01)17891058010017(17)280200(10)70131");
@@ -133,10 +156,27 @@ void tst_gs1::recusa_data()
     const QString invalido = QStringLiteral("Código GS1 inválido!\r");
     const QString ambiguo = QStringLiteral("Código GS1 ambíguo!\rO leitor não enviou os separadores e o código pode "
                                            "ser lido de mais de uma forma.\rLeia novamente ou digite o lote.");
-    QTest::addRow("separator lost before the expiry: ambiguous")
-        << QStringLiteral("010789105801001010L2501A17271231") << ambiguo;
-    QTest::addRow("separator lost before the serial: ambiguous")
-        << QStringLiteral("0107891058010010172712311027012521XYZ") << ambiguo;
+    // The lot cannot take all that follows it (21 or more characters), so
+    // separators were lost; every reading GS1 allows counts, whether or not
+    // the collector uses its fields.
+    QTest::addRow("separators lost: lot with (11) and (98), or lot with (22)")
+        << QStringLiteral("]C1011231231231233310ABC1231199122598TESTING") << ambiguo;
+    QTest::addRow("separator lost: lot or lot with (250)")
+        << QStringLiteral("010789105801001021ABCDEFGHJKLMNPQRSTU10L2501A") << ambiguo;
+    QTest::addRow("DotCode") << QStringLiteral("]J1010789105801001017271231")
+                             << QStringLiteral("Tipo de código de barras não lido pelo coletor!\rDotCode (]J1) não é lido; "
+                                               "leia o GS1-128, GS1 DataMatrix, GS1 QR ou GS1 DataBar da etiqueta.");
+    QTest::addRow("QR Code outside GS1 mode") << QStringLiteral("]Q1010789105801001017271231")
+                             << QStringLiteral("Tipo de código de barras não lido pelo coletor!\rQR Code (]Q1) não é lido; "
+                                               "leia o GS1-128, GS1 DataMatrix, GS1 QR ou GS1 DataBar da etiqueta.");
+    QTest::addRow("day 00 in a date that needs its day (7006)")
+        << QStringLiteral("(01)07891058010010(7006)270200")
+        << invalido + QStringLiteral("A data 270200 do campo (7006) não existe.");
+    QTest::addRow("day 00 in a date that needs its day (4326)")
+        << QStringLiteral("(01)07891058010010(4326)270200")
+        << invalido + QStringLiteral("A data 270200 do campo (4326) não existe.");
+    QTest::addRow("longer than any label") << QStringLiteral("]d2") + QStringLiteral("10").repeated(300) << MsgLeituraLonga;
+    QTest::addRow("a paste of 64 kB") << QString(65536, QLatin1Char('1')) << MsgLeituraLonga;
     QTest::addRow("wrong GTIN check digit")
         << QStringLiteral("]d201078910580100111727123110L2501A")
         << invalido + QStringLiteral("O dígito verificador do GTIN 07891058010011 não confere.");
@@ -252,6 +292,44 @@ void tst_gs1::camposGuardados()
     QVERIFY(l->tem(QStringLiteral("240")));
     QCOMPARE(l->valor(QStringLiteral("240")), QStringLiteral("REF-9"));
     QVERIFY(!l->tem(QStringLiteral("21 ")));
+}
+
+void tst_gs1::dia00_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QDate>("fabricacao");
+    QTest::addColumn<QDate>("validade");
+
+    // Day 00: the day not given. Expiry-type dates end the month; the
+    // production date starts it; every date of (11) to (17) accepts it.
+    QTest::addRow("(17) day 00, 30-day month") << QStringLiteral("(01)07891058010010(17)270600")
+                                               << QDate() << QDate(2027, 6, 30);
+    QTest::addRow("(17) day 00, February of a leap year") << QStringLiteral("(01)07891058010010(17)280200")
+                                                         << QDate() << QDate(2028, 2, 29);
+    QTest::addRow("(11) day 00 is the first") << QStringLiteral("(01)07891058010010(11)270200")
+                                              << QDate(2027, 2, 1) << QDate();
+    QTest::addRow("(11) and (17) day 00, no separator") << QStringLiteral("]d20107891058010010112601001727020010L1")
+                                                        << QDate(2026, 1, 1) << QDate(2027, 2, 28);
+    for (const char *ai : {"12", "13", "15", "16"}) {
+        QTest::addRow("(%s) day 00 accepted", ai)
+            << QStringLiteral("(01)07891058010010(%1)270200").arg(QLatin1String(ai)) << QDate() << QDate();
+    }
+}
+
+void tst_gs1::dia00()
+{
+    QFETCH(QString, texto);
+    QFETCH(QDate, fabricacao);
+    QFETCH(QDate, validade);
+    std::optional<TLeituraGS1> l;
+    try {
+        l = LerGS1(texto, QString(), Hoje);
+    } catch (const EColetor &e) {
+        QFAIL(qPrintable(e.mensagem()));
+    }
+    QVERIFY(l.has_value());
+    QCOMPARE(l->Fabricacao, fabricacao);
+    QCOMPARE(l->Validade, validade);
 }
 
 QTEST_APPLESS_MAIN(tst_gs1)

@@ -317,10 +317,11 @@ void tst_telachecklist::produtoComEtiquetaGS1_data()
     QTest::addRow("a lot the product does not have")
         << QStringLiteral("(01)07891000000014(10)L9") << QString() << QString()
         << QStringList{QStringLiteral("Lote inválido!\rO lote L9 não está cadastrado para este produto.")};
+    // No separator at all: the lot runs to the end, and the product's lots
+    // refuse what a lost separator glued to it.
     QTest::addRow("separators lost, lot glued to the expiry")
         << QStringLiteral("010789100000001410L217270630") << QString() << QString()
-        << QStringList{QStringLiteral("Código GS1 ambíguo!\rO leitor não enviou os separadores e o código pode ser lido "
-                                      "de mais de uma forma.\rLeia novamente ou digite o lote.")};
+        << QStringList{QStringLiteral("Lote inválido!\rO lote L217270630 não está cadastrado para este produto.")};
 }
 
 // An address checklist: one scan names the product and the lot counted.

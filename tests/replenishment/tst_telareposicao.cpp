@@ -308,10 +308,11 @@ void tst_telareposicao::etiquetaGS1_data()
         << QStringList{QStringLiteral("Lote inválido!!!\rA etiqueta é do lote L2; a coleta é do lote L1.")};
     QTest::addRow("label of another product")
         << QStringLiteral("(01)07891000000021(10)L1") << false << QStringList{QStringLiteral("Produto inválido!!!")};
+    // No separator at all: the lot runs to the end, and the line's lot
+    // refuses what a lost separator glued to it.
     QTest::addRow("lot glued to the expiry, separators lost")
         << QStringLiteral("010789100000001410L117270110") << false
-        << QStringList{QStringLiteral("Código GS1 ambíguo!\rO leitor não enviou os separadores e o código pode ser lido "
-                                      "de mais de uma forma.\rLeia novamente ou digite o lote.")};
+        << QStringList{QStringLiteral("Lote inválido!!!\rA etiqueta é do lote L117270110; a coleta é do lote L1.")};
 }
 
 // The line names product and lot: a label must name both; the collection

@@ -5,12 +5,14 @@
 #include "frmconferidocoletor.h"
 #include "frmpadraocoletor.h"
 #include "helpers.h"
+#include "helperstela.h"
 #include "historico.h"
 #include "logger.h"
 #include "mensagensteste.h"
 #include "plataformateste.h"
 #include "telasteste.h"
 #include "usuario.h"
+#include "validacao.h"
 
 #include <QApplication>
 #include <QFile>
@@ -190,6 +192,8 @@ private slots:
     void filtrarDigitos();
     void caracteresDeControleSaemDoCampo_data();
     void caracteresDeControleSaemDoCampo();
+    void leituraLongaDemais_data();
+    void leituraLongaDemais();
     void validarAcesso_data();
     void validarAcesso();
     void validarPermissaoDoProprioUsuario();
@@ -685,6 +689,70 @@ void tst_padraocoletor::caracteresDeControleSaemDoCampo()
     QCOMPARE(tela->edtA->cursorPosition(), int(esperado.size()) + 1);
     QTest::keyClick(tela->edtA, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), tela->edtB);
+}
+
+void tst_padraocoletor::leituraLongaDemais_data()
+{
+    QTest::addColumn<TSaidaModo>("modo");
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<bool>("colado");
+    QTest::addRow("scanner preso, 600 caracteres") << TSaidaModo::Scanner << 600 << false;
+    QTest::addRow("64 kB colados, Enter") << TSaidaModo::Enter << 65536 << true;
+    QTest::addRow("5000 colados, Tab") << TSaidaModo::Tab << 5000 << true;
+    QTest::addRow("5000 colados, clique em outro campo") << TSaidaModo::Clique << 5000 << true;
+    QTest::addRow("513 lidos") << TSaidaModo::Scanner << TamanhoMaximoLeitura + 1 << false;
+    QTest::addRow("512 lidos: ainda uma leitura") << TSaidaModo::Scanner << TamanhoMaximoLeitura << false;
+}
+
+void tst_padraocoletor::leituraLongaDemais()
+{
+    QFETCH(TSaidaModo, modo);
+    QFETCH(int, tamanho);
+    QFETCH(bool, colado);
+    TMensagensTeste mensagens;
+    TDono tela(novaTela());
+    int verificacoes = 0;
+    qsizetype lidos = -1;
+    QLineEdit *edtA = tela->edtA;
+    tela->AoSairDoCampo(edtA, [&] {
+        ++verificacoes;
+        lidos = edtA->text().size();
+    });
+    QVERIFY(MostrarAtiva(*tela.get()));
+    edtA->setFocus();
+    QCOMPARE(QApplication::focusWidget(), edtA);
+    const QString texto(tamanho, QLatin1Char('7'));
+    if (colado)
+        edtA->insert(texto);
+    else
+        QTest::keyClicks(edtA, texto);
+    switch (modo) {
+    case TSaidaModo::Scanner:
+    case TSaidaModo::Enter:
+        QTest::keyClick(edtA, Qt::Key_Return);
+        break;
+    case TSaidaModo::Tab:
+        QTest::keyClick(edtA, Qt::Key_Tab);
+        break;
+    default:
+        QTest::mouseClick(tela->edtB, Qt::LeftButton);
+        break;
+    }
+    QCoreApplication::processEvents();
+    if (tamanho <= TamanhoMaximoLeitura) {
+        QCOMPARE(verificacoes, 1);
+        QCOMPARE(lidos, qsizetype(tamanho));
+        QVERIFY(mensagens.mostradas.isEmpty());
+        return;
+    }
+    // Refused whole: the check never ran, nothing was looked up.
+    QCOMPARE(verificacoes, 0);
+    QCOMPARE(mensagens.mostradas.size(), 1);
+    QCOMPARE(mensagens.mostradas[0].texto, MsgLeituraLonga);
+    QCOMPARE(QApplication::focusWidget(), edtA);
+    QVERIFY(edtA->text().isEmpty());
+    // The named fields of every screen hold one character more than a code.
+    QCOMPARE(CampoNomeado(tela.get(), QStringLiteral("edtNomeado"))->maxLength(), TamanhoMaximoLeitura + 1);
 }
 
 void tst_padraocoletor::filtrarDigitos_data()

@@ -135,10 +135,12 @@ void tst_movimentacaogs1::armazenagem_data()
     QTest::addRow("wrong check digit")
         << QStringLiteral("]d2010789105801001110L2") << ctrl << QString() << QString() << 0
         << QStringList{QStringLiteral("Código GS1 inválido!\rO dígito verificador do GTIN 07891058010011 não confere.")};
-    QTest::addRow("separator lost, ambiguous")
+    // No separator at all: the lot, the only variable-length field, runs to
+    // the end (a symbol with the lot last needs none), and the product's
+    // lots refuse what a lost separator glued to it.
+    QTest::addRow("no separator: the lot takes the rest, refused")
         << QStringLiteral("010789105801001010L21728011") << ctrl << QString() << QString() << 0
-        << QStringList{QStringLiteral("Código GS1 ambíguo!\rO leitor não enviou os separadores e o código pode ser "
-                                      "lido de mais de uma forma.\rLeia novamente ou digite o lote.")};
+        << QStringList{QStringLiteral("O lote L21728011 não tem estoque na área de espera para este produto!")};
     QTest::addRow("GTIN without an EAN")
         << QStringLiteral("(01)07891058019990(10)L2") << ctrl << QString() << QString() << 0
         << QStringList{QStringLiteral("Produto não encontrado!\rNenhum EAN cadastrado para o GTIN 07891058019990.")};

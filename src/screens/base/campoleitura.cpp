@@ -1,6 +1,7 @@
 #include "campoleitura.h"
 
 #include "gs1.h"
+#include "validacao.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -20,5 +21,22 @@ bool TratarSeparadorGS1(QWidget *campo, const QKeyEvent *tecla)
     if (!edit || edit->isReadOnly() || !edit->isEnabled())
         return false;
     edit->insert(QString(SeparadorGS1Visivel));
+    return true;
+}
+
+void LimitarLeitura(QLineEdit *campo)
+{
+    if (campo->maxLength() > TamanhoMaximoLeitura + 1)
+        campo->setMaxLength(TamanhoMaximoLeitura + 1);
+}
+
+bool LeituraLongaDemais(QWidget *campo)
+{
+    auto *edit = qobject_cast<QLineEdit *>(campo);
+    if (auto *lista = qobject_cast<QComboBox *>(campo); lista && lista->isEditable())
+        edit = lista->lineEdit();
+    if (!edit || edit->text().size() <= TamanhoMaximoLeitura)
+        return false;
+    edit->clear();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "plataforma.h"
 #include "usuario.h"
 #include "utiltela.h"
+#include "validacao.h"
 
 #include <optional>
 #include <utility>
@@ -415,8 +416,10 @@ bool TfrmPadraoColetor::eventFilter(QObject *objeto, QEvent *evento)
 {
     switch (evento->type()) {
     case QEvent::FocusIn:
-        if (auto *campo = qobject_cast<QLineEdit *>(objeto); campo && DentroDe(this, objeto))
+        if (auto *campo = qobject_cast<QLineEdit *>(objeto); campo && DentroDe(this, objeto)) {
             LimparControlesAoDigitar(campo);
+            LimitarLeitura(campo);
+        }
         break;
 
     case QEvent::KeyPress:
@@ -491,6 +494,16 @@ bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
     // A scanner's GS1 separator stays in the field as a visible one.
     if (!campoDigitos(alvo) && TratarSeparadorGS1(alvo, tecla))
         return true;
+
+    // Longer than any code: refused whole before any check or lookup sees it.
+    {
+        const int k = tecla->key();
+        const bool sai = teclaEnter(k) || k == Qt::Key_Tab || k == Qt::Key_Backtab;
+        if (sai && LeituraLongaDemais(alvo)) {
+            MostrarErro(MsgLeituraLonga);
+            return true;
+        }
+    }
 
     const QPointer<TfrmPadraoColetor> eu = this;
     // A screen's own key handling may fail: the operator sees the message.
@@ -580,6 +593,12 @@ bool TfrmPadraoColetor::verificarSaida(QWidget *w)
         return true;
     if (m_verificando)
         return false;
+    if (const QPointer<QWidget> longo = saida->campo; longo && LeituraLongaDemais(longo)) {
+        MostrarErro(MsgLeituraLonga);
+        if (longo)
+            longo->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     // Copies: the check may register other checks.
     const QPointer<QWidget> campo = saida->campo;
     const std::function<void()> verificar = saida->verificar;

@@ -1,5 +1,7 @@
 #include "helperstela.h"
 
+#include "campoleitura.h"
+
 #include <QStringList>
 
 #include "erros.h"
@@ -60,6 +62,7 @@ QLineEdit *CampoNomeado(QWidget *pai, const QString &nome, bool somenteLeitura)
 {
     auto *edit = new QLineEdit(pai);
     edit->setObjectName(nome);
+    LimitarLeitura(edit);
     if (somenteLeitura) {
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
