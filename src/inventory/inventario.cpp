@@ -7,6 +7,7 @@
 #include "historico.h"
 #include "produto.h"
 #include "transacao.h"
+#include "validacao.h"
 #include "usuario.h"
 
 namespace {
@@ -45,6 +46,17 @@ const QString MsgInventarioEncerrado =
     QStringLiteral("Operação cancelada!\rEste Inventário já foi finalizado ou cancelado.");
 const QString MsgCheckListEncerrado =
     QStringLiteral("Operação cancelada!\rEste CheckList já foi finalizado ou cancelado.");
+
+// The lines of a visit, checked whole before the transaction begins.
+void validarContagens(const QList<TContagemItem> &linhas)
+{
+    for (const TContagemItem &l : linhas) {
+        ValidarFaixa(l.QtdContagem, 0, MaxInteiro32, TInventario::MsgQuantidadeContagem);
+        ValidarFaixa(l.QtdEstoque, -MaxInteiro32 - 1, MaxInteiro32, TInventario::MsgQuantidadeContagem);
+        ValidarTexto(l.Lote.trimmed(), 50, TInventario::MsgLoteInvalido);
+        ValidarTexto(l.Localizacao, 20, TInventario::MsgEnderecoInvalido);
+    }
+}
 
 // The product search's columns; the checklist adds QtdContagem.
 QList<TCampoDef> camposPesqProd(bool checklist)
@@ -538,6 +550,7 @@ void TInventario::SalvaContagemEndereco(const QString &pLocalizacao, const QStri
         vLinhas.append(TContagemItem{});
     for (TContagemItem &l : vLinhas)
         l.Localizacao = pLocalizacao;
+    validarContagens(vLinhas);
     const int codigo = FCodigo;
     try {
         EmTransacaoPropria([&] {
@@ -561,6 +574,7 @@ void TInventario::SalvaContagemProd(qint64 pCodproduto, const QString &vUsuario,
         vQryContagem.append(TContagemItem{});
     for (TContagemItem &l : vQryContagem)
         l.CodProduto = pCodproduto;
+    validarContagens(vQryContagem);
     const int codigo = FCodigo;
     EmTransacaoPropria([&] {
         for (const TContagemItem &l : vQryContagem)
@@ -602,6 +616,7 @@ TDataPacket TInventario::PesqProdCheckList(const QString &pCdProduto, const QStr
 bool TInventario::SaveCheckListProd(int pIdCheckList, qint64 pCdProduto, int pCdLote, int pCdEndereco,
                                     qlonglong pQtdContagem, int pCdUsuario, const QDateTime &pDataHora)
 {
+    ValidarFaixa(pQtdContagem, 0, MaxInteiro32, MsgQuantidadeCheckList);
     EmTransacaoParticipante([&] {
         auto &d = dm();
         d.qryCheckListConferindo.param(QStringLiteral("pIdCheckList"), pIdCheckList);
@@ -624,6 +639,8 @@ bool TInventario::SaveCheckListProd(int pIdCheckList, qint64 pCdProduto, int pCd
 
 void TInventario::SalvarCheckList(int pIdCheckList, const QList<TCheckListLinha> &pLinhas, int pCdUsuario)
 {
+    for (const TCheckListLinha &l : pLinhas)
+        ValidarFaixa(l.QtdContagem, 0, MaxInteiro32, MsgQuantidadeCheckList);
     EmTransacaoPropria([&] {
         for (const TCheckListLinha &l : pLinhas)
             SaveCheckListProd(pIdCheckList, l.CdProduto, l.CdLote, l.CdEndereco, l.QtdContagem, pCdUsuario,

@@ -87,6 +87,14 @@ class TInventario
 public:
     enum Tipo { Geral = 0, Prioritario = 1, Geografico = 2, Diario = 3 };
 
+    // What the counting screens refuse, refused again by the saves before
+    // any statement runs: a count below 0 or beyond 32 bits, a lot or an
+    // address longer than its column or holding a control character.
+    static inline const QString MsgQuantidadeContagem = QStringLiteral("Quantidate inválida!");
+    static inline const QString MsgQuantidadeCheckList = QStringLiteral("Quantidade inválida!");
+    static inline const QString MsgLoteInvalido = QStringLiteral("Lote inválido!");
+    static inline const QString MsgEnderecoInvalido = QStringLiteral("Endereço inválido!");
+
     TInventario();
     ~TInventario();
 

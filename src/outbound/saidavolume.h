@@ -237,8 +237,10 @@ public:
     static TDataPacket GetVolumeLotes(qint64 pCdVolume, qint64 pCdProduto);
     // pQtde counts the item's unit (packs of the work list's QtEmbalagem).
     // With conference the attended units follow and every shortfall writes
-    // a picking-error row.
+    // a picking-error row. A count below 0 or above what the line serves
+    // is refused with MsgQuantidadeSeparacao before anything is written.
     void SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUsuario, bool pConferencia);
+    static inline const QString MsgQuantidadeSeparacao = QStringLiteral("Quantidade Inválida!!!");
     // Only while the volume is being picked (status 3).
     void CancelarSeparacao();
     // Fails with "Operação inválida! Não é permitida a criação de volumes vazios.".

@@ -7,6 +7,7 @@
 #include "erros.h"
 #include "historico.h"
 #include "transacao.h"
+#include "validacao.h"
 
 #include <algorithm>
 
@@ -115,6 +116,7 @@ TDataPacket TSaidaVolume::GetVolumeLotes(qint64 pCdVolume, qint64 pCdProduto)
 
 void TSaidaVolume::SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUsuario, bool pConferencia)
 {
+    ValidarFaixa(pQtde, 0, MaxInteiro32, MsgQuantidadeSeparacao);
     auto &d = dm();
     EmTransacaoParticipante([&] {
         const TDataPacket emb = d.qryEmbalagemItem.param(QStringLiteral("pCdVolume"), FCodigo)
@@ -123,6 +125,9 @@ void TSaidaVolume::SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUs
         if (emb.vazio())
             throw EColetor(QStringLiteral("Produto(%1) não encontrado no Volume(%2).").arg(pCdProduto).arg(FCodigo));
         const qint64 unidades = pQtde * std::max<qint64>(1, emb.inteiro(0, u"QtEmbalagem"));
+        // More than the line serves would leave a negative cut.
+        if (unidades > emb.inteiro(0, u"qtAtendida"))
+            throw EColetor(MsgQuantidadeSeparacao);
         TComando &q = pConferencia ? d.qrySalvarItemConferido : d.qrySalvarItem;
         q.param(QStringLiteral("pQtde"), pQtde)
             .param(QStringLiteral("pCdUsuario"), pCdUsuario)

@@ -77,9 +77,9 @@ public:
         "select COALESCE((select w.QtEmbalagem from TbSeparacaoVolumePrd w "
         " where w.CdVolume = vpr.cdVolume and w.CdProduto = vpr.cdProduto), "
         " CASE WHEN vpr.qtEmbalagem > 1 and vpr.qtAtendida % vpr.qtEmbalagem = 0 THEN vpr.qtEmbalagem ELSE 1 END) "
-        " as QtEmbalagem "
+        " as QtEmbalagem, vpr.qtAtendida "
         "from tbSaidaVolumeProduto vpr where vpr.cdVolume = :pCdVolume and vpr.cdProduto = :pCdProduto"),
-        {{QStringLiteral("QtEmbalagem"), TTipoCampo::Inteiro}}};
+        {{QStringLiteral("QtEmbalagem"), TTipoCampo::Inteiro}, {QStringLiteral("qtAtendida"), TTipoCampo::Inteiro}}};
     TComando qrySalvarItem{this, QStringLiteral(
         "update tbSaidaVolumeProduto set Separado = :pQtde, CdUsuario = :pCdUsuario, DataHora = {AGORA}, "
         "QtCorte = qtAtendida - :pUnidades where cdVolume = :pCdVolume and cdProduto = :pCdProduto")};

@@ -2,7 +2,9 @@
 
 #include "dmprincipal.h"
 #include "erros.h"
+#include "saidavolume.h"
 #include "transacao.h"
+#include "validacao.h"
 
 namespace {
 TdmSeparacao &dm()
@@ -146,6 +148,7 @@ void TSeparacao::ActuaItemSeparation(qint64 pIdSeparacao, int pCdEndereco)
 
 void TSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto)
 {
+    ValidarFaixa(pQtde, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     auto &d = dm();
     EmTransacaoParticipante([&] {
         if (FIdSeparacao != 0) {
@@ -175,6 +178,7 @@ void TSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto)
 
 void TSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCdEndereco, qint64 pQtdLote)
 {
+    ValidarFaixa(pQtdLote, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     auto &d = dm();
     EmTransacaoParticipante([&] {
         for (TComando *q : {&d.qryLoteAtendido, &d.qryReservaAtendida}) {

@@ -268,6 +268,8 @@ void TReposicao::InserirLote(int pTipoEstoque, int pCodOrigem, int pCodDestino, 
     Q_UNUSED(ObjHistorico); // the collector records no history here
     if (pQuantidade <= 0)
         throw EColetor(QStringLiteral("Operação inválida!\r\nA Quantidade deve ser maior que zero."));
+    if (pQuantidade > QuantidadeMaxima)
+        throw EColetor(MsgQuantidadeMaxima);
 
     const int statusAnterior = FCodigoStatus;
     // The waiting area has no address.

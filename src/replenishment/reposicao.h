@@ -407,6 +407,9 @@ public:
                                       const QString &pNmEnderecoDestinoFormatado);
 
     static inline const QString MensagemNaoAberta = QStringLiteral("Reposição não está mais em aberto!");
+    // The collection screen's limit on one recording, kept by InserirLote too.
+    static constexpr int QuantidadeMaxima = 9999;
+    static inline const QString MsgQuantidadeMaxima = QStringLiteral("Quantidade inválida! Máxima permitida: 9999");
 
 private:
     int FCodigo = 0;

@@ -3,7 +3,9 @@
 #include "dmprincipal.h"
 #include "erros.h"
 #include "separacao.h"
+#include "saidavolume.h"
 #include "transacao.h"
+#include "validacao.h"
 
 namespace {
 TdmEquiptoLoteSeparacao &dm()
@@ -267,6 +269,7 @@ TDataPacket TEquiptoLoteSeparacao::ListaSeparacaoEquipto(int pIdLoteSeparacao)
 
 void TEquiptoLoteSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 PCdProduto, qint64 pCdVolume)
 {
+    ValidarFaixa(pQtde, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     dm().qryItemSeparado.param(QStringLiteral("pQtde"), pQtde)
         .param(QStringLiteral("pCdVolume"), pCdVolume)
         .param(QStringLiteral("pCdProduto"), PCdProduto)
@@ -276,14 +279,16 @@ void TEquiptoLoteSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 PCdProdut
 void TEquiptoLoteSeparacao::SalvaItemSeparacao(qint64 pQtde, int pCdUsuario, int pConferencia, qint64 PCdProduto,
                                                qint64 pCdVolume)
 {
+    ValidarFaixa(pQtde, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     auto &d = dm();
     EmTransacaoParticipante([&] {
         TComando &q = pConferencia == 0 ? d.qrySalvarItem : d.qrySalvarItemConferido;
         q.param(QStringLiteral("pQtde"), pQtde)
             .param(QStringLiteral("pCdUsuario"), pCdUsuario)
             .param(QStringLiteral("pCdVolume"), pCdVolume)
-            .param(QStringLiteral("pCdProduto"), PCdProduto)
-            .executar();
+            .param(QStringLiteral("pCdProduto"), PCdProduto);
+        if (q.executar() == 0)
+            throw EColetor(TSaidaVolume::MsgQuantidadeSeparacao);
         d.qryUltimaPosicao.param(QStringLiteral("pCdVolume"), pCdVolume)
             .param(QStringLiteral("pCdProduto"), PCdProduto)
             .param(QStringLiteral("pIdLoteSeparacao"), FIdLoteSeparacao)

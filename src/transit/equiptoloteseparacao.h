@@ -135,18 +135,25 @@ public:
     TComando qryItemSeparado{this, QStringLiteral(
         "update TbSeparacaoVolumePrd set QtSeparada = :pQtde, DataHoraSeparacao = {AGORA} "
         "where CdVolume = :pCdVolume and CdProduto = :pCdProduto")};
+    // The count fits the line: never more units than it serves (a
+    // negative cut), and a line without its work-list row is not written.
+    static QString sqlCabeNoItem()
+    {
+        return QStringLiteral("qtAtendida >= :pQtde * (select w.QtEmbalagem from TbSeparacaoVolumePrd w "
+                              " where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto)");
+    }
     TComando qrySalvarItem{this, QStringLiteral(
         "update tbSaidaVolumeProduto set Separado = :pQtde, CdUsuario = :pCdUsuario, DataHora = {AGORA}, "
         "QtCorte = qtAtendida - :pQtde * (select w.QtEmbalagem from TbSeparacaoVolumePrd w "
         " where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto) "
-        "where cdVolume = :pCdVolume and cdProduto = :pCdProduto")};
+        "where cdVolume = :pCdVolume and cdProduto = :pCdProduto and ") + sqlCabeNoItem()};
     TComando qrySalvarItemConferido{this, QStringLiteral(
         "update tbSaidaVolumeProduto set Separado = :pQtde, CdUsuario = :pCdUsuario, DataHora = {AGORA}, "
         "QtCorte = qtAtendida - :pQtde * (select w.QtEmbalagem from TbSeparacaoVolumePrd w "
         " where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto), "
         "qtAtendida = :pQtde * (select w.QtEmbalagem from TbSeparacaoVolumePrd w "
         " where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto) "
-        "where cdVolume = :pCdVolume and cdProduto = :pCdProduto")};
+        "where cdVolume = :pCdVolume and cdProduto = :pCdProduto and ") + sqlCabeNoItem()};
     TComando qryUltimaPosicao{this, QStringLiteral(
         "update TbEquiptoLoteSeparacao set CdVolume = :pCdVolume, CdEndereco = COALESCE((select w.CdEndereco "
         " from TbSeparacaoVolumePrd w where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto), 0) "

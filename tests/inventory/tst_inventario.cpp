@@ -107,6 +107,8 @@ private slots:
     void doisTerminaisContamOMesmoItem();
 
     void checklistSalvaSoAsLinhasDadas();
+    void contagemRecusadaNadaGravado_data();
+    void contagemRecusadaNadaGravado();
     void checklistEncerradoNaoRecebeContagem();
     void checklistFalhaDesfazTudo();
     void checklistZerar_data();
@@ -405,6 +407,60 @@ void tst_inventario::doisTerminaisContamOMesmoItem()
              Terminais * Rodadas);
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select max(NumeroContagem) from InventarioContagem")), Terminais * Rodadas);
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select max(CodContagem) from InventarioContagem")), Terminais * Rodadas);
+}
+
+void tst_inventario::contagemRecusadaNadaGravado_data()
+{
+    QTest::addColumn<QString>("save");  // endereco, produto, checklist
+    QTest::addColumn<QString>("lote");
+    QTest::addColumn<qlonglong>("contagem");
+    QTest::addColumn<QString>("erro");
+    const QString quantidade = TInventario::MsgQuantidadeContagem;
+    const QString lote = TInventario::MsgLoteInvalido;
+    const QString nul = QStringLiteral("L") + QChar(0) + QStringLiteral("1");
+    for (const char *save : {"endereco", "produto"}) {
+        QTest::addRow("%s: contagem -1", save) << save << "L1" << qlonglong(-1) << quantidade;
+        QTest::addRow("%s: contagem 2^31", save) << save << "L1" << qlonglong(2147483648) << quantidade;
+        QTest::addRow("%s: lote de 10 kB com NUL", save) << save << QString(10240, QLatin1Char('x')) + nul
+                                                        << qlonglong(3) << lote;
+        QTest::addRow("%s: lote com NUL", save) << save << nul << qlonglong(3) << lote;
+        QTest::addRow("%s: lote de 51 caracteres", save) << save << QString(51, QLatin1Char('x')) << qlonglong(3) << lote;
+        QTest::addRow("%s: lote com quebra de linha", save) << save << "L\n1" << qlonglong(3) << lote;
+    }
+    QTest::addRow("checklist: contagem -1") << "checklist" << "L1" << qlonglong(-1) << TInventario::MsgQuantidadeCheckList;
+    QTest::addRow("checklist: contagem 2^31") << "checklist" << "L1" << qlonglong(2147483648)
+                                              << TInventario::MsgQuantidadeCheckList;
+}
+
+void tst_inventario::contagemRecusadaNadaGravado()
+{
+    QFETCH(QString, save);
+    QFETCH(QString, lote);
+    QFETCH(qlonglong, contagem);
+    QFETCH(QString, erro);
+    auto estado = [&] {
+        return QList<qlonglong>{contar(*m_banco, QStringLiteral("InventarioItem")),
+                                contar(*m_banco, QStringLiteral("InventarioContagem")),
+                                contar(*m_banco, QStringLiteral("InventarioContagemFinal")),
+                                contar(*m_banco, QStringLiteral("tbHistorico")),
+                                inteiro(*m_banco, QStringLiteral("select sum(Status) from Inventario")),
+                                inteiro(*m_banco, QStringLiteral("select count(*) from TbEstoqueCheckListProduto "
+                                                                 "where QtdContagem is not null")),
+                                inteiro(*m_banco, QStringLiteral("select sum(Status) from TbEstoqueCheckList"))};
+    };
+    const QList<qlonglong> antes = estado();
+    const QString msg = MensagemDeErro([&] {
+        if (save == QLatin1String("endereco")) {
+            contarEndereco(QStringLiteral("01010201"), {linha(1001, lote, 7, contagem, QStringLiteral("01010201"))});
+        } else if (save == QLatin1String("produto")) {
+            TInventario::PegarInventario(2)->SalvaContagemProd(
+                1001, QStringLiteral("Ana"), {linha(0, lote, 7, contagem, QStringLiteral("01010201"))});
+        } else {
+            TInventario::SalvarCheckList(1, {{1001, 1, 13, contagem, QDateTime()}}, 5);
+        }
+    });
+    QCOMPARE(msg, erro);
+    QCOMPARE(estado(), antes);
 }
 
 void tst_inventario::checklistSalvaSoAsLinhasDadas()

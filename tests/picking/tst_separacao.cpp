@@ -108,6 +108,8 @@ private slots:
     void listaMontadaUmaVezRefeitaAposReiniciar();
     void salvaItemSeparacao_data();
     void salvaItemSeparacao();
+    void itemRecusadoNadaGravado_data();
+    void itemRecusadoNadaGravado();
     void separacaoDoLotePelaChaveDaLinha();
     void cancelarSeparacaoRestauraLinhasEReservas();
     void cancelarSeparacaoSoEmSeparacao();
@@ -350,6 +352,50 @@ void tst_separacao::salvaItemSeparacao()
                                        "from tbSaidaVolumeErroSeparacao order by cdErroSeparacao")),
                  QStringList({QStringLiteral("1|1|1001|1|101"), QStringLiteral("2|1|1001|1|101")}));
     }
+}
+
+void tst_separacao::itemRecusadoNadaGravado_data()
+{
+    QTest::addColumn<QString>("escrita");
+    QTest::addColumn<qlonglong>("quantidade");
+    // What the picking screen refuses, refused by the model on both engines.
+    QTest::addRow("item -5") << "item" << qlonglong(-5);
+    QTest::addRow("item com conferência -5") << "conferido" << qlonglong(-5);
+    QTest::addRow("item 2^31") << "item" << qlonglong(2147483648);
+    QTest::addRow("item acima do que a linha serve") << "item" << qlonglong(11);
+    QTest::addRow("item com conferência acima do que a linha serve") << "conferido" << qlonglong(11);
+    QTest::addRow("lista -1") << "lista" << qlonglong(-1);
+    QTest::addRow("lista 2^31") << "lista" << qlonglong(2147483648);
+    QTest::addRow("lote -1") << "lote" << qlonglong(-1);
+    QTest::addRow("lote 2^31") << "lote" << qlonglong(2147483648);
+}
+
+void tst_separacao::itemRecusadoNadaGravado()
+{
+    QFETCH(QString, escrita);
+    QFETCH(qlonglong, quantidade);
+    F::volume(*m_banco, 1, 1, 3, {{1001, 10, 1}});
+    TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+    auto s = vinculo(50, 1, 1);
+    auto estado = [] {
+        return LinhasConsulta(QStringLiteral("select Separado, qtAtendida, QtCorte, COALESCE(CdUsuario, -1) "
+                                             "from tbSaidaVolumeProduto where cdVolume = 1"))
+            + LinhasConsulta(QStringLiteral("select QtSeparada from TbSeparacaoVolumePrd where CdVolume = 1"))
+            + lotesVolume(1) + reservas(1)
+            + LinhasConsulta(QStringLiteral("select count(*) from tbSaidaVolumeErroSeparacao"));
+    };
+    const QStringList antes = estado();
+    auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+    const QString erro = MensagemDeErro([&] {
+        if (escrita == QLatin1String("item") || escrita == QLatin1String("conferido"))
+            volume->SalvaItemSeparacao(1001, quantidade, 2, escrita == QLatin1String("conferido"));
+        else if (escrita == QLatin1String("lista"))
+            s->RegistrarItemSeparado(quantidade, 1001);
+        else
+            s->RegistrarSeparacaoLote(1, 4, 101, quantidade);
+    });
+    QCOMPARE(erro, TSaidaVolume::MsgQuantidadeSeparacao);
+    QCOMPARE(estado(), antes);
 }
 
 void tst_separacao::separacaoDoLotePelaChaveDaLinha()

@@ -73,6 +73,8 @@ private slots:
     void disponivelPorOrigem_data();
     void disponivelPorOrigem();
     void quantidadeZeroRecusada();
+    void quantidadeRecusadaNadaGravado_data();
+    void quantidadeRecusadaNadaGravado();
     void mensagemIndisponivelEscrita();
     void gravarExigeListaAberta_data();
     void gravarExigeListaAberta();
@@ -312,6 +314,33 @@ void tst_reposicao::quantidadeZeroRecusada()
         QCOMPARE(MensagemDeErro([&] { r->InserirLote(4, 13, 1, 1, q, 1, nullptr); }),
                  QStringLiteral("Operação inválida!\r\nA Quantidade deve ser maior que zero."));
     semGravacao(banco);
+}
+
+void tst_reposicao::quantidadeRecusadaNadaGravado_data()
+{
+    QTest::addColumn<int>("tipo");  // origin kind: 4 a pallet, 1 the waiting area
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<QString>("erro");
+    const QString zero = QStringLiteral("Operação inválida!\r\nA Quantidade deve ser maior que zero.");
+    QTest::addRow("pallet, -3") << 4 << -3 << zero;
+    QTest::addRow("espera, 0") << 1 << 0 << zero;
+    // What the collection screen refuses, whatever the stock.
+    QTest::addRow("pallet, 10000") << 4 << 10000 << TReposicao::MsgQuantidadeMaxima;
+    QTest::addRow("espera, 2^31-1") << 1 << 2147483647 << TReposicao::MsgQuantidadeMaxima;
+}
+
+void tst_reposicao::quantidadeRecusadaNadaGravado()
+{
+    QFETCH(int, tipo);
+    QFETCH(int, quantidade);
+    QFETCH(QString, erro);
+    TBancoTeste banco;
+    montar(banco);
+    auto r = lista(1);
+    QCOMPARE(MensagemDeErro([&] { r->InserirLote(tipo, tipo == 4 ? 13 : 0, 1, tipo == 4 ? 1 : 2, quantidade, 1, nullptr); }),
+             erro);
+    semGravacao(banco);
+    QCOMPARE(inteiro(banco, QStringLiteral("select cdReposicaoStatus from tbReposicao where cdReposicao = 1")), 1);
 }
 
 // The list as it is in the database decides, not the object read before.

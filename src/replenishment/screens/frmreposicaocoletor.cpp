@@ -33,7 +33,7 @@ namespace {
 
 const QString AreaDeEspera = QStringLiteral("Área de Espera");
 const QString Producao = QStringLiteral("Produção");
-const QString MsgQuantidadeMaxima = QStringLiteral("Quantidade inválida! Máxima permitida: 9999");
+const QString &MsgQuantidadeMaxima = TReposicao::MsgQuantidadeMaxima;
 const QColor CorParcial(255, 255, 168);
 const QColor CorAtendido(174, 255, 174);
 
