@@ -622,9 +622,7 @@ void TfrmPrincipal::AlterarUsuario()
     const QString anterior = vgUsuario ? QString::number(vgUsuario->Codigo()) : QString();
     if (RealizarLogin()) {
         registrarLog(QStringLiteral("Usuário alterado: de %1 para %2 - %3")
-                         .arg(anterior)
-                         .arg(vgUsuario->Codigo())
-                         .arg(vgUsuario->Nome()));
+                         .arg(anterior, QString::number(vgUsuario->Codigo()), vgUsuario->Nome()));
         atualizarLblUser();
     }
 }

@@ -85,9 +85,8 @@ QString TLoggerSingleton::FormatarLinha(const QDateTime &momento, qint64 thread,
                                         const QString &texto)
 {
     return QStringLiteral("[%1 - %2] [%3] %4")
-        .arg(momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss.zzz")))
-        .arg(thread)
-        .arg(NomeNivel(nivel), texto);
+        .arg(momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss.zzz")), QString::number(thread), NomeNivel(nivel),
+             texto);
 }
 
 void TLoggerSingleton::SetLogLevel(TLogLevel ALevel)

@@ -11,6 +11,7 @@
 #include "produto.h"
 #include "segregadomotivo.h"
 #include "transacao.h"
+#include "validacao.h"
 
 #include <QMap>
 
@@ -443,6 +444,19 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
       qryDescartarDevolucaoJunto(this, sqlDescartarJunto("tbEntradaConferenciaDevolucao", "cdDevolucaoMotivo")),
       qryMoverDevolucao(this, QStringLiteral("update tbEntradaConferenciaDevolucao set cdLote = :pCdLoteNovo "
                                              "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo")),
+      // An operator who accepted both lots keeps one row: the earlier
+      // expiry and the later minimum, the stricter record of the two.
+      qryJuntarValidadeMinima(this, QStringLiteral(
+          "insert into tbEntradaLoteValidadeMinima (cdEntrada, cdLote, cdUsuario, dtVencimento, dtValidadeMinima) "
+          "select cdEntrada, CAST(:pCdLoteNovo AS INTEGER), cdUsuario, dtVencimento, dtValidadeMinima "
+          "from tbEntradaLoteValidadeMinima where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo "
+          "on conflict (cdEntrada, cdLote, cdUsuario) do update set "
+          "dtVencimento = case when excluded.dtVencimento < tbEntradaLoteValidadeMinima.dtVencimento "
+          " then excluded.dtVencimento else tbEntradaLoteValidadeMinima.dtVencimento end, "
+          "dtValidadeMinima = case when excluded.dtValidadeMinima > tbEntradaLoteValidadeMinima.dtValidadeMinima "
+          " then excluded.dtValidadeMinima else tbEntradaLoteValidadeMinima.dtValidadeMinima end")),
+      qryDescartarValidadeMinimaAntiga(this, QStringLiteral("delete from tbEntradaLoteValidadeMinima "
+                                                            "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo")),
       qryAutorizarLote(this, QStringLiteral("update tbEntradaConferenciaLote set CdUsuarioAuth = :pCdUsuarioAuth "
                                             "where cdEntrada = :pCdEntrada and cdLote = :pCdLote"))
 {
@@ -694,13 +708,16 @@ void TEntrada::GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsu
     if (pQuantidade < 0)
         throw EColetor(QStringLiteral(
             "Quantidade do Lote inválida!\r\nA quantidade do lote não pode ser menor que zero."));
-    int permitido = 0;
-    VerificarProduto(pCodigoProduto, permitido,
+    int divergente = 0;
+    VerificarProduto(pCodigoProduto, divergente,
                      QStringLiteral("Produto inválido!\r\nO produto selecionado foi removido desta Entrada."));
-    int testada = pQuantidade;
+    // In 64 bits: a count near the 32-bit limit added to the lot's must not
+    // wrap round and pass the check.
+    qint64 permitido = divergente;
+    qint64 testada = pQuantidade;
     const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
     if (const int i = linhaDoLote(lotes, pCodigoLote); i >= 0) {
-        const int noLote = static_cast<int>(lotes.inteiro(i, u"qtEntrada"));
+        const qint64 noLote = lotes.inteiro(i, u"qtEntrada");
         permitido += noLote;
         if (pAcao == taSomar)
             testada += noLote;
@@ -759,10 +776,15 @@ void TEntrada::AcrescentarSegregado(qint64 pCodigoProduto, int pCodigoLote, int 
         // Read under the guard: a second entry waits for the first one's sum.
         Travar();
         const TDataPacket lista = ListarSegregados(pCodigoProduto, pCodigoUsuario);
-        int atual = 0;
+        qint64 atual = 0;
         if (const int i = linhaDoLote(lista, pCodigoLote, QStringLiteral("cdSegregadoMotivo"), pCodigoMotivo); i >= 0)
-            atual = static_cast<int>(lista.inteiro(i, u"qtSegregada"));
-        GravarMotivo(true, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, atual + pQuantidade, taSomar);
+            atual = lista.inteiro(i, u"qtSegregada");
+        // No product holds more than 32 bits of units: the sum must not wrap.
+        if (atual + pQuantidade > MaxInteiro32)
+            throw EColetor(QStringLiteral("Quantidade do Lote inválida!\rA quantidade total dos Lotes está acima da "
+                                          "quantidade do Produto."));
+        GravarMotivo(true, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo,
+                     static_cast<int>(atual + pQuantidade), taSomar);
     });
 }
 
@@ -940,6 +962,13 @@ void TEntrada::UpdConferenciaLote(TLote &pLote, int pCdUsuarioAuth)
                     q->param(QStringLiteral("pCdUsuarioAuth"), pCdUsuarioAuth);
                 q->executar();
             }
+            d.qryJuntarValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo)
+                .param(QStringLiteral("pCdLoteAntigo"), antigo)
+                .param(QStringLiteral("pCdLoteNovo"), novo)
+                .executar();
+            d.qryDescartarValidadeMinimaAntiga.param(QStringLiteral("pCdEntrada"), FCodigo)
+                .param(QStringLiteral("pCdLoteAntigo"), antigo)
+                .executar();
             pLote.Salvar();
             return;
         }
@@ -1092,8 +1121,7 @@ void TEntrada::ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario)
     for (int i = 0; i < faturados.quantidade(); ++i) {
         if (EhNulo(faturados.valor(i, u"cdLote")))
             throw EColetor(QStringLiteral("Lote não cadastrado!\rO Lote %1 do Produto %2 não está cadastrado.")
-                               .arg(faturados.texto(i, u"nmLote"))
-                               .arg(pCodigoProduto));
+                               .arg(faturados.texto(i, u"nmLote"), QString::number(pCodigoProduto)));
         quantidades.insert(static_cast<int>(faturados.inteiro(i, u"cdLote")),
                            static_cast<int>(faturados.inteiro(i, u"qtNotaFiscal")));
     }

@@ -88,6 +88,10 @@ public:
     TComando qryJuntarDevolucao;
     TComando qryDescartarDevolucaoJunto;
     TComando qryMoverDevolucao;
+    // The below-minimum-expiry acceptance follows the lot: the finish
+    // keeps only the rows of lots that hold units.
+    TComando qryJuntarValidadeMinima;
+    TComando qryDescartarValidadeMinimaAntiga;
     TComando qryAutorizarLote;
 };
 

@@ -102,9 +102,7 @@ void TMovimentacao::Retirar(TComando &retirar, TComando &limpar, const QString &
         return;
     }
     const QString mensagem = (MsgEstoqueInsuficiente + QStringLiteral(" em %1 para movimentar %2 unidade(s) do lote %3."))
-                                 .arg(lugar)
-                                 .arg(FQtdMovimentada)
-                                 .arg(FCodigoLote);
+                                 .arg(lugar, QString::number(FQtdMovimentada), QString::number(FCodigoLote));
     // Nothing of this movement may stay, not even in the caller's transaction.
     dmPrincipal->desfazerTransacao(mensagem);
     throw EColetor(mensagem);

@@ -712,7 +712,7 @@ void TMovimentacaoLote::MoverCrossDocking(int pCdLote, int pQtMov, const QString
 QString TMovimentacaoLote::RoteiroCrossDocking(int pCdLote, int pQtMov, const QString &pDestino, int pCdUsuario)
 {
     auto &d = dm();
-    TRoteiroLote r(QStringLiteral("CrossDocking -> %1: lot %2, %3 unit(s)").arg(pDestino).arg(pCdLote).arg(pQtMov));
+    TRoteiroLote r(QStringLiteral("CrossDocking -> %1: lot %2, %3 unit(s)").arg(pDestino, QString::number(pCdLote), QString::number(pQtMov)));
     r.passo(d.qryCodigoEndereco, {{"pEndereco", pDestino}}, QStringLiteral("destination address"));
     r.passo(d.qryBloquearCrossDocking, {{"pCdLote", pCdLote}});
     r.passo(d.qryReservadoCrossDocking, {{"pCdLote", pCdLote}},
@@ -720,10 +720,7 @@ QString TMovimentacaoLote::RoteiroCrossDocking(int pCdLote, int pQtMov, const QS
     r.nota(QStringLiteral("movement type 2 (TMovimentacao.Salvar): user %1, lot %2, origin kind 2 'CrossDocking', "
                           "destination kind %3 %4, quantity %5; cross-docking reduced (its row deleted at 0), "
                           "the destination increased, one tbMovimentacao row")
-               .arg(pCdUsuario)
-               .arg(pCdLote)
-               .arg(areaEspera(pDestino) ? 1 : 4)
-               .arg(ValorLegivel(QStringLiteral("Endereço: ") + pDestino))
-               .arg(pQtMov));
+               .arg(QString::number(pCdUsuario), QString::number(pCdLote), QString::number(areaEspera(pDestino) ? 1 : 4),
+                    ValorLegivel(QStringLiteral("Endereço: ") + pDestino), QString::number(pQtMov)));
     return r.texto();
 }

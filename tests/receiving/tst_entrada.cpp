@@ -227,6 +227,7 @@ private slots:
     void excluirLoteEDevolucao();
     void limparConferencia();
     void validadeMinima();
+    void correcaoLevaValidadeMinima();
     void localizarLote();
 
     void escritaRecusadaAposMudanca_data();
@@ -240,6 +241,8 @@ private slots:
     void finalizarSemConferencia();
     void finalizarSemConferenciaRecusas_data();
     void finalizarSemConferenciaRecusas();
+    void valorRecusadoNadaGravado_data();
+    void valorRecusadoNadaGravado();
     void finalizarDuasVezes();
     void movimentoFalhoMostraPropriaMensagem();
 
@@ -669,6 +672,40 @@ void tst_entrada::validadeMinima()
     QCOMPARE(p.dataHora(0, u"dtValidadeMinima").date(), QDate(2027, 4, 1));
 }
 
+void tst_entrada::correcaoLevaValidadeMinima()
+{
+    // L1 (501) is corrected to L2 (502), which the product already has: the
+    // acceptance of L1 below the minimum expiry goes with its units, and the
+    // finish keeps it.
+    TBancoTeste b;
+    criarBase(b);
+    criarEntrada(b, 40, tpEspera, {{1001, 10}});
+    const auto e = abrir(40);
+    e->ConferirLote(1001, 501, Op1, 6, taSomar, 0);
+    e->ConferirLote(1001, 502, Op2, 4, taSomar, 0);
+    e->ConferirLoteAbaixoValidadeMinima(501, Op1, QDate(2027, 1, 1), QDate(2027, 3, 1));
+    // Op2 accepted both: one row stays, the earlier expiry, the later minimum.
+    e->ConferirLoteAbaixoValidadeMinima(501, Op2, QDate(2027, 1, 1), QDate(2027, 2, 15));
+    e->ConferirLoteAbaixoValidadeMinima(502, Op2, QDate(2027, 2, 1), QDate(2027, 3, 1));
+    auto lote = TLote::PegarLote(501);
+    lote->setLote(QStringLiteral("L2"));
+    lote->setUsuario(QStringLiteral("teste"));
+    e->UpdConferenciaLote(*lote, 0);
+    auto aceites = [&] {
+        return LinhasConsulta(QStringLiteral("select cdLote, cdUsuario, dtVencimento, dtValidadeMinima "
+                                             "from tbEntradaLoteValidadeMinima order by cdLote, cdUsuario"));
+    };
+    const QStringList depois = aceites();
+    QCOMPARE(depois.size(), 2);
+    QVERIFY2(depois.at(0).startsWith(QStringLiteral("502|7|2027-01-01")) && depois.at(0).contains(QStringLiteral("|2027-03-01")),
+             qPrintable(depois.join(QLatin1Char(';'))));
+    QVERIFY2(depois.at(1).startsWith(QStringLiteral("502|8|2027-01-01")) && depois.at(1).contains(QStringLiteral("|2027-03-01")),
+             qPrintable(depois.join(QLatin1Char(';'))));
+    THistorico h = historico();
+    abrir(40)->Salvar(h);
+    QCOMPARE(aceites(), depois);
+}
+
 void tst_entrada::localizarLote()
 {
     TBancoTeste b;
@@ -932,11 +969,77 @@ void tst_entrada::finalizarSemConferencia()
     QCOMPARE(soma(b, QStringLiteral("select COALESCE(cdSegregadoMotivo, 0) from tbEntrada where cdEntrada = 41")), 1);
 }
 
+void tst_entrada::valorRecusadoNadaGravado_data()
+{
+    QTest::addColumn<QString>("operacao");
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<QString>("erro");
+    const QString negativo =
+        QStringLiteral("Quantidade do Lote inválida!\r\nA quantidade do lote não pode ser menor que zero.");
+    const QString zero = QStringLiteral("Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero.");
+    QTest::addRow("lote -1") << "lote" << -1 << negativo;
+    // 2^31-1 on top of the 5 already there once wrapped round and passed.
+    QTest::addRow("lote 2^31-1 somado aos 5 que há") << "lote" << 2147483647 << MsgTotalLote;
+    QTest::addRow("lote acima do que falta") << "lote" << 6 << MsgTotalLote;
+    QTest::addRow("segregado 0") << "segregado" << 0 << zero;
+    QTest::addRow("devolução -3") << "devolucao" << -3 << zero;
+    QTest::addRow("segregado acrescentado 2^31-1 ao 1 que há")
+        << "acrescentar" << 2147483647
+        << QStringLiteral("Quantidade do Lote inválida!\rA quantidade total dos Lotes está acima da quantidade do Produto.");
+    QTest::addRow("lote novo com NUL no nome")
+        << "cadastrar" << 0 << QStringLiteral("Número do Lote inválido!\rO lote informado tem caracteres não permitidos.");
+}
+
+void tst_entrada::valorRecusadoNadaGravado()
+{
+    QFETCH(QString, operacao);
+    QFETCH(int, quantidade);
+    QFETCH(QString, erro);
+    TBancoTeste b;
+    criarBase(b);
+    criarEntrada(b, 40, tpEspera, {{1001, 10}});
+    const auto e = abrir(40);
+    e->ConferirLote(1001, 501, Op1, 5, taSomar, 0);
+    e->ConferirSegregado(1001, 501, Op1, 1, 1, taSomar);
+    auto estado = [&] {
+        return LinhasConsulta(QStringLiteral("select cdLote, cdUsuario, qtEntrada from tbEntradaConferenciaLote "
+                                             "order by 1, 2"))
+            + LinhasConsulta(QStringLiteral("select cdLote, cdUsuario, qtSegregada from tbEntradaConferenciaSegregado"))
+            + LinhasConsulta(QStringLiteral("select count(*) from tbEntradaConferenciaDevolucao"))
+            + LinhasConsulta(QStringLiteral("select qtEntrada, qtSegregada, qtDevolvida from tbEntradaProduto"))
+            + LinhasConsulta(QStringLiteral("select count(*) from tbLote"));
+    };
+    const QStringList antes = estado();
+    const QString msg = MensagemDeErro([&] {
+        if (operacao == QLatin1String("lote")) {
+            e->ConferirLote(1001, 501, Op1, quantidade, taSomar, 0);
+        } else if (operacao == QLatin1String("segregado")) {
+            e->ConferirSegregado(1001, 501, Op1, 1, quantidade, taSomar);
+        } else if (operacao == QLatin1String("devolucao")) {
+            e->ConferirDevolucao(1001, 501, Op1, 2, quantidade, taSomar);
+        } else if (operacao == QLatin1String("acrescentar")) {
+            e->AcrescentarSegregado(1001, 501, Op1, 1, quantidade);
+        } else {
+            TLote lote;
+            lote.setCodigoProduto(1001);
+            lote.setLote(QStringLiteral("N") + QChar(0) + QStringLiteral("1"));
+            lote.setDataFabricacao(QDate(2025, 1, 1));
+            lote.setDataVencimento(QDate(2028, 1, 1));
+            e->CadastrarLote(lote, Op1, 0);
+        }
+    });
+    QCOMPARE(msg, erro);
+    QCOMPARE(estado(), antes);
+}
+
 void tst_entrada::finalizarSemConferenciaRecusas_data()
 {
     QTest::addColumn<QString>("loteFaturado");  // empty: no invoiced lot
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("lote sem cadastro") << "X9" << "Lote não cadastrado!\rO Lote X9 do Produto 1001 não está cadastrado.";
+    // The lot's name is text: a "%1" in it stays as it is.
+    QTest::newRow("lote sem cadastro com %1 no nome")
+        << "X%1%2" << "Lote não cadastrado!\rO Lote X%1%2 do Produto 1001 não está cadastrado.";
     QTest::newRow("sem lotes faturados")
         << "" << "Produto sem Lotes na Nota Fiscal!\rO Produto 1001 não tem lotes faturados nesta Entrada.";
 }

@@ -139,9 +139,8 @@ void TfrmLoginColetor::btnOKClick()
             throw;
         }
         RegistrarLogClasse("TfrmLoginColetor", QStringLiteral("Login: usuário %1 - %2, módulo %3")
-                                                   .arg(tmpUsuario->Codigo())
-                                                   .arg(tmpUsuario->Nome())
-                                                   .arg(vgCodigoModulo));
+                                                   .arg(QString::number(tmpUsuario->Codigo()), tmpUsuario->Nome(),
+                                                        QString::number(vgCodigoModulo)));
         accept();
     } catch (const EColetor &e) {
         // The reason, and the code only when it names a user: what was typed
@@ -149,7 +148,7 @@ void TfrmLoginColetor::btnOKClick()
         const QString motivo = QString(e.mensagem()).replace(QLatin1Char('\r'), QLatin1Char(' '));
         RegistrarLogClasse("TfrmLoginColetor",
                            codigoCadastrado >= 0
-                               ? QStringLiteral("Login recusado: código \"%1\": %2").arg(codigoCadastrado).arg(motivo)
+                               ? QStringLiteral("Login recusado: código \"%1\": %2").arg(QString::number(codigoCadastrado), motivo)
                                : QStringLiteral("Login recusado: %1").arg(motivo));
         MostrarErro(e.mensagem());
         if (senhaRecusada) {

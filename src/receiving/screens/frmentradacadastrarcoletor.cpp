@@ -339,10 +339,8 @@ std::unique_ptr<TEntradaTipo> TfrmEntradaCadastrarColetor::TipoSelecionado()
     const QString detalhe = QStringLiteral("vgEntrada.Tipo.Codigo = %1\r\nvgEntrada.Tipo.Nome = %2\r\n"
                                            "vgEntrada.Tipo.Estoque.Codigo = %3\r\n"
                                            "vgEntrada.Tipo.TipoConferencia.Codigo = %4")
-                                .arg(codigo)
-                                .arg(tipo->Nome())
-                                .arg(tipo->Estoque().Codigo())
-                                .arg(tipo->TipoConferencia().Codigo());
+                                .arg(QString::number(codigo), tipo->Nome(), QString::number(tipo->Estoque().Codigo()),
+                                     QString::number(tipo->TipoConferencia().Codigo()));
     const QString metodo = NomeClasse + QStringLiteral(".PreencherTipoEntrada");
     TLogWMS::RegistrarLogInicioMetodo(metodo, QString(), CodigoUsuario());
     TLogWMS::RegistrarLog(QStringLiteral(" ") + metodo + QStringLiteral("/vgEntrada.AlterarTipoEntrada"), detalhe,

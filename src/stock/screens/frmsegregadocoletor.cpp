@@ -601,10 +601,8 @@ void TFrmSegregadoColetor::Confirmar()
         Falhar(edtQtdMov, modo == Inserir ? MsgMaiorEstoque : MsgMaiorSegregado);
     }
     RegistrarLogTela(QStringLiteral("%1: produto %2, lote %3, %4 -> %5, quantidade %6")
-                         .arg(cbbTipoMovimentacao->currentText())
-                         .arg(ObjProduto->Codigo())
-                         .arg(EdtLote->text(), origem, destino)
-                         .arg(quantidade));
+                         .arg(cbbTipoMovimentacao->currentText(), QString::number(ObjProduto->Codigo()), EdtLote->text(),
+                              origem, destino, QString::number(quantidade)));
     ResetarTela();
 }
 
