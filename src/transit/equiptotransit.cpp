@@ -5,6 +5,7 @@
 #include "erros.h"
 #include "historico.h"
 #include "transacao.h"
+#include "validacao.h"
 
 namespace {
 TdmEquiptoTransit &dm()
@@ -55,18 +56,34 @@ std::unique_ptr<TEquiptoTransit> TEquiptoTransit::Pesquisar(int pCdEquipto, cons
         static_cast<int>(p.inteiro(0, u"QtdeCxa")), p.texto(0, u"NmEquipto"));
 }
 
+QString TEquiptoTransit::MsgNomeEmUso(const QString &pNome)
+{
+    return QStringLiteral("Descrição já usada!\rJá existe outro Equipamento Transitável com a descrição \"%1\".")
+        .arg(pNome);
+}
+
 void TEquiptoTransit::ValidarDados() const
 {
     if (FNmEquipto.trimmed().isEmpty())
         throw EColetor(QStringLiteral("Informe uma descrição(Nome) para o Equipamento Transitável."));
+    ValidarTexto(FNmEquipto.trimmed(), TamanhoNome, MsgDescricaoInvalida);
     if (FQtdeCxa <= 0)
         throw EColetor(QStringLiteral("Informe a capacidade em Caixas para o Equipamento Transitável."));
+    ValidarFaixa(FQtdeCxa, 1, MaxCaixas, MsgCapacidadeMaxima);
     if (!FCdCaixaTipo || FCdCaixaTipo->Codigo() <= 0)
         throw EColetor(QStringLiteral("Informe o Tipo de Caixa para o Equipamento Transitável."));
 }
 
 void TEquiptoTransit::Salvar(THistorico &pHistorico)
 {
+    ValidarDados();
+    FNmEquipto = FNmEquipto.trimmed();
+    auto nomeEmUso = [this] {
+        return !dm().qryNomeEmUso.param(QStringLiteral("pNmEquipto"), FNmEquipto)
+                    .param(QStringLiteral("pCdEquipto"), FCdEquipto)
+                    .abrir()
+                    .vazio();
+    };
     pHistorico.setObservacao(
         (FCdEquipto == 0 ? QStringLiteral("Cadastro de novo Equipamento Transitável: ")
                          : QStringLiteral("Alteração do Cadastro de Equipamento Transitável: "))
@@ -74,6 +91,8 @@ void TEquiptoTransit::Salvar(THistorico &pHistorico)
     const int tipo = FCdCaixaTipo ? FCdCaixaTipo->Codigo() : 0;
     auto gravar = [&] {
         auto &d = dm();
+        if (nomeEmUso())
+            throw EColetor(MsgNomeEmUso(FNmEquipto));
         TComando &q = FCdEquipto == 0 ? d.qryInserir : d.qryAlterar;
         if (FCdEquipto != 0)
             q.param(QStringLiteral("pCdEquipto"), FCdEquipto);
@@ -89,14 +108,19 @@ void TEquiptoTransit::Salvar(THistorico &pHistorico)
         return c;
     };
     // Two terminals registering carts at once may compute the same code:
-    // the key refuses the second, which takes the next one.
+    // the key refuses the second, which takes the next one. Two giving the
+    // same name: the unique index refuses the second, which is told so.
     constexpr int Tentativas = 5;
     for (int tentativa = 1;; ++tentativa) {
         try {
             FCdEquipto = EmTransacaoPropria(gravar);
             return;
         } catch (const EBancoDados &e) {
-            if (FCdEquipto != 0 || !e.duplicidade() || tentativa >= Tentativas)
+            if (!e.duplicidade())
+                throw;
+            if (nomeEmUso())
+                throw EColetor(MsgNomeEmUso(FNmEquipto));
+            if (FCdEquipto != 0 || tentativa >= Tentativas)
                 throw;
         }
     }

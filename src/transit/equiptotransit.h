@@ -39,6 +39,10 @@ public:
         "update TbEquiptoTransitavel set NmEquipto = :pNmEquipto, QtdeCxa = :pQtdeCxa, CdCaixaTipo = :pCdCaixaTipo "
         "where CdEquipto = :pCdEquipto returning CdEquipto"),
         {{QStringLiteral("CdEquipto"), TTipoCampo::Inteiro}}};
+    // Another cart already has the name (names are unique among carts).
+    TComando qryNomeEmUso{this, QStringLiteral(
+        "select CdEquipto from TbEquiptoTransitavel where NmEquipto = :pNmEquipto and CdEquipto <> :pCdEquipto"),
+        {{QStringLiteral("CdEquipto"), TTipoCampo::Inteiro}}};
     TComando qryCheckSeparacao{this, QStringLiteral(
         "select COALESCE(SUM(QtCorte), 0) as QtCorte, COALESCE(SUM(qtSolicitada), 0) as QtSolicitada, "
         "COALESCE(SUM(qtAtendida), 0) as QtAtendida from tbSaidaVolumeProduto where cdVolume = :pCdVolume"),
@@ -52,7 +56,17 @@ class TEquiptoTransit
 {
 public:
     static inline const QString MsgNaoEncontrado = QStringLiteral("Equipamento Transitável não encontrado!");
+    static inline const QString MsgDescricaoInvalida = QStringLiteral(
+        "Descrição inválida!\rA descrição do Equipamento Transitável tem até 100 caracteres, sem caracteres de controle.");
+    static inline const QString MsgCapacidadeMaxima =
+        QStringLiteral("Capacidade inválida!\rUm Equipamento Transitável leva no máximo 999 Caixas.");
     static constexpr int CodigoFuncao = 80;
+    // The name's column size, and the most boxes a cart carries (its
+    // positions are numbered on the cart).
+    static constexpr int TamanhoNome = 100;
+    static constexpr int MaxCaixas = 999;
+    // "Já existe outro Equipamento Transitável com a descrição "<nome>"."
+    static QString MsgNomeEmUso(const QString &pNome);
 
     TEquiptoTransit(int cCdEquipto, std::unique_ptr<TCaixaTipo> cCdCaixaTipo, int cQtdeCxa, const QString &cNmEquipto);
     ~TEquiptoTransit();
@@ -72,8 +86,12 @@ public:
     static std::unique_ptr<TEquiptoTransit> Pesquisar(int pCdEquipto, const QString &pNmEquipto);
     static TDataPacket Lista(int pCdEquipto, const QString &pNmEquipto);
     // Code 0 inserts (highest plus 2), else updates; the history row in the
-    // same transaction. An unknown code fails with MsgNaoEncontrado.
+    // same transaction. Runs ValidarDados first; the name (trimmed) must be
+    // no other cart's (MsgNomeEmUso). An unknown code fails with
+    // MsgNaoEncontrado.
     void Salvar(THistorico &pHistorico);
+    // Name present, at most TamanhoNome characters and no control
+    // character; capacity 1 to MaxCaixas; a box type.
     void ValidarDados() const;
     // The volume has units cut on some product line.
     static bool CheckSeparacao(qint64 pCdVolume);

@@ -9,11 +9,15 @@
 #include "erroteste.h"
 #include "fixturatransito.h"
 #include "historico.h"
+#include "migrador.h"
+#include "saidavolume.h"
 #include "separacao.h"
 
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+
+#include <barrier>
 
 namespace F = FixturaTransito;
 
@@ -56,6 +60,10 @@ private slots:
     void pesquisarCarrinho();
     void validarCarrinho_data();
     void validarCarrinho();
+    void carrinhoRecusadoNadaGravado_data();
+    void carrinhoRecusadoNadaGravado();
+    void nomeUnicoDoisTerminais();
+    void esquemaResolveNomesRepetidos();
     void checkSeparacao();
     void loteSalvoEPesquisado();
     void loteRecusado_data();
@@ -67,6 +75,8 @@ private slots:
     void vinculoRecusaVolumeDeLoteAberto();
     void ordemDosCorredores();
     void itemSeparadoEFechamento();
+    void itemRecusadoNadaGravado_data();
+    void itemRecusadoNadaGravado();
     void doisTerminais_data();
     void doisTerminais();
 
@@ -152,6 +162,9 @@ void tst_equiptotransito::validarCarrinho_data()
     QTest::newRow("capacidade negativa") << "Carrinho" << -2 << 1
                                          << "Informe a capacidade em Caixas para o Equipamento Transitável.";
     QTest::newRow("sem tipo") << "Carrinho" << 6 << 0 << "Informe o Tipo de Caixa para o Equipamento Transitável.";
+    QTest::newRow("999 caixas") << "Carrinho" << 999 << 1 << "";
+    QTest::newRow("1000 caixas") << "Carrinho" << 1000 << 1 << TEquiptoTransit::MsgCapacidadeMaxima;
+    QTest::newRow("100 caracteres") << QString(100, QLatin1Char('n')) << 6 << 1 << "";
 }
 
 void tst_equiptotransito::validarCarrinho()
@@ -162,6 +175,110 @@ void tst_equiptotransito::validarCarrinho()
     QFETCH(QString, erro);
     TEquiptoTransit e(1, tipo > 0 ? TCaixaTipo::PegarTipoCaixa(tipo) : nullptr, capacidade, nome);
     QCOMPARE(MensagemDeErro([&] { e.ValidarDados(); }), erro);
+}
+
+void tst_equiptotransito::carrinhoRecusadoNadaGravado_data()
+{
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("capacidade");
+    QTest::addColumn<QString>("erro");
+    const QString semCapacidade = QStringLiteral("Informe a capacidade em Caixas para o Equipamento Transitável.");
+    QTest::newRow("-3 caixas") << 0 << "Carrinho Novo" << -3 << semCapacidade;
+    QTest::newRow("0 caixas") << 0 << "Carrinho Novo" << 0 << semCapacidade;
+    QTest::newRow("2^31-1 caixas") << 0 << "Carrinho Novo" << 2147483647 << TEquiptoTransit::MsgCapacidadeMaxima;
+    QTest::newRow("1000 caixas") << 2 << "Carrinho B" << 1000 << TEquiptoTransit::MsgCapacidadeMaxima;
+    QTest::newRow("nome de 5000 caracteres") << 0 << QString(5000, QLatin1Char('x')) << 6
+                                            << TEquiptoTransit::MsgDescricaoInvalida;
+    QTest::newRow("nome de 101 caracteres") << 2 << QString(101, QLatin1Char('x')) << 6
+                                           << TEquiptoTransit::MsgDescricaoInvalida;
+    QTest::newRow("NUL no nome") << 0 << QStringLiteral("Carrinho") + QChar(0) + QStringLiteral("Novo") << 6
+                                 << TEquiptoTransit::MsgDescricaoInvalida;
+    QTest::newRow("tabulação no nome") << 0 << "Carrinho\tNovo" << 6 << TEquiptoTransit::MsgDescricaoInvalida;
+    QTest::newRow("nome de outro carrinho") << 0 << "Carrinho A" << 6 << TEquiptoTransit::MsgNomeEmUso("Carrinho A");
+    QTest::newRow("nome de outro carrinho, com brancos") << 0 << "  Carrinho A " << 6
+                                                         << TEquiptoTransit::MsgNomeEmUso("Carrinho A");
+    QTest::newRow("renomear para o nome de outro") << 2 << "Carrinho A" << 6
+                                                   << TEquiptoTransit::MsgNomeEmUso("Carrinho A");
+}
+
+void tst_equiptotransito::carrinhoRecusadoNadaGravado()
+{
+    QFETCH(int, codigo);
+    QFETCH(QString, nome);
+    QFETCH(int, capacidade);
+    QFETCH(QString, erro);
+    const QStringList antes = LinhasConsulta(QStringLiteral(
+        "select CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo from TbEquiptoTransitavel order by CdEquipto"));
+    TEquiptoTransit e(codigo, TCaixaTipo::PegarTipoCaixa(1), capacidade, nome);
+    THistorico h = historico();
+    QCOMPARE(MensagemDeErro([&] { e.Salvar(h); }), erro);
+    QCOMPARE(LinhasConsulta(QStringLiteral(
+                 "select CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo from TbEquiptoTransitavel order by CdEquipto")),
+             antes);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico")), 0);
+}
+
+void tst_equiptotransito::nomeUnicoDoisTerminais()
+{
+    // One terminal twice: the second registration is refused.
+    TEquiptoTransit primeiro(0, TCaixaTipo::PegarTipoCaixa(1), 4, QStringLiteral("Carrinho Novo"));
+    THistorico h = historico();
+    primeiro.Salvar(h);
+    TEquiptoTransit outra(0, TCaixaTipo::PegarTipoCaixa(1), 4, QStringLiteral("Carrinho Novo"));
+    h = historico();
+    QCOMPARE(MensagemDeErro([&] { outra.Salvar(h); }), TEquiptoTransit::MsgNomeEmUso(QStringLiteral("Carrinho Novo")));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbEquiptoTransitavel where NmEquipto = 'Carrinho Novo'")),
+             1);
+
+    if (!TBancoTeste::postgresql())
+        QSKIP("Two terminals at once need the server engine.");
+    // Two terminals at the same moment, each round a new name: one cart.
+    for (int rodada = 0; rodada < 20; ++rodada) {
+        const QString nome = QStringLiteral("Carrinho Disputado %1").arg(rodada);
+        std::barrier<> largada(2);
+        const QStringList r = EmTerminais(m_banco->config(), 2, [&](int) {
+            TEquiptoTransit novo(0, TCaixaTipo::PegarTipoCaixa(1), 4, nome);
+            THistorico hn = historico();
+            largada.arrive_and_wait();
+            novo.Salvar(hn);
+        });
+        QCOMPARE(r.count(QString()), 1);
+        QCOMPARE(r.count(TEquiptoTransit::MsgNomeEmUso(nome)), 1);
+        QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbEquiptoTransitavel where NmEquipto = '%1'")
+                                       .arg(nome)),
+                 1);
+    }
+}
+
+void tst_equiptotransito::esquemaResolveNomesRepetidos()
+{
+    // A database from before the step: the index absent, names repeated
+    // and one name longer than the column (kept whole by SQLite).
+    m_banco->executar(QStringLiteral("drop index uxEquiptoTransitavelNome"));
+    m_banco->executar(QStringLiteral("delete from tbVersaoBanco where nmScript = '0020_equipamento_nome_unico.sql'"));
+    m_banco->executar(QStringLiteral("insert into TbEquiptoTransitavel (CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo) values "
+                                     "(7, 'Carrinho A', 4, 1), (9, 'Carrinho A', 5, 1), (11, 'Carrinho B', 6, 1)"));
+    if (!TBancoTeste::postgresql()) {
+        m_banco->executar(QStringLiteral("insert into TbEquiptoTransitavel (CdEquipto, NmEquipto, QtdeCxa, CdCaixaTipo) "
+                                         "values (13, :nome, 6, 1)"),
+                          {QString(120, QLatin1Char('y'))});
+    }
+    QCOMPARE(TMigrador(m_banco->sessao()).migrar(), QStringList({QStringLiteral("0020_equipamento_nome_unico.sql")}));
+    QStringList esperado = {QStringLiteral("1|Carrinho A|6"), QStringLiteral("2|Carrinho B|6"),
+                            QStringLiteral("7|Carrinho A (7)|4"), QStringLiteral("9|Carrinho A (9)|5"),
+                            QStringLiteral("11|Carrinho B (11)|6")};
+    if (!TBancoTeste::postgresql())
+        esperado.append(QStringLiteral("13|") + QString(100, QLatin1Char('y')) + QStringLiteral("|6"));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select CdEquipto, NmEquipto, QtdeCxa from TbEquiptoTransitavel order by CdEquipto")),
+             esperado);
+    // From now on the index refuses a repeated name.
+    TEquiptoTransit repetido(7, TCaixaTipo::PegarTipoCaixa(1), 4, QStringLiteral("Carrinho B"));
+    THistorico h = historico();
+    QCOMPARE(MensagemDeErro([&] { repetido.Salvar(h); }), TEquiptoTransit::MsgNomeEmUso(QStringLiteral("Carrinho B")));
+    QVERIFY(MensagemDeErro([&] {
+                m_banco->executar(QStringLiteral("update TbEquiptoTransitavel set NmEquipto = 'Carrinho B' where CdEquipto = 7"));
+            }).size() > 0);
 }
 
 void tst_equiptotransito::checkSeparacao()
@@ -450,6 +567,53 @@ void tst_equiptotransito::itemSeparadoEFechamento()
              QStringList{QStringLiteral("2|1")});
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from TbEquiptoLoteSeparacao where DtFinalizacao is null")), 0);
     QCOMPARE(TEquiptoLoteSeparacao::SearchEquiptoLotePend(1), 0);
+}
+
+void tst_equiptotransito::itemRecusadoNadaGravado_data()
+{
+    QTest::addColumn<QString>("escrita");
+    QTest::addColumn<int>("conferencia");
+    QTest::addColumn<qlonglong>("quantidade");
+    QTest::addColumn<qlonglong>("volume");
+    QTest::addColumn<qlonglong>("produto");
+    QTest::addRow("item -5") << "item" << 0 << qlonglong(-5) << qlonglong(1) << qlonglong(1001);
+    QTest::addRow("item com conferência -5") << "item" << 1 << qlonglong(-5) << qlonglong(1) << qlonglong(1001);
+    QTest::addRow("item 2^31") << "item" << 1 << qlonglong(2147483648) << qlonglong(1) << qlonglong(1001);
+    QTest::addRow("11 de 10 unidades") << "item" << 0 << qlonglong(11) << qlonglong(1) << qlonglong(1001);
+    QTest::addRow("3 caixas de 2") << "item" << 1 << qlonglong(3) << qlonglong(2) << qlonglong(1003);
+    QTest::addRow("produto fora do volume") << "item" << 0 << qlonglong(1) << qlonglong(1) << qlonglong(1003);
+    QTest::addRow("lista -1") << "lista" << 0 << qlonglong(-1) << qlonglong(1) << qlonglong(1001);
+    QTest::addRow("lote 2^31") << "lote" << 0 << qlonglong(2147483648) << qlonglong(1) << qlonglong(1001);
+}
+
+void tst_equiptotransito::itemRecusadoNadaGravado()
+{
+    QFETCH(QString, escrita);
+    QFETCH(int, conferencia);
+    QFETCH(qlonglong, quantidade);
+    QFETCH(qlonglong, volume);
+    QFETCH(qlonglong, produto);
+    F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 0, {{1, 50, 1}, {2, 51, 2}});
+    TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 1);
+    auto lote = TEquiptoLoteSeparacao::Pesquisar(3, 0, 0, 0);
+    auto estado = [] {
+        return LinhasConsulta(QStringLiteral("select cdVolume, cdProduto, Separado, qtAtendida, QtCorte, "
+                                             "COALESCE(CdUsuario, -1) from tbSaidaVolumeProduto order by 1, 2"))
+            + LinhasConsulta(QStringLiteral("select CdVolume, CdProduto, QtSeparada from TbSeparacaoVolumePrd order by 1, 2"))
+            + LinhasConsulta(QStringLiteral("select cdVolume, cdLote, qtAtendida from tbSaidaVolumeLote order by 1, 2"))
+            + LinhasConsulta(QStringLiteral("select CdVolume, CdEndereco from TbEquiptoLoteSeparacao"));
+    };
+    const QStringList antes = estado();
+    const QString erro = MensagemDeErro([&] {
+        if (escrita == QLatin1String("item"))
+            lote->SalvaItemSeparacao(quantidade, 1, conferencia, produto, volume);
+        else if (escrita == QLatin1String("lista"))
+            TEquiptoLoteSeparacao::RegistrarItemSeparado(quantidade, produto, volume);
+        else
+            TEquiptoLoteSeparacao::RegistrarSeparacaoLote(1, 4, 101, quantidade, volume);
+    });
+    QCOMPARE(erro, TSaidaVolume::MsgQuantidadeSeparacao);
+    QCOMPARE(estado(), antes);
 }
 
 void tst_equiptotransito::doisTerminais_data()

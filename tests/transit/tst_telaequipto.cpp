@@ -219,6 +219,8 @@ void tst_telaequipto::salvarRecusadoMantemODigitado_data()
                                       << "EdtQtdeCaixa";
     QTest::newRow("tipo inexistente") << "Carrinho" << "6" << "77" << "Código do Tipo de Caixa não encontrado!"
                                       << "EdtCdCaixaTipo";
+    QTest::newRow("999999999 caixas") << "Carrinho" << "999999999" << "1" << TEquiptoTransit::MsgCapacidadeMaxima
+                                      << "EdtQtdeCaixa";
 }
 
 void tst_telaequipto::salvarRecusadoMantemODigitado()

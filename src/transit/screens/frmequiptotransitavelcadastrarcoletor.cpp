@@ -190,7 +190,8 @@ void TFrmEquiptoTransitavelCadastrarColetor::SalvarRegistro()
     try {
         vgEquipto->ValidarDados();
     } catch (const EColetor &e) {
-        recusar(vgEquipto->NmEquipto().isEmpty() ? EdtNmEquipto : EdtQtdeCaixa, e);
+        const bool nome = vgEquipto->NmEquipto().isEmpty() || e.mensagem() == TEquiptoTransit::MsgDescricaoInvalida;
+        recusar(nome ? EdtNmEquipto : EdtQtdeCaixa, e);
     }
 
     MostrarAguarde();
