@@ -893,7 +893,7 @@ void tst_telaseparacao::itemGravadoNumaSoTransacao()
     caixaEVolume(QStringLiteral("50"), QStringLiteral("10"));
     m_banco->recusarAtualizacao(QStringLiteral("TbSeparacaoCaixa"), QStringLiteral("NEW.CdEndereco <> OLD.CdEndereco"));
     escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010017"));
-    QVERIFY2(ultimo().contains(QStringLiteral("alteração recusada")), qPrintable(ultimo()));
+    QVERIFY2(ultimo().contains(MsgAtualizacaoRecusada), qPrintable(ultimo()));
     QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte, COALESCE(CdUsuario, -1) from tbSaidaVolumeProduto "
                                            "where cdVolume = 10 and cdProduto = 1001")),
              QStringList{"0|0|-1"});
