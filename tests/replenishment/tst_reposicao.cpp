@@ -1,3 +1,4 @@
+#include "erros.h"
 #include "fixturareposicao.h"
 
 #include "demo.h"
@@ -442,7 +443,9 @@ void tst_reposicao::finalizarSemHistoricoNadaFica()
     THistorico h;
     h.setCodigoUsuario(1);
     const QString erro = MensagemDeErro([&] { r->FinalizarColeta(h); });
-    QVERIFY2(erro.contains(QStringLiteral("histórico recusado")), qPrintable(erro));
+    // The refusal's sentence (a trigger's error: SQLite 1811, PostgreSQL
+    // P0001), never the engine's words.
+    QCOMPARE(erro, MensagemErroBanco(QString::fromLatin1(TBancoTeste::postgresql() ? "P0001" : "1811")));
     QCOMPARE(status(banco, 1), 2);
     QCOMPARE(r->CodigoStatus(), 2);
     QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbHistorico")), 0);
