@@ -428,7 +428,8 @@ void TfrmPrincipal::naTelaAtiva(const std::function<void(TfrmPadraoColetor &)> &
     try {
         acao(*tela);
     } catch (const EColetor &e) {
-        MostrarErro(e.mensagem());
+        // A refused save leaves the field it names selected, as any refusal.
+        MostrarRecusa(e);
     } catch (const std::exception &e) {
         MostrarErro(QString::fromUtf8(e.what()));
     }

@@ -2,6 +2,8 @@
 #include "helpers.h"
 #include "mensagensteste.h"
 #include "plataformateste.h"
+#include "quantidade.h"
+#include "tabelaquantidade.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,6 +42,9 @@ private slots:
     void filtrosTexto();
     void digitKeyFilter_data();
     void digitKeyFilter();
+    void lerQuantidade_data();
+    void lerQuantidade();
+    void lerQuantidadeDigitos();
 
     void playErrorSound_data();
     void playErrorSound();
@@ -481,6 +486,40 @@ void tst_helpers::wildcardIfEmpty()
 
     WildcardIfEmpty(texto);
     QCOMPARE(texto, esperado);
+}
+
+void tst_helpers::lerQuantidade_data()
+{
+    ColunasQuantidade(true);
+    LinhasQuantidade(false, false, true, "plain: ");
+    LinhasQuantidade(true, false, true, "signed: ");
+    LinhasQuantidade(false, true, true, "empty 0: ");
+}
+
+void tst_helpers::lerQuantidade()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceita);
+    QFETCH(qint64, valor);
+    QFETCH(bool, sinal);
+    QFETCH(bool, vaziaZero);
+
+    const std::optional<qint64> lido = LerQuantidade(texto, {.vaziaZero = vaziaZero, .sinal = sinal});
+    QCOMPARE(lido.has_value(), aceita);
+    if (aceita)
+        QCOMPARE(*lido, valor);
+}
+
+void tst_helpers::lerQuantidadeDigitos()
+{
+    // A field's own limit of digits; a sign is not a digit.
+    QCOMPARE(LerQuantidade(QStringLiteral("9999"), {.digitos = 4}), std::optional<qint64>(9999));
+    QVERIFY(!LerQuantidade(QStringLiteral("10000"), {.digitos = 4}));
+    QCOMPARE(LerQuantidade(QStringLiteral("-9999"), {.sinal = true, .digitos = 4}), std::optional<qint64>(-9999));
+    QCOMPARE(LerQuantidade(QStringLiteral("123456789")), std::optional<qint64>(123456789));
+    // Digits of other scripts are no count for the database.
+    QVERIFY(!LerQuantidade(QString(QChar(0x0663))));
+    QVERIFY(!LerQuantidade(QStringLiteral("12345678901234567890"), {.digitos = 30}));
 }
 
 QTEST_GUILESS_MAIN(tst_helpers)

@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 class tst_dialogoscoletor : public QObject
 {
@@ -26,6 +28,8 @@ private slots:
     void erroTocaOSom_data();
     void erroTocaOSom();
     void mostrarErroColetor();
+    void erroEntregaLeituraAoCampo();
+    void erroFechaComEsc();
     void dialogoInesperadoERecusado();
     void sobre_data();
     void sobre();
@@ -100,6 +104,70 @@ void tst_dialogoscoletor::mostrarErroColetor()
     QCOMPARE(dialogos.mostrados[0].classe, QStringLiteral("TfrmErroColetor"));
     QCOMPARE(dialogos.mostrados[0].titulo, QStringLiteral("Erro"));
     QVERIFY(dialogos.roteiros.isEmpty());
+}
+
+void tst_dialogoscoletor::erroEntregaLeituraAoCampo()
+{
+    TPlataformaTeste plataforma;
+    TDialogosTeste dialogos;
+    QWidget tela;
+    auto *campo = new QLineEdit(&tela);
+    campo->setObjectName(QStringLiteral("campo"));
+    new QVBoxLayout(&tela);
+    tela.layout()->addWidget(campo);
+    QVERIFY(MostrarAtiva(tela));
+    campo->setFocus();
+    QStringList lidos;
+    connect(campo, &QLineEdit::returnPressed, campo, [&] { lidos.append(campo->text()); });
+
+    bool abertaAposEnter = false;
+    dialogos.roteiros.enqueue([&](QDialog &d) {
+        // A hand's Enter, nothing typed: the error stays up.
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco, Qt::Key_Return);
+        abertaAposEnter = d.isVisible();
+        // The next volume, scanned while the window is up.
+        EscanearNoFoco(static_cast<TfrmErroColetor &>(d).edtErro, QStringLiteral("600011"));
+        return d.isVisible() ? int(QDialog::Rejected) : d.result();
+    });
+
+    MostrarErroColetor(QStringLiteral("Operação não permitida!"), &tela);
+    // The screen empties its scan field after a refusal, as the loading screen does.
+    campo->clear();
+
+    QVERIFY(abertaAposEnter);
+    QVERIFY(dialogos.roteiros.isEmpty());
+    QTRY_COMPARE(lidos, QStringList{QStringLiteral("600011")});
+    QCOMPARE(campo->text(), QStringLiteral("600011"));
+    // Handed on once only.
+    QTest::qWait(20);
+    QCOMPARE(lidos.size(), 1);
+}
+
+void tst_dialogoscoletor::erroFechaComEsc()
+{
+    TPlataformaTeste plataforma;
+    TDialogosTeste dialogos;
+    QWidget tela;
+    auto *campo = new QLineEdit(&tela);
+    QVERIFY(MostrarAtiva(tela));
+    campo->setFocus();
+    int lidos = 0;
+    connect(campo, &QLineEdit::returnPressed, campo, [&] { ++lidos; });
+
+    dialogos.roteiros.enqueue([](QDialog &d) {
+        // Keys typed and then ESC: the window closes, nothing is handed on.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        return d.isVisible() ? int(QDialog::Accepted) : d.result();
+    });
+
+    MostrarErroColetor(QStringLiteral("Erro"), &tela);
+
+    QVERIFY(dialogos.roteiros.isEmpty());
+    QTest::qWait(20);
+    QCOMPARE(lidos, 0);
+    QVERIFY(campo->text().isEmpty());
 }
 
 void tst_dialogoscoletor::dialogoInesperadoERecusado()

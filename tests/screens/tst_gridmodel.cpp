@@ -4,6 +4,7 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -52,6 +53,25 @@ QList<TColunaGrid> colunasProduto()
     };
 }
 
+// Records the texts a header draws, with the room each was given.
+class TEstiloRegistro : public QProxyStyle
+{
+public:
+    struct TTexto
+    {
+        QRect area;
+        QString texto;
+    };
+    mutable QList<TTexto> textos;
+
+    void drawItemText(QPainter *pintor, const QRect &area, int alinhamento, const QPalette &paleta, bool habilitado,
+                      const QString &texto, QPalette::ColorRole papel) const override
+    {
+        textos.append({area, texto});
+        QProxyStyle::drawItemText(pintor, area, alinhamento, paleta, habilitado, texto, papel);
+    }
+};
+
 QString celula(const TGridModel &m, int linha, int coluna)
 {
     return m.data(m.index(linha, coluna)).toString();
@@ -77,6 +97,8 @@ private slots:
     void cores();
     void sinais();
     void vincular();
+    void tituloEstreito_data();
+    void tituloEstreito();
 };
 
 void tst_gridmodel::initTestCase()
@@ -359,6 +381,55 @@ void tst_gridmodel::vincular()
     colunas.removeLast();
     m.setColunas(colunas);
     QCOMPARE(visao.columnWidth(0), 80);
+}
+
+void tst_gridmodel::tituloEstreito_data()
+{
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("largura");
+    QTest::addColumn<int>("alinhamento");
+
+    // Titles of narrow columns of the collector's grids.
+    QTest::addRow("Saldo, right") << QStringLiteral("Saldo") << 34 << int(Qt::AlignRight);
+    QTest::addRow("Cod.Prod") << QStringLiteral("Cod.Prod") << 30 << int(Qt::AlignLeft);
+    QTest::addRow("Qtd. Ent., right") << QStringLiteral("Qtd. Ent.") << 36 << int(Qt::AlignRight);
+    QTest::addRow("Código, right") << QStringLiteral("Código") << 28 << int(Qt::AlignRight);
+}
+
+void tst_gridmodel::tituloEstreito()
+{
+    QFETCH(QString, titulo);
+    QFETCH(int, largura);
+    QFETCH(int, alinhamento);
+
+    TMemTable t;
+    t.carregar(produtos());
+    TGridModel m(&t);
+    m.setColunas({{QStringLiteral("cdProduto"), titulo, largura, Qt::Alignment(alinhamento), {}}});
+    QTableView visao;
+    TEstiloRegistro estilo;
+    visao.horizontalHeader()->setStyle(&estilo);
+    m.vincular(&visao);
+    visao.resize(200, 120);
+    visao.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&visao));
+    estilo.textos.clear();
+    visao.horizontalHeader()->grab();
+
+    const QFontMetrics fm = visao.horizontalHeader()->fontMetrics();
+    bool achou = false;
+    for (const auto &t : std::as_const(estilo.textos)) {
+        if (t.texto.isEmpty())
+            continue;
+        achou = true;
+        // Whatever is drawn fits its room and keeps the title's beginning:
+        // cut at the end with "…", never at the start.
+        QVERIFY2(fm.horizontalAdvance(t.texto) <= t.area.width(), qPrintable(t.texto));
+        QVERIFY2(t.texto == titulo || (t.texto.endsWith(QChar(0x2026)) && titulo.startsWith(t.texto.chopped(1))),
+                 qPrintable(t.texto));
+    }
+    QVERIFY(achou);
+    visao.horizontalHeader()->setStyle(nullptr);
 }
 
 QTEST_MAIN(tst_gridmodel)

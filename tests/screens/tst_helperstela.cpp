@@ -1,5 +1,6 @@
 #include "erros.h"
 #include "helperstela.h"
+#include "mensagensteste.h"
 #include "plataformateste.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ private slots:
     void cleanup();
     void parseDateFromEdit_data();
     void parseDateFromEdit();
+    void recusaSelecionaOCampo_data();
+    void recusaSelecionaOCampo();
 
 private:
     QLocale m_localeOriginal;
@@ -86,6 +89,52 @@ void tst_helperstela::parseDateFromEdit()
         QCOMPARE(erro, QStringLiteral("Data de Validade inválida!"));
         QCOMPARE(tela.focusWidget(), edtData);
     }
+}
+
+
+void tst_helperstela::recusaSelecionaOCampo_data()
+{
+    QTest::addColumn<bool>("nomeado");   // the refusal names the other field
+    QTest::addColumn<bool>("esvaziar");
+
+    QTest::addRow("the field with the focus") << false << false;
+    QTest::addRow("the field the message names") << true << false;
+    QTest::addRow("the named field, emptied") << true << true;
+}
+
+void tst_helperstela::recusaSelecionaOCampo()
+{
+    QFETCH(bool, nomeado);
+    QFETCH(bool, esvaziar);
+
+    TMensagensTeste mensagens;
+    QWidget tela;
+    auto *codigo = new QLineEdit(QStringLiteral("102"), &tela);
+    auto *quantidade = new QLineEdit(QStringLiteral("1a"), &tela);
+    auto *layout = new QVBoxLayout(&tela);
+    layout->addWidget(codigo);
+    layout->addWidget(quantidade);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    codigo->setFocus();
+    codigo->setCursorPosition(3);
+
+    ComErro([&] {
+        if (nomeado)
+            RecusarCampo(quantidade, QStringLiteral("Quantidade inválida!"), esvaziar);
+        throw EColetor(QStringLiteral("Reposição em uso pelo Operador: 2"));
+    });
+
+    QLineEdit *recusado = nomeado ? quantidade : codigo;
+    QCOMPARE(mensagens.mostradas.size(), 1);
+    QCOMPARE(mensagens.ultimoTexto(),
+             nomeado ? QStringLiteral("Quantidade inválida!") : QStringLiteral("Reposição em uso pelo Operador: 2"));
+    QTRY_COMPARE(QApplication::focusWidget(), recusado);
+    QCOMPARE(recusado->text(), esvaziar ? QString() : (nomeado ? QStringLiteral("1a") : QStringLiteral("102")));
+    QCOMPARE(recusado->selectedText(), recusado->text());
+    // The next scan replaces the refused text.
+    QTest::keyClicks(recusado, QStringLiteral("101"));
+    QCOMPARE(recusado->text(), QStringLiteral("101"));
 }
 
 QTEST_MAIN(tst_helperstela)

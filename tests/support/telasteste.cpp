@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 
 TDialogosTeste::TDialogosTeste()
@@ -30,10 +31,23 @@ int TDialogosTeste::executar(QDialog &dialogo)
     }
     const TRoteiro roteiro = roteiros.dequeue();
     dialogo.setResult(QDialog::Rejected);
+    // As exec() does: the dialog takes the keyboard (a dialog over an active
+    // window may count as active without it), and gives it back when done.
+    const QPointer<QWidget> ativaAntes = QApplication::activeWindow();
     MostrarAtiva(dialogo);
+    if (QApplication::activeWindow() != &dialogo)
+        QApplication::setActiveWindow(&dialogo);
     const int resultado = roteiro(dialogo);
     if (dialogo.isVisible())
         dialogo.hide();
+    if (ativaAntes && ativaAntes->isVisible()) {
+        // The platform's word that the dialog went away comes first.
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != ativaAntes)
+            QApplication::setActiveWindow(ativaAntes);
+        if (!QApplication::focusWidget() && ativaAntes->focusWidget())
+            ativaAntes->focusWidget()->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return resultado;
 }
 

@@ -6,6 +6,7 @@
 #include "frmaguardecoletor.h"
 #include "frmconferidocoletor.h"
 #include "helpers.h"
+#include "helperstela.h"
 #include "historico.h"
 #include "janelaprincipal.h"
 #include "logger.h"
@@ -32,31 +33,6 @@
 
 namespace {
 TfrmPadraoColetor::TFabricaAutorizacao g_fabricaAutorizacao;
-
-void esvaziar(QWidget *campo)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(campo))
-        e->clear();
-    else if (auto *c = qobject_cast<QComboBox *>(campo); c && c->isEditable())
-        c->clearEditText();
-    else if (auto *s = qobject_cast<QAbstractSpinBox *>(campo))
-        s->clear();
-    else if (auto *p = qobject_cast<QPlainTextEdit *>(campo))
-        p->clear();
-    else if (auto *t = qobject_cast<QTextEdit *>(campo))
-        t->clear();
-}
-
-// The next scan replaces a refused text instead of being appended to it.
-void selecionar(QWidget *campo)
-{
-    if (auto *e = qobject_cast<QLineEdit *>(campo))
-        e->selectAll();
-    else if (auto *c = qobject_cast<QComboBox *>(campo); c && c->lineEdit())
-        c->lineEdit()->selectAll();
-    else if (auto *s = qobject_cast<QAbstractSpinBox *>(campo))
-        s->selectAll();
-}
 
 bool teclaEnter(int tecla)
 {
@@ -511,7 +487,7 @@ bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
     try {
         consumida = AoPressionarTecla(alvo, tecla);
     } catch (const EColetor &e) {
-        MostrarErro(e.mensagem());
+        MostrarRecusa(e);
         consumida = true;
     }
     if (consumida || !eu)
@@ -537,7 +513,7 @@ bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
             return true;
         if (QPointer<QWidget> campo = std::exchange(m_permanecer, nullptr)) {
             campo->setFocus(Qt::OtherFocusReason);
-            selecionar(campo);
+            SelecionarTexto(campo);
             return true;
         }
         // A check that placed the focus itself has the last word.
@@ -608,6 +584,9 @@ bool TfrmPadraoColetor::verificarSaida(QWidget *w)
 
     const QPointer<TfrmPadraoColetor> eu = this;
     std::optional<EColetor> erro;
+    // A check that names the field its message is about sends the operator there.
+    QPointer<QWidget> recusado = campo;
+    bool esvaziarRecusado = aoFalhar == TAoFalhar::Limpar;
     bool simples = false;
     bool falhou = true;
     m_verificando = true;
@@ -617,6 +596,12 @@ bool TfrmPadraoColetor::verificarSaida(QWidget *w)
     } catch (const ERecusaSimples &e) {
         erro = e;
         simples = true;
+    } catch (const ERecusaCampo &e) {
+        erro = e;
+        if (e.campo()) {
+            recusado = e.campo();
+            esvaziarRecusado = e.esvaziar() || (recusado == campo && aoFalhar == TAoFalhar::Limpar);
+        }
     } catch (const EColetor &e) {
         erro = e;
     } catch (const std::exception &e) {
@@ -628,18 +613,10 @@ bool TfrmPadraoColetor::verificarSaida(QWidget *w)
     if (!falhou)
         return true;
 
-    if (campo)
-        campo->setFocus(Qt::OtherFocusReason);
     if (simples)
-        MostrarFalha(ERecusaSimples(erro->mensagem()));
+        MostrarRecusa(ERecusaSimples(erro->mensagem()), recusado, esvaziarRecusado);
     else
-        MostrarErro(erro->mensagem());
-    if (campo) {
-        if (aoFalhar == TAoFalhar::Limpar)
-            esvaziar(campo);
-        campo->setFocus(Qt::OtherFocusReason);
-        selecionar(campo);
-    }
+        MostrarRecusa(*erro, recusado, esvaziarRecusado);
     return false;
 }
 

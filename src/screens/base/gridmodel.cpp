@@ -6,6 +6,8 @@
 #include <QBrush>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOption>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -125,6 +127,10 @@ void TGridModel::vincular(QTableView *visao)
 {
     visao->setModel(this);
     aplicarLarguras(visao);
+    // Titles are cut to the width their column has now.
+    m_cabecalho = visao->horizontalHeader();
+    connect(m_cabecalho, &QHeaderView::sectionResized, this,
+            [this](int secao) { emit headerDataChanged(Qt::Horizontal, secao, secao); });
     connect(this, &TGridModel::colunasRedefinidas, visao, [this, visao] { aplicarLarguras(visao); });
     if (!m_tabela)
         return;
@@ -207,7 +213,7 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
     const TColunaEfetiva &coluna = m_colunas.at(section);
     switch (role) {
     case Qt::DisplayRole:
-        return coluna.coluna.titulo;
+        return tituloVisivel(section, coluna.coluna.titulo);
     case Qt::SizeHintRole: {
         if (coluna.coluna.largura <= 0)
             return {};
@@ -220,6 +226,26 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
     default:
         return {};
     }
+}
+
+QString TGridModel::tituloVisivel(int secao, const QString &titulo) const
+{
+    // The header draws a title too wide for its column cut at the side it is
+    // aligned away from: right-aligned ones lose their first letters ("aldo").
+    // Cut here, at the end, marked "…".
+    QHeaderView *cabecalho = m_cabecalho;
+    if (!cabecalho || cabecalho->model() != this || secao >= cabecalho->count())
+        return titulo;
+    QStyleOptionHeader opcao;
+    opcao.initFrom(cabecalho);
+    opcao.section = secao;
+    opcao.orientation = Qt::Horizontal;
+    opcao.text = titulo;
+    opcao.rect = QRect(0, 0, cabecalho->sectionSize(secao), std::max(cabecalho->height(), 1));
+    const int largura = cabecalho->style()->subElementRect(QStyle::SE_HeaderLabel, &opcao, cabecalho).width();
+    if (largura <= 0)
+        return titulo;
+    return cabecalho->fontMetrics().elidedText(titulo, Qt::ElideRight, largura);
 }
 
 Qt::ItemFlags TGridModel::flags(const QModelIndex &index) const

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QHeaderView;
 class QTableView;
 
 // Colours of a row or cell; an invalid colour keeps the view's default.
@@ -80,8 +81,10 @@ private:
     void resolverColunas();
     void redefinir();
     TCores cores(int linha, const TColunaEfetiva &coluna) const;
+    QString tituloVisivel(int secao, const QString &titulo) const;
 
     QPointer<TMemTable> m_tabela;
+    QPointer<QHeaderView> m_cabecalho;
     QList<TColunaGrid> m_configuradas;
     QList<TColunaEfetiva> m_colunas;
     TCorLinha m_corLinha;

@@ -7,16 +7,93 @@
 #include "erros.h"
 #include "helpers.h"
 
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+void SelecionarTexto(QWidget *campo)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(campo))
+        e->selectAll();
+    else if (auto *c = qobject_cast<QComboBox *>(campo); c && c->lineEdit())
+        c->lineEdit()->selectAll();
+    else if (auto *s = qobject_cast<QAbstractSpinBox *>(campo))
+        s->selectAll();
+}
+
+void EsvaziarCampo(QWidget *campo)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(campo))
+        e->clear();
+    else if (auto *c = qobject_cast<QComboBox *>(campo); c && c->isEditable())
+        c->clearEditText();
+    else if (auto *s = qobject_cast<QAbstractSpinBox *>(campo))
+        s->clear();
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(campo))
+        p->clear();
+    else if (auto *t = qobject_cast<QTextEdit *>(campo))
+        t->clear();
+}
+
+namespace {
+void marcarCampo(QWidget *campo, bool esvaziar)
+{
+    if (!campo)
+        return;
+    if (esvaziar)
+        EsvaziarCampo(campo);
+    if (campo->isEnabled() && campo->focusPolicy() != Qt::NoFocus)
+        campo->setFocus(Qt::OtherFocusReason);
+    SelecionarTexto(campo);
+}
+} // namespace
+
+void RecusarCampo(QWidget *campo, const QString &mensagem, bool esvaziar)
+{
+    marcarCampo(campo, esvaziar);
+    throw ERecusaCampo(mensagem, campo, esvaziar);
+}
+
+void MostrarRecusa(const EColetor &erro, QWidget *padrao, bool esvaziar)
+{
+    QPointer<QWidget> campo = padrao;
+    if (const auto *recusa = dynamic_cast<const ERecusaCampo *>(&erro); recusa && recusa->campo()) {
+        campo = recusa->campo();
+        esvaziar = recusa->esvaziar();
+    }
+    if (!campo)
+        campo = QApplication::focusWidget();
+    marcarCampo(campo, esvaziar);
+    MostrarFalha(erro);
+    // The box took the focus and may have dropped the selection with it.
+    marcarCampo(campo, false);
+}
+
+qint64 QuantidadeDoCampo(QWidget *campo, const QString &mensagem, const TRegraQuantidade &regra)
+{
+    QString texto;
+    if (auto *e = qobject_cast<QLineEdit *>(campo))
+        texto = e->text();
+    else if (auto *c = qobject_cast<QComboBox *>(campo))
+        texto = c->currentText();
+    else if (auto *s = qobject_cast<QAbstractSpinBox *>(campo))
+        texto = s->text();
+    const std::optional<qint64> valor = LerQuantidade(texto, regra);
+    if (!valor)
+        RecusarCampo(campo, mensagem);
+    return *valor;
+}
 
 QDate ParseDateFromEdit(QLineEdit *edit, const QString &rotulo)
 {
     try {
         return ParseDate(edit->text(), rotulo);
-    } catch (const EColetor &) {
-        edit->setFocus();
-        throw;
+    } catch (const EColetor &e) {
+        RecusarCampo(edit, e.mensagem());
     }
 }
 
