@@ -5,6 +5,7 @@
 #include "memtable.h"
 #include "mensagensteste.h"
 #include "plataformateste.h"
+#include "tabelaquantidade.h"
 #include "telainventarioteste.h"
 #include "telasteste.h"
 #include "usuario.h"
@@ -418,29 +419,32 @@ void tst_telachecklist::checklistPorProdutoComEtiqueta()
 
 void tst_telachecklist::quantidadeSoComDigitos_data()
 {
-    QTest::addColumn<QString>("digitado");
-    QTest::addColumn<int>("contado"); // -1: refused
-    QTest::newRow("sinal e letra ficam fora") << QStringLiteral("-1O2") << 12;
-    QTest::newRow("vazia conta zero") << QString() << 0;
-    QTest::newRow("etiqueta no campo errado") << QStringLiteral("(01)07891058010010(10)L2501A") << -1;
+    // Empty counts 0; a text with a letter is no count, never its digits.
+    ColunasQuantidade();
+    LinhasQuantidade(false, true);
+    QTest::newRow("label in the wrong field") << QStringLiteral("(01)07891058010010(10)L2501A") << false << qint64(0);
 }
 
 void tst_telachecklist::quantidadeSoComDigitos()
 {
-    QFETCH(QString, digitado);
-    QFETCH(int, contado);
+    QFETCH(QString, texto);
+    QFETCH(bool, aceita);
+    QFETCH(qint64, valor);
     abrir(1);
     escanear(m_tela->EdtCodigo1, QStringLiteral("01010201"));
-    contar(QStringLiteral("1001"), digitado);
+    contar(QStringLiteral("1001"), texto);
     const bool alterada = m_tela->CdsConferidos->locate(QStringLiteral("Alterado"), 1);
-    if (contado < 0) {
+    if (!aceita) {
         QCOMPARE(mensagens(), QStringList{QStringLiteral("Quantidade inválida!")});
         QVERIFY(!alterada);
-        QCOMPARE(QApplication::focusWidget(), m_tela->EdtQuantidade);
+        QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQuantidade);
+        // The refused text stays, selected: the next scan replaces it.
+        QCOMPARE(m_tela->EdtQuantidade->text(), texto);
+        QCOMPARE(m_tela->EdtQuantidade->selectedText(), texto);
     } else {
         QCOMPARE(mensagens(), QStringList());
         QVERIFY(alterada);
-        QCOMPARE(m_tela->CdsConferidos->asInteger(u"qtdcontagem"), contado);
+        QCOMPARE(m_tela->CdsConferidos->asInteger(u"qtdcontagem"), valor);
     }
 }
 

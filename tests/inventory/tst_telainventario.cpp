@@ -8,6 +8,7 @@
 #include "memtable.h"
 #include "mensagensteste.h"
 #include "plataformateste.h"
+#include "tabelaquantidade.h"
 #include "telainventarioteste.h"
 #include "telasteste.h"
 #include "usuario.h"
@@ -87,6 +88,10 @@ private slots:
     void regraDoPalletESuaSaida();
     void quantidadeQueNaoEContagem_data();
     void quantidadeQueNaoEContagem();
+    void quantidadeLida_data();
+    void quantidadeLida();
+    void insercaoRecusadaSelecionaOCampo_data();
+    void insercaoRecusadaSelecionaOCampo();
     void divergenteIlegivelERecontadoAsCegas();
     void salvarRecusadoComDivergencia();
     void produtoSalvoQualquerQueSejaALinhaAtual();
@@ -273,6 +278,92 @@ void tst_telainventario::quantidadeQueNaoEContagem()
     contar(QStringLiteral("1001"), QStringLiteral("L1"), quantidade);
     QCOMPARE(mensagens(), QStringList{QStringLiteral("Quantidate inválida!")});
     QCOMPARE(m_tela->CdsListaProduto->recordCount(), 0);
+}
+
+void tst_telainventario::quantidadeLida_data()
+{
+    ColunasQuantidade();
+    LinhasQuantidade(false, false);
+}
+
+void tst_telainventario::quantidadeLida()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceita);
+    QFETCH(qint64, valor);
+    abrir(1);
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010201"));
+    escanear(m_tela->edtCodigo2, QStringLiteral("1001"));
+    escanear(m_tela->edtLote, QStringLiteral("L1"));
+    enter(m_tela->EdtDtFabricacao);
+    enter(m_tela->EdtDtVencimento);
+    // The offered 0 is deleted, then the scan.
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQuantidade);
+    m_tela->EdtQuantidade->selectAll();
+    QTest::keyClick(m_tela->EdtQuantidade, Qt::Key_Backspace);
+    escanear(m_tela->EdtQuantidade, texto);
+    enter(m_tela->btnInserir);
+
+    if (aceita) {
+        QCOMPARE(mensagens(), QStringList());
+        QCOMPARE(m_tela->CdsListaProduto->recordCount(), 1);
+        salvar();
+        QCOMPARE(mensagens(), QStringList());
+        QCOMPARE(contagem(*m_banco, 1, 1001, QStringLiteral("01010201"), QStringLiteral("L1")), valor);
+        return;
+    }
+    QCOMPARE(mensagens(), QStringList{QStringLiteral("Quantidate inválida!")});
+    QCOMPARE(m_tela->CdsListaProduto->recordCount(), 0);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQuantidade);
+    QCOMPARE(m_tela->EdtQuantidade->text(), texto);
+    QCOMPARE(m_tela->EdtQuantidade->selectedText(), texto);
+}
+
+void tst_telainventario::insercaoRecusadaSelecionaOCampo_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("erro");
+    QTest::addColumn<QString>("correto");
+    QTest::newRow("fabrication date") << "EdtDtFabricacao" << "99999999" << "Data de Fabricação inválida!" << "10012025";
+    QTest::newRow("quantity") << "EdtQuantidade" << "1a" << "Quantidate inválida!" << "7";
+}
+
+void tst_telainventario::insercaoRecusadaSelecionaOCampo()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, digitado);
+    QFETCH(QString, erro);
+    QFETCH(QString, correto);
+    abrir(1);
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010201"));
+    escanear(m_tela->edtCodigo2, QStringLiteral("1001"));
+    escanear(m_tela->edtLote, QStringLiteral("L1"));
+    auto *recusado = m_tela->findChild<QLineEdit *>(campo);
+    QVERIFY(recusado);
+    // A date as a label or a hand may leave it; the quantity as scanned.
+    if (recusado != m_tela->EdtQuantidade)
+        recusado->setText(digitado);
+    for (int i = 0; i < 6 && QApplication::focusWidget() != m_tela->btnInserir; ++i) {
+        QWidget *foco = QApplication::focusWidget();
+        if (foco == m_tela->EdtQuantidade) {
+            m_tela->EdtQuantidade->selectAll();
+            QTest::keyClick(foco, Qt::Key_Backspace);
+            escanear(foco, recusado == m_tela->EdtQuantidade ? digitado : QStringLiteral("7"));
+        } else {
+            enter(foco);
+        }
+    }
+    enter(m_tela->btnInserir);
+    QCOMPARE(mensagens(), QStringList{erro});
+    QCOMPARE(m_tela->CdsListaProduto->recordCount(), 0);
+    // The field the message names, its text selected...
+    QTRY_COMPARE(QApplication::focusWidget(), recusado);
+    QVERIFY(!recusado->text().isEmpty());
+    QCOMPARE(recusado->selectedText(), recusado->text());
+    // ...so the next scan replaces it instead of joining it.
+    QTest::keyClicks(recusado, correto);
+    QVERIFY2(!recusado->text().contains(digitado.left(4)), qPrintable(recusado->text()));
 }
 
 void tst_telainventario::divergenteIlegivelERecontadoAsCegas()

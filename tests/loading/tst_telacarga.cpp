@@ -100,6 +100,7 @@ private slots:
     void cancelarCarregamentoPedePermissao();
     void cancelarConferenciaENovo();
     void leituraDuranteOFlashNaoSePerde();
+    void leituraNaJanelaDeErroNaoSePerde();
     void semDigitacaoSoDigitos();
     void janelasDaSaidaEDoVolume();
     void fechaComCargaAberta();
@@ -108,6 +109,9 @@ private:
     void abrir(TTipoOperacao tipo, const QList<int> &funcoes = {35, 36});
     // The scripted error window: records its message.
     void esperarErro();
+    // The scripted error window with the scanner going on: a hand's Enter
+    // (which must leave it up), then the next scan typed into it.
+    void esperarErroELer(const QString &leitura);
 
     std::unique_ptr<TJanelaPrincipalTeste> m_janela;
     std::unique_ptr<TMensagensTeste> m_mensagens;
@@ -140,6 +144,21 @@ void tst_telacarga::esperarErro()
         m_erros.append(erro ? erro->edtErro->toPlainText() : QStringLiteral("?") + d.windowTitle());
         d.accept();
         return int(QDialog::Accepted);
+    });
+}
+
+void tst_telacarga::esperarErroELer(const QString &leitura)
+{
+    m_dialogos->roteiros.enqueue([this, leitura](QDialog &d) {
+        auto *erro = qobject_cast<TfrmErroColetor *>(&d);
+        m_erros.append(erro ? erro->edtErro->toPlainText() : QStringLiteral("?") + d.windowTitle());
+        if (!erro)
+            return int(QDialog::Rejected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (!d.isVisible())
+            m_erros.append(QStringLiteral("fechada por um Enter"));
+        EscanearNoFoco(erro->edtErro, leitura);
+        return d.isVisible() ? int(QDialog::Rejected) : d.result();
     });
 }
 
@@ -472,6 +491,35 @@ void tst_telacarga::leituraDuranteOFlashNaoSePerde()
     QVERIFY(m_erros.isEmpty());
     QTRY_COMPARE(linhas(m_tela->grdSaidas), QStringList{"102|2|2"});
     QVERIFY(m_tela->edtCodigoVolume->text().isEmpty());
+}
+
+void tst_telacarga::leituraNaJanelaDeErroNaoSePerde()
+{
+    abrir(TTipoOperacao::toConferencia);
+    escanear(m_tela->edtCodigoCarga, QStringLiteral("5"));
+    TContaFlash flash;
+    const QString outroCliente =
+        QStringLiteral("Operação não permitida!\nO Volume informado não pertence ao Cliente selecionado.");
+    // 1011 and 1012 belong to the other client: each is refused in the red
+    // window, the scans typed while it is up are each read once.
+    esperarErroELer(QStringLiteral("1012"));
+    esperarErroELer(QStringLiteral("1021"));
+    escanear(m_tela->edtCodigoVolume, QStringLiteral("1011"));
+
+    QTRY_COMPARE(flash.vezes, 1);
+    QCOMPARE(m_erros, (QStringList{outroCliente, outroCliente}));
+    QVERIFY(m_dialogos->roteiros.isEmpty());
+    // The refusal sound for each refused scan.
+    QCOMPARE(m_plataforma->sons.size() + m_plataforma->bipes, 2);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbCargaConferencia")), 1);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdVolume from tbCargaConferencia")), 1021);
+    QCOMPARE(linhas(m_tela->grdSaidas), QStringList{"102|2|1"});
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_tela->edtCodigoVolume));
+    QVERIFY(m_tela->edtCodigoVolume->text().isEmpty());
+    // Nothing more comes: one scan, one reading.
+    QTest::qWait(50);
+    QCOMPARE(flash.vezes, 1);
+    QCOMPARE(m_dialogos->mostrados.size(), 2);
 }
 
 void tst_telacarga::semDigitacaoSoDigitos()

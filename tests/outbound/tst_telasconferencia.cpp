@@ -14,6 +14,7 @@
 #include "plataformateste.h"
 #include "saidateste.h"
 #include "saidavolume.h"
+#include "tabelaquantidade.h"
 #include "telasteste.h"
 #include "transacao.h"
 #include "usuario.h"
@@ -125,6 +126,7 @@ private slots:
     void novoCodigoLimpaATela();
     void leituraDuranteOFlashNaoSeJunta();
     void expedicaoSoDigitosSemParametro();
+    void expedicaoLeituraNaJanelaDeErro();
 
     // Closed-box conference.
     void conferenciaCabeNaTela();
@@ -141,6 +143,8 @@ private slots:
     void produtoDeForaEEnderecoErrado();
     void cancelarVoltaAoSeparado();
     void pendenciaConfirmadaDepoisDeReiniciada();
+    void quantidadeDaCaixa_data();
+    void quantidadeDaCaixa();
 
 private:
     void preparar(int status, const QList<int> &funcoes, int usuario = 1);
@@ -299,6 +303,35 @@ void tst_telasconferencia::expedicaoRecusadaNaJanelaDeErro()
     }
     QVERIFY(m_expedicao->edtCodigo->text().isEmpty());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_expedicao->edtCodigo));
+}
+
+void tst_telasconferencia::expedicaoLeituraNaJanelaDeErro()
+{
+    abrirExpedicao(6);
+    TContaFlash flash;
+    QString erro;
+    bool fechouComEnter = false;
+    m_dialogos->roteiros.enqueue([&](QDialog &d) {
+        auto &janela = static_cast<TfrmErroColetor &>(d);
+        erro = janela.edtErro->toPlainText();
+        // A hand's Enter leaves the error up; the next scan closes it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        fechouComEnter = !d.isVisible();
+        EscanearNoFoco(janela.edtErro, QStringLiteral("600001"));
+        return d.isVisible() ? int(QDialog::Rejected) : d.result();
+    });
+    escanear(m_expedicao->edtCodigo, QStringLiteral("999"));
+
+    QCOMPARE(erro, QStringLiteral("Código do Volume não encontrado!"));
+    QVERIFY(!fechouComEnter);
+    // The volume scanned over the window is registered, once.
+    QTRY_COMPARE(flash.vezes, 1);
+    QCOMPARE(statusVolume(*m_banco, 600001), 7);
+    QCOMPARE(m_expedicao->lblNumeroVolume->text(), QStringLiteral("1"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_expedicao->edtCodigo));
+    QTest::qWait(50);
+    QCOMPARE(flash.vezes, 1);
+    QCOMPARE(m_dialogos->mostrados.size(), 1);
 }
 
 void tst_telasconferencia::novoCodigoLimpaATela()
@@ -670,6 +703,55 @@ void tst_telasconferencia::produtoDeForaEEnderecoErrado()
     QCOMPARE(m_mensagens->ultimoTexto(),
              QStringLiteral("Operação inválida!\r\nA quantidade informada está acima da quantidade Solicitada."));
     QCOMPARE(statusVolume(*m_banco, 600001), 5);
+}
+
+void tst_telasconferencia::quantidadeDaCaixa_data()
+{
+    ColunasQuantidade();
+    LinhasQuantidade(false, false);
+}
+
+void tst_telasconferencia::quantidadeDaCaixa()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceita);
+    QFETCH(qint64, valor);
+    abrirConferencia(4);
+    escanear(m_conferencia->edtCodigoVolume, QStringLiteral("600001"));
+    escanear(m_conferencia->edtEndereco, QStringLiteral("01010101"));
+    escanear(m_conferencia->edtCodigoProduto, QStringLiteral("1001"));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_conferencia->edtQuantidade));
+    // The label's 12 is offered selected: the scan replaces it.
+    QCOMPARE(m_conferencia->edtQuantidade->selectedText(), QStringLiteral("12"));
+    const int antes = m_mensagens->mostradas.size();
+    QTest::keyClick(m_conferencia->edtQuantidade, Qt::Key_Backspace);
+    escanear(m_conferencia->edtQuantidade, texto);
+
+    if (!aceita && !texto.isEmpty()) {
+        QCOMPARE(m_mensagens->mostradas.size(), antes + 1);
+        QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Quantidade inválida!\rInforme uma quantidade maior do que zero."));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_conferencia->edtQuantidade));
+        QCOMPARE(m_conferencia->edtQuantidade->text(), texto);
+        QCOMPARE(m_conferencia->edtQuantidade->selectedText(), texto);
+        QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select qtConferida from tbSaidaVolumeConferencia")), 0);
+        return;
+    }
+    QCOMPARE(m_mensagens->mostradas.size(), antes);
+    if (aceita && valor < 12)
+        m_mensagens->respostas.enqueue(TResposta::Nao);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_conferencia->btnConfirmar));
+    escanear(m_conferencia->btnConfirmar, QString());
+    if (!aceita) {
+        QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Informe a Quantidade!"));
+        QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select qtConferida from tbSaidaVolumeConferencia")), 0);
+        return;
+    }
+    if (valor < 12) {
+        QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select qtConferida from tbSaidaVolumeConferencia")), valor);
+        return;
+    }
+    QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Registro salvo com sucesso!"));
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select qtAtendida from tbSaidaVolumeLote where cdVolume = 600001")), valor);
 }
 
 void tst_telasconferencia::cancelarVoltaAoSeparado()

@@ -17,6 +17,7 @@
 #include "memtable.h"
 #include "mensagensteste.h"
 #include "produto.h"
+#include "tabelaquantidade.h"
 #include "telasteste.h"
 #include "usuario.h"
 
@@ -97,6 +98,8 @@ private slots:
     void inserir_data();
     void inserir();
     void produtoForaDaNota();
+    void quantidadeDeUnidades_data();
+    void quantidadeDeUnidades();
     void loteNaoEncontradoFicaNoCampo();
     void loteCriadoPelaValidade_data();
     void loteCriadoPelaValidade();
@@ -217,6 +220,45 @@ void tst_telaentradaprodutos::inserir()
     QVERIFY(m_tela->EdtCodProd->text().isEmpty());
     QVERIFY(!m_tela->Produto());
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodProd);
+}
+
+void tst_telaentradaprodutos::quantidadeDeUnidades_data()
+{
+    // An integer, sign and all; an empty field is 0.
+    ColunasQuantidade();
+    LinhasQuantidade(true, true);
+}
+
+void tst_telaentradaprodutos::quantidadeDeUnidades()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceita);
+    QFETCH(qint64, valor);
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
+    abrir(60);
+    escanear(m_tela->EdtCodProd, QStringLiteral("1001"));
+    escanear(m_tela->edtLote, QStringLiteral("L1"));
+    escanear(m_tela->edtQtdCaixa, QString());
+    // The pack quantity the scan suggested is replaced by the scan.
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtQtdUnidade);
+    m_tela->edtQtdUnidade->selectAll();
+    QTest::keyClick(m_tela->edtQtdUnidade, Qt::Key_Delete);
+    escanear(m_tela->edtQtdUnidade, texto);
+    escanear(m_tela->btnInserir, QString());
+
+    if (aceita && valor >= 0) {
+        QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(m_mensagens->ultimoTexto()));
+        QCOMPARE(conferido(*m_banco, 60, 501), valor);
+        return;
+    }
+    QCOMPARE(m_mensagens->mostradas.size(), 1);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbEntradaConferenciaLote where cdEntrada = 60")), 0);
+    if (aceita)
+        return;  // a negative count: the model's own refusal
+    QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Quantidade de Unidades inválida!"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtQtdUnidade);
+    QCOMPARE(m_tela->edtQtdUnidade->text(), texto);
+    QCOMPARE(m_tela->edtQtdUnidade->selectedText(), texto);
 }
 
 void tst_telaentradaprodutos::produtoForaDaNota()

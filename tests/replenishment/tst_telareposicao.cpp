@@ -7,6 +7,7 @@
 #include "mensagensteste.h"
 #include "plataformateste.h"
 #include "reposicao.h"
+#include "tabelaquantidade.h"
 #include "telasteste.h"
 #include "usuario.h"
 
@@ -40,6 +41,9 @@ private slots:
     void somenteListasDoColetor();
     void listaDeOutroOperadorRecusada();
     void listaSemRota();
+    void listaRecusadaFicaSelecionada();
+    void quantidadeDeUnidades_data();
+    void quantidadeDeUnidades();
     void coletaCompleta();
     void enderecoDoPallet_data();
     void enderecoDoPallet();
@@ -185,6 +189,63 @@ void tst_telareposicao::listaSemRota()
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select CdUsuario from tbReposicao where cdReposicao = 2")), 0);
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtReposicao);
     QVERIFY(m_tela->EdtReposicao->text().isEmpty());
+}
+
+void tst_telareposicao::listaRecusadaFicaSelecionada()
+{
+    // 102 held by operator 2; 101 free.
+    criarLista(*m_banco, 102, 1, 1, 2);
+    rotaPadrao(*m_banco, 102);
+    criarLista(*m_banco, 101);
+    rotaPadrao(*m_banco, 101);
+    m_tela->close();
+    m_tela = new TFrmReposicaoColetor;
+    QVERIFY(MostrarAtiva(*m_tela));
+    abrir(102);
+    QCOMPARE(ultimoErro(), QStringLiteral("Reposição em uso pelo Operador: 2"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtReposicao);
+    QCOMPARE(m_tela->EdtReposicao->text(), QStringLiteral("102"));
+    QCOMPARE(m_tela->EdtReposicao->selectedText(), QStringLiteral("102"));
+    // The next scan replaces the refused code, not joined to it.
+    abrir(101);
+    QVERIFY(m_tela->Reposicao());
+    QCOMPARE(m_tela->Reposicao()->Codigo(), 101);
+    QCOMPARE(m_tela->PgcReposicao->tabText(1), QStringLiteral("Reposição Nr: 101"));
+    QCOMPARE(m_mensagens->mostradas.size(), 1);
+}
+
+void tst_telareposicao::quantidadeDeUnidades_data()
+{
+    // Empty counts 0; a sign is read (and a negative count refused).
+    ColunasQuantidade();
+    LinhasQuantidade(true, true);
+}
+
+void tst_telareposicao::quantidadeDeUnidades()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceita);
+    QFETCH(qint64, valor);
+    abrir(1);
+    confirmar(QStringLiteral("01010201"), QStringLiteral("1001"));
+    escanear(m_tela->EdtQtUnidade, texto);
+
+    if (aceita && valor > 0) {
+        QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(ultimoErro()));
+        QCOMPARE(reservado(*m_banco, 1, 13), valor);
+        QCOMPARE(m_tela->EdtLote->text(), QStringLiteral("L2"));
+        return;
+    }
+    QCOMPARE(m_mensagens->mostradas.size(), 1);
+    QCOMPARE(ultimoErro(), texto.isEmpty() ? QStringLiteral("Informe a quantidade para Reposição")
+                                           : QStringLiteral("Quantidade inválida!!!"));
+    // Nothing recorded, the line still there, the refused text selected.
+    QCOMPARE(reservado(*m_banco, 1, 13), 0);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbReposicaoLote")), 0);
+    QCOMPARE(m_tela->EdtLote->text(), QStringLiteral("L1"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtUnidade);
+    QCOMPARE(m_tela->EdtQtUnidade->text(), texto);
+    QCOMPARE(m_tela->EdtQtUnidade->selectedText(), texto);
 }
 
 // The whole route: boxes and units, a passed line, the waiting area

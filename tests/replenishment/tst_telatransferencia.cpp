@@ -6,6 +6,7 @@
 #include "memtable.h"
 #include "mensagensteste.h"
 #include "plataformateste.h"
+#include "tabelaquantidade.h"
 #include "telasteste.h"
 #include "usuario.h"
 #include "validade.h"
@@ -51,6 +52,9 @@ private slots:
     void setorExigeLote();
     void quantidadeRecusada_data();
     void quantidadeRecusada();
+    void quantidadeLida_data();
+    void quantidadeLida();
+    void enderecoErradoNaTransferencia();
     void loteVencidoRecusadoNoPicking();
     void pickingDeOutroProduto();
     void produtoSemReserva();
@@ -288,6 +292,60 @@ void tst_telatransferencia::quantidadeRecusada()
     QCOMPARE(m_tela->EdtProduto->text(), QStringLiteral("1001"));
     QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbMovimentacao")), 0);
     QCOMPARE(reservado(*m_banco, 2, 0), 7);
+}
+
+void tst_telatransferencia::quantidadeLida_data()
+{
+    ColunasQuantidade();
+    LinhasQuantidade(false, false);
+}
+
+void tst_telatransferencia::quantidadeLida()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceita);
+    QFETCH(qint64, valor);
+    reservar();
+    abrirTela();
+    escanear(m_tela->EdtProduto, QStringLiteral("1001"));
+    escanear(m_tela->CbLote, QString());
+    escanear(m_tela->EdtEndereco, QStringLiteral("01010101"));
+    escanear(m_tela->EdtQuant, texto);
+
+    if (aceita) {
+        QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(ultimoErro()));
+        QCOMPARE(producao(*m_banco, 1, 2), valor);
+        QCOMPARE(inteiro(*m_banco, QStringLiteral("select sum(qtMovimentada) from tbMovimentacao")), valor);
+        return;
+    }
+    QCOMPARE(ultimoErro(), QStringLiteral("Quantidade Inválida!!!"));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbMovimentacao")), 0);
+    QCOMPARE(reservado(*m_banco, 2, 13), 5);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQuant);
+    QCOMPARE(m_tela->EdtQuant->text(), texto);
+    QCOMPARE(m_tela->EdtQuant->selectedText(), texto);
+}
+
+void tst_telatransferencia::enderecoErradoNaTransferencia()
+{
+    reservar();
+    abrirTela();
+    escanear(m_tela->EdtProduto, QStringLiteral("1001"));
+    escanear(m_tela->CbLote, QString());
+    // An address put there without leaving the field (pasted, or set by the
+    // program): the transfer finds it wrong.
+    m_tela->EdtEndereco->setText(QStringLiteral("01010102"));
+    m_tela->EdtQuant->setFocus();
+    escanear(m_tela->EdtQuant, QStringLiteral("6"));
+    QCOMPARE(ultimoErro(), QStringLiteral("Endereço de Picking inválido!!!\r01010102\r01010101"));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbMovimentacao")), 0);
+    // The address is what must be scanned again: it has the focus, empty.
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtEndereco);
+    QVERIFY(m_tela->EdtEndereco->text().isEmpty());
+    escanear(m_tela->EdtEndereco, QStringLiteral("01010101"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQuant);
+    escanear(m_tela->EdtQuant, QStringLiteral("6"));
+    QCOMPARE(producao(*m_banco, 1, 2), 6);
 }
 
 void tst_telatransferencia::loteVencidoRecusadoNoPicking()

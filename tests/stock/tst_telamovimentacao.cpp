@@ -723,6 +723,9 @@ void tst_telamovimentacao::armazenagemQuantidade_data()
     QTest::addColumn<QString>("mensagem");
     QTest::addRow("zero") << "0" << "A Quantidade Movimentada deve ser maior que ZERO!";
     QTest::addRow("não numérica conta como zero") << "x" << "A Quantidade Movimentada deve ser maior que ZERO!";
+    // A letter is never dropped: "1a" and a lot label "L2" are no 1 or 2.
+    QTest::addRow("letra depois do número") << "1a" << "A Quantidade Movimentada deve ser maior que ZERO!";
+    QTest::addRow("etiqueta de lote") << "L2" << "A Quantidade Movimentada deve ser maior que ZERO!";
     // 20 waiting, 5 reserved without address.
     QTest::addRow("acima do livre") << "16"
                                     << "Quantidade inválida!\rA quantidade informada é maior do que a quantidade "
@@ -736,10 +739,9 @@ void tst_telamovimentacao::armazenagemQuantidade()
     TCena c;
     auto *t = c.abrir(TFrmMovimentacaoColetor::mdArmazenagem);
     digitar(t->edtCodProduto, QStringLiteral("1000"));
-    // Typing is digits only: other texts reach the field by other means.
-    t->edtQtdMovimentada->setText(quantidade);
+    // Typed as a scanner does: every key reaches the quantity.
     t->edtQtdMovimentada->setFocus();
-    QTest::keyClick(t->edtQtdMovimentada, Qt::Key_Return);
+    EscanearNoFoco(t->edtQtdMovimentada, quantidade);
     QCOMPARE(c.textos(), QStringList{mensagem});
     QCOMPARE(QApplication::focusWidget(), t->edtQtdMovimentada);
 }

@@ -12,6 +12,7 @@
 #include "helperstela.h"
 #include "memtable.h"
 #include "mensagensteste.h"
+#include "tabelaquantidade.h"
 #include "telasteste.h"
 #include "usuario.h"
 
@@ -61,6 +62,8 @@ private slots:
     void volumeRecusado();
     void caixaEPosicaoRecusadas();
     void vigesimaPrimeiraLinha();
+    void posicaoLida_data();
+    void posicaoLida();
     void carrinhoComLotePendente();
     void loteIniciadoSoLeitura();
     void loteMontadoAlteradoPelaTela();
@@ -232,13 +235,11 @@ void tst_telamontarlote::caixaEPosicaoRecusadas()
     escanear(m_tela->EdtPosicao, QStringLiteral("1"));
     QCOMPARE(ultimo(), QStringLiteral("Posição(1) já preenchida neste Lote de Separação!"));
     QVERIFY(m_tela->EdtPosicao->text().isEmpty());
-    // Only digits reach the field, and a position starts at 1.
-    QTest::keyClicks(m_tela->EdtPosicao, QStringLiteral("-A2"));
-    QCOMPARE(m_tela->EdtPosicao->text(), QStringLiteral("2"));
-    m_tela->EdtPosicao->clear();
+    // A position starts at 1; the refused text stays selected for the next scan.
     escanear(m_tela->EdtPosicao, QStringLiteral("0"));
     QCOMPARE(ultimo(), QStringLiteral("Posição(0) inválida!"));
-    QVERIFY(m_tela->EdtPosicao->text().isEmpty());
+    QCOMPARE(m_tela->EdtPosicao->selectedText(), QStringLiteral("0"));
+    QTest::keyClick(m_tela->EdtPosicao, Qt::Key_Backspace);
     // The insert button names what is missing.
     escanear(m_tela->EdtPosicao, QString());
     escanear(m_tela->EdtCdVolume, QString());
@@ -249,6 +250,42 @@ void tst_telamontarlote::caixaEPosicaoRecusadas()
     QCOMPARE(ultimo(), QStringLiteral("Informe a posição da caixa no Equipto!"));
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtPosicao);
     QCOMPARE(m_tela->CdsCaixaVolume->recordCount(), 1);
+}
+
+void tst_telamontarlote::posicaoLida_data()
+{
+    ColunasQuantidade();
+    LinhasQuantidade(false, false);
+}
+
+void tst_telamontarlote::posicaoLida()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceita);
+    QFETCH(qint64, valor);
+    novo();
+    escanear(m_tela->EdtCdEquipto, QStringLiteral("1"));
+    escanear(m_tela->EdtCdCaixa, QStringLiteral("50"));
+    escanear(m_tela->EdtPosicao, texto);
+    if (!aceita && !texto.isEmpty()) {
+        // "L2" is no position 2.
+        QCOMPARE(ultimo(), QStringLiteral("Posição(%1) inválida!").arg(texto.trimmed()));
+        QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtPosicao);
+        QCOMPARE(m_tela->EdtPosicao->text(), texto);
+        QCOMPARE(m_tela->EdtPosicao->selectedText(), texto);
+        QCOMPARE(m_tela->CdsCaixaVolume->recordCount(), 0);
+        return;
+    }
+    escanear(m_tela->EdtCdVolume, QStringLiteral("1"));
+    escanear(m_tela->btnInserir, QString());
+    if (!aceita) {
+        QCOMPARE(ultimo(), QStringLiteral("Informe a posição da caixa no Equipto!"));
+        QCOMPARE(m_tela->CdsCaixaVolume->recordCount(), 0);
+        return;
+    }
+    QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(ultimo()));
+    QCOMPARE(m_tela->CdsCaixaVolume->recordCount(), 1);
+    QCOMPARE(m_tela->CdsCaixaVolume->value(0, u"Posicao").toLongLong(), valor);
 }
 
 void tst_telamontarlote::vigesimaPrimeiraLinha()

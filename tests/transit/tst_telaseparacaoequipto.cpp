@@ -157,7 +157,9 @@ void tst_telaseparacaoequipto::aberturaRecusada_data()
     QTest::addColumn<QString>("mensagem");
     QTest::addRow("carrinho desconhecido") << "9" << "Equipamento Transitável não encontrado!";
     QTest::addRow("carrinho sem lote") << "2" << "Lote para separação não encontrado!";
-    QTest::addRow("texto") << "abc" << "'abc' não é um valor inteiro válido";
+    // Letters get the registration screen's word, not a conversion error.
+    QTest::addRow("texto") << "abc" << "Informe o Código do Equipamento Transitável";
+    QTest::addRow("letra junto ao código") << "1a" << "Informe o Código do Equipamento Transitável";
     QTest::addRow("lote de outro separador") << "4" << "Equipto em Separação por outro Usuário!";
 }
 

@@ -154,7 +154,6 @@ void TFrmCheckListContagem::CriarConferencia()
     EdtQuantidade = CampoNomeado(TabContagem, QStringLiteral("EdtQuantidade"));
     EdtQuantidade->setAlignment(Qt::AlignRight);
     // A count: no sign, no letters (an empty field still counts 0).
-    FiltrarDigitos(EdtQuantidade);
     QFont negrito = EdtQuantidade->font();
     negrito.setBold(true);
     EdtQuantidade->setFont(negrito);
@@ -640,22 +639,13 @@ void TFrmCheckListContagem::VerificarLotePallet()
 void TFrmCheckListContagem::btnInserirClick()
 {
     const QString lote = CbLote->currentText().trimmed();
-    if (lote.isEmpty()) {
-        CbLote->setFocus(Qt::OtherFocusReason);
-        throw EColetor(QStringLiteral("Lote inválido!"));
-    }
+    if (lote.isEmpty())
+        RecusarCampo(CbLote, QStringLiteral("Lote inválido!"));
     const qlonglong produto = vgCodProduto.toLongLong();
-    bool numero = false;
-    const QString digitado = RemoveSpaces(EdtQuantidade->text());
-    qlonglong quantidade = digitado.toLongLong(&numero);
-    if (!numero)
-        quantidade = 0;
-    // More digits than a stock quantity holds: a code scanned in the wrong field.
-    if (!digitado.isEmpty() && (!numero || quantidade > std::numeric_limits<qint32>::max())) {
-        EdtQuantidade->setFocus(Qt::OtherFocusReason);
-        EdtQuantidade->selectAll();
-        throw EColetor(QStringLiteral("Quantidade inválida!"));
-    }
+    // Empty counts 0; a letter, or more digits than a stock quantity holds
+    // (a code scanned in the wrong field), is refused.
+    const qlonglong quantidade =
+        QuantidadeDoCampo(EdtQuantidade, QStringLiteral("Quantidade inválida!"), {.vaziaZero = true});
     const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
     const QDateTime agora = TPlataforma::atual().agora();
     if (CdsConferidos->locate({QStringLiteral("CdProduto"), QStringLiteral("NmEndereco"), QStringLiteral("NmLote")},

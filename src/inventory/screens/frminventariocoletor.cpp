@@ -663,27 +663,19 @@ void TFrmInventarioColetor::btnInserirClick()
         edtCodigo1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (edtCodigo2->text().isEmpty()) {
-        edtCodigo2->setFocus(Qt::OtherFocusReason);
-        throw EColetor(lblCodigo2->text() + QStringLiteral(" inválido..."));
-    }
-    if (edtLote->text().trimmed().isEmpty()) {
-        edtLote->setFocus(Qt::OtherFocusReason);
-        throw EColetor(QStringLiteral("Lote inválido!"));
-    }
+    // Each refusal selects the field it names: the next scan replaces it.
+    if (edtCodigo2->text().isEmpty())
+        RecusarCampo(edtCodigo2, lblCodigo2->text() + QStringLiteral(" inválido..."));
+    if (edtLote->text().trimmed().isEmpty())
+        RecusarCampo(edtLote, QStringLiteral("Lote inválido!"));
     const QDate fabricacao = ParseDateFromEdit(EdtDtFabricacao, QStringLiteral("Data de Fabricação"));
     const QDate vencimento = ParseDateFromEdit(EdtDtVencimento, QStringLiteral("Data de Vencimento"));
     if (fabricacao > TPlataforma::atual().agora().date())
-        throw EColetor(QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
+        RecusarCampo(EdtDtFabricacao, QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
     if (!(vencimento > fabricacao))
-        throw EColetor(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
-    bool numero = false;
-    const qlonglong quantidade = RemoveSpaces(EdtQuantidade->text()).toLongLong(&numero);
-    // Beyond what a stock quantity holds: a code scanned in the wrong field.
-    if (!numero || quantidade < 0 || quantidade > std::numeric_limits<qint32>::max()) {
-        EdtQuantidade->setFocus(Qt::OtherFocusReason);
-        throw EColetor(QStringLiteral("Quantidate inválida!"));
-    }
+        RecusarCampo(EdtDtFabricacao, QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
+    // Nine digits at most: more is a code scanned into the wrong field.
+    const qlonglong quantidade = QuantidadeDoCampo(EdtQuantidade, QStringLiteral("Quantidate inválida!"));
     if (PorEndereco()) {
         AdicionarContagemProduto(quantidade);
     } else {

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,8 +55,8 @@ TfrmSaidaConferirColetor::TfrmSaidaConferirColetor(QWidget *parent) : TfrmPadrao
     edtCodigoProduto = campo("edtCodigoProduto", this);
     edtCodigoProduto->setMaxLength(100);
     edtQuantidade = campo("edtQuantidade", this);
-    edtQuantidade->setMaxLength(9);
-    edtQuantidade->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), edtQuantidade));
+    // No key filter and no length cut: a label scanned here is refused whole,
+    // never read as its digits.
     lblProduto = new QLabel(QStringLiteral("..."), this);
     lblProduto->setObjectName(QStringLiteral("lblProduto"));
     lblProduto->setWordWrap(true);
@@ -290,16 +289,18 @@ void TfrmSaidaConferirColetor::LerProduto()
     CarregarListas();
 }
 
-void TfrmSaidaConferirColetor::ValidarQuantidade()
+qint64 TfrmSaidaConferirColetor::ValidarQuantidade()
 {
-    const QString texto = edtQuantidade->text().trimmed();
-    if (texto.isEmpty() || !vgVolume)
-        return;
-    const qint64 quantidade = texto.toLongLong();
+    if (edtQuantidade->text().trimmed().isEmpty() || !vgVolume)
+        return 0;
+    const QString invalida = QStringLiteral("Quantidade inválida!\rInforme uma quantidade maior do que zero.");
+    const qint64 quantidade = QuantidadeDoCampo(edtQuantidade, invalida);
     if (quantidade < 1)
-        throw EColetor(QStringLiteral("Quantidade inválida!\rInforme uma quantidade maior do que zero."));
+        RecusarCampo(edtQuantidade, invalida);
     if (quantidade > cdsProdutos->asInteger(u"qtSolicitada"))
-        throw EColetor(QStringLiteral("Operação inválida!\r\nA quantidade informada está acima da quantidade Solicitada."));
+        RecusarCampo(edtQuantidade,
+                     QStringLiteral("Operação inválida!\r\nA quantidade informada está acima da quantidade Solicitada."));
+    return quantidade;
 }
 
 bool TfrmSaidaConferirColetor::eventFilter(QObject *objeto, QEvent *evento)
@@ -338,7 +339,7 @@ void TfrmSaidaConferirColetor::SalvarRegistro()
         edtQuantidade->setFocus(Qt::OtherFocusReason);
         throw EColetor(QStringLiteral("Informe a Quantidade!"));
     }
-    ValidarQuantidade();
+    const qint64 quantidade = ValidarQuantidade();
     // Restarted on another terminal: what this screen shows is gone, the
     // volume is read again from its field.
     auto reiniciada = [this](const EColetor &e) {
@@ -350,7 +351,7 @@ void TfrmSaidaConferirColetor::SalvarRegistro()
     };
     cdsLotes->first();
     try {
-        vgVolume->ConferirItem(static_cast<int>(cdsLotes->asInteger(u"cdLote")), edtQuantidade->text().toLongLong());
+        vgVolume->ConferirItem(static_cast<int>(cdsLotes->asInteger(u"cdLote")), quantidade);
     } catch (const EColetor &e) {
         reiniciada(e);
         throw;

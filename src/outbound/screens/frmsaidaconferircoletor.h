@@ -59,7 +59,8 @@ private:
     void PrepararVolume();
     void LerEndereco();
     void LerProduto();
-    void ValidarQuantidade();
+    // The count typed, once checked; 0 while there is none to check.
+    qint64 ValidarQuantidade();
     void CarregarListas();
     void LimparTela();
     void CorProduto(bool pertence);

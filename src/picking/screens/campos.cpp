@@ -124,9 +124,7 @@ void MostrarSobreposto(QWidget *tela, QWidget *painel, int topo)
 
 qint64 ContagemDoCampo(const QLineEdit *campo)
 {
-    bool ok = false;
-    const qint64 v = campo->text().trimmed().toLongLong(&ok);
-    return ok ? v : -1;
+    return LerQuantidade(campo->text()).value_or(-1);
 }
 
 qint64 NumeroSolicitado(const QString &qtSolicitada)

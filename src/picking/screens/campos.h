@@ -49,8 +49,9 @@ QFrame *PainelSobreposto(QWidget *tela, const QString &nome);
 // from the top, above its siblings.
 void MostrarSobreposto(QWidget *tela, QWidget *painel, int topo);
 
-// The count in a quantity field; -1 when it holds none (empty, or more
-// digits than a count has: a label scanned there by habit).
+// The count in a quantity field (LerQuantidade); -1 when it holds none
+// (empty, a letter in it, or more digits than a count has: a label scanned
+// there by habit).
 qint64 ContagemDoCampo(const QLineEdit *campo);
 // The number of a work list's requested quantity ("n Un", "n Cx(p)").
 qint64 NumeroSolicitado(const QString &qtSolicitada);

@@ -95,7 +95,6 @@ TFrmAjusteLoteConfColetor::TFrmAjusteLoteConfColetor(QWidget *parent) : TfrmPadr
     CbLote->setObjectName(QStringLiteral("CbLote"));
     EdtVencimento = CampoNomeado(this, QStringLiteral("EdtVencimento"), true);
     EdtQtdeLote = CampoNomeado(this, QStringLiteral("EdtQtdeLote"), false);
-    FiltrarDigitos(EdtQtdeLote);
     btnInserir = new QPushButton(QStringLiteral("+"), this);
     btnInserir->setObjectName(QStringLiteral("btnInserir"));
     btnInserir->setToolTip(QStringLiteral("Inserir"));
@@ -234,10 +233,9 @@ void TFrmAjusteLoteConfColetor::EscolherLote()
 
 void TFrmAjusteLoteConfColetor::VerificarQuantidade()
 {
-    if (EdtQtdeLote->text().trimmed().toLongLong() > EdtQtdeProd->text().toLongLong()) {
-        EdtQtdeLote->clear();
-        throw EColetor(QStringLiteral("Quantidade inválida, maior que quantidade solicitada."));
-    }
+    const qint64 quantidade = QuantidadeDoCampo(EdtQtdeLote, QStringLiteral("Quantidade inválida..."));
+    if (quantidade > EdtQtdeProd->text().toLongLong())
+        RecusarCampo(EdtQtdeLote, QStringLiteral("Quantidade inválida, maior que quantidade solicitada."), true);
 }
 
 bool TFrmAjusteLoteConfColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
@@ -255,14 +253,11 @@ bool TFrmAjusteLoteConfColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tec
 
 void TFrmAjusteLoteConfColetor::Inserir()
 {
-    const qint64 quantidade = EdtQtdeLote->text().trimmed().toLongLong();
+    const qint64 quantidade = QuantidadeDoCampo(EdtQtdeLote, QStringLiteral("Quantidade inválida..."));
     if (quantidade < 1)
-        throw EColetor(QStringLiteral("Quantidade inválida..."));
-    if (quantidade % vQtEmb > 0) {
-        EdtQtdeLote->setFocus(Qt::OtherFocusReason);
-        EdtQtdeLote->selectAll();
-        throw EColetor(QStringLiteral("\r\nA quantidade do lote não pode ser fração da Embalagem."));
-    }
+        RecusarCampo(EdtQtdeLote, QStringLiteral("Quantidade inválida..."));
+    if (quantidade % vQtEmb > 0)
+        RecusarCampo(EdtQtdeLote, QStringLiteral("\r\nA quantidade do lote não pode ser fração da Embalagem."));
     const QString nome = CbLote->currentText();
     if (nome.isEmpty() || !CdsLotes->locate(QStringLiteral("nmLote"), nome)) {
         CbLote->setFocus(Qt::OtherFocusReason);

@@ -143,12 +143,10 @@ void TFrmSeparacaoColetor::CriarConferencia()
     EdtQtdSolicitada = CampoNomeado(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
     EdtQtde = CampoNomeado(TabConferencia, QStringLiteral("EdtQtde"));
     EdtQtde->setReadOnly(true);
-    FiltrarDigitos(EdtQtde);
     EdtUnid = CampoNomeado(TabConferencia, QStringLiteral("EdtUnid"), true);
     EdtCodBarra = CampoNomeado(TabConferencia, QStringLiteral("EdtCodBarra"));
     EdtLote = CampoNomeado(TabConferencia, QStringLiteral("EdtLote"));
     EdtQtdLote = CampoNomeado(TabConferencia, QStringLiteral("EdtQtdLote"));
-    FiltrarDigitos(EdtQtdLote);
     EdtQtdLote->hide();
     EdtQtdLote->setMinimumWidth(30);
     PnlBeep = TextoSeparacao(TabConferencia, QStringLiteral("PnlBeep"), QStringLiteral("Beep o Produto"));

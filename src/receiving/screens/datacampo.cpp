@@ -13,10 +13,8 @@ QDate DataDoCampo(const QLineEdit *campo)
 QDate ParseDataDoCampo(QLineEdit *campo, const QString &rotulo)
 {
     const QDate data = DataDoCampo(campo);
-    if (!data.isValid()) {
-        campo->setFocus(Qt::OtherFocusReason);
-        throw EColetor(rotulo + QStringLiteral(" inválida!"));
-    }
+    if (!data.isValid())
+        RecusarCampo(campo, rotulo + QStringLiteral(" inválida!"));
     return data;
 }
 

@@ -39,7 +39,6 @@ TfrmEntradaCadastrarColetorMotivo::TfrmEntradaCadastrarColetorMotivo(const TVari
     lblLotes->setObjectName(QStringLiteral("lblLotes"));
     edtQtdLote = new QLineEdit(this);
     edtQtdLote->setObjectName(QStringLiteral("edtQtdLote"));
-    edtQtdLote->setMaxLength(9);
     cbbMotivos = new QComboBox(this);
     cbbMotivos->setObjectName(QStringLiteral("cbbMotivos"));
     btnInserir = new QPushButton(QStringLiteral("Inserir"), this);
@@ -212,12 +211,9 @@ void TfrmEntradaCadastrarColetorMotivo::SalvarRegistro()
             Recarregar();
             throw;
         }
-        bool ok = false;
-        const int quantidade = edtQtdLote->text().trimmed().toInt(&ok);
-        if (!ok) {
-            edtQtdLote->setFocus(Qt::OtherFocusReason);
-            throw EColetor(QStringLiteral("Quantidade do Lote inválida!"));
-        }
+        // An integer, sign and all; a letter anywhere is refused.
+        const int quantidade = static_cast<int>(
+            QuantidadeDoCampo(edtQtdLote, QStringLiteral("Quantidade do Lote inválida!"), {.sinal = true}));
         if (m_variante.segregado)
             vgEntrada->ConferirSegregado(FProduto->Codigo(), vgLote->Codigo(), CodigoUsuario(), motivo, quantidade,
                                          taSomar);

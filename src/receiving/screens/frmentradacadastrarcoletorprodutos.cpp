@@ -61,23 +61,14 @@ QLineEdit *campoQuantidade(const char *nome, const QString &dica, QWidget *pai)
     auto *e = new QLineEdit(pai);
     e->setObjectName(QLatin1String(nome));
     e->setToolTip(dica);
-    e->setMaxLength(9);
+    // No length cut: a longer scan is refused whole by the quantity reader.
     return e;
 }
 
-// A blank field counts as 0.
-int quantidadeDoCampo(QLineEdit *campo, const QString &mensagem)
+// A blank field counts as 0; the count is an integer, sign and all.
+qint64 quantidadeDoCampo(QLineEdit *campo, const QString &mensagem)
 {
-    QString texto = campo->text().trimmed();
-    if (texto.isEmpty())
-        texto = QStringLiteral("0");
-    bool ok = false;
-    const int valor = texto.toInt(&ok);
-    if (!ok) {
-        campo->setFocus(Qt::OtherFocusReason);
-        throw EColetor(mensagem);
-    }
-    return valor;
+    return QuantidadeDoCampo(campo, mensagem, {.vaziaZero = true, .sinal = true});
 }
 
 // Counts this screen's own work, so that a dialog it opens is not taken for
@@ -586,13 +577,11 @@ void TfrmEntradaCadastrarColetorProdutos::btnInserirClick()
         }
         ParseDataDoCampo(edtDataFabricacao, QStringLiteral("Data de Fabricação"));
         ParseDataDoCampo(edtDataVencimento, QStringLiteral("Data de Vencimento"));
-        const int caixas = quantidadeDoCampo(edtQtdCaixa, QStringLiteral("Quantidade de Caixas inválida!"));
-        const int unidades = quantidadeDoCampo(edtQtdUnidade, QStringLiteral("Quantidade de Unidades inválida!"));
-        const qint64 total = qint64(unidades) + qint64(caixas) * vgProduto->Embalagem();
-        if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max()) {
-            edtQtdCaixa->setFocus(Qt::OtherFocusReason);
-            throw EColetor(QStringLiteral("Quantidade de Caixas inválida!"));
-        }
+        const qint64 caixas = quantidadeDoCampo(edtQtdCaixa, QStringLiteral("Quantidade de Caixas inválida!"));
+        const qint64 unidades = quantidadeDoCampo(edtQtdUnidade, QStringLiteral("Quantidade de Unidades inválida!"));
+        const qint64 total = unidades + caixas * vgProduto->Embalagem();
+        if (total < std::numeric_limits<int>::min() || total > std::numeric_limits<int>::max())
+            RecusarCampo(edtQtdCaixa, QStringLiteral("Quantidade de Caixas inválida!"));
         const int quantidade = static_cast<int>(total);
 
         const QDate minima = vgProduto->DataValidadeMinimaEntrada().date();

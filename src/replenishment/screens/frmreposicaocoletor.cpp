@@ -37,12 +37,14 @@ const QString &MsgQuantidadeMaxima = TReposicao::MsgQuantidadeMaxima;
 const QColor CorParcial(255, 255, 168);
 const QColor CorAtendido(174, 255, 174);
 
-// A count typed into a quantity edit; anything else counts 0.
+// Empty counts 0; a sign is read, so that a negative count gets its own message.
+const TRegraQuantidade RegraContagem{.vaziaZero = true, .sinal = true};
+
+// A count typed into a quantity edit, for the running total; what is no
+// count shows as 0 there and is refused when recorded.
 int Contagem(const QLineEdit *edit)
 {
-    bool ok = false;
-    const int v = edit->text().trimmed().toInt(&ok);
-    return ok ? v : 0;
+    return static_cast<int>(LerQuantidade(edit->text(), RegraContagem).value_or(0));
 }
 
 } // namespace
@@ -196,9 +198,7 @@ void TFrmReposicaoColetor::CriarReposicao()
     EdtLote = CampoNomeado(PnlDigReposicao, QStringLiteral("EdtLote"), true);
     EdtDtVencto = CampoNomeado(PnlDigReposicao, QStringLiteral("EdtDtVencto"), true);
     EdtQtdCaixa = CampoNomeado(PnlDigReposicao, QStringLiteral("EdtQtdCaixa"));
-    FiltrarDigitos(EdtQtdCaixa);
     EdtQtUnidade = CampoNomeado(PnlDigReposicao, QStringLiteral("EdtQtUnidade"));
-    FiltrarDigitos(EdtQtUnidade);
     EdtUnReposta = CampoNomeado(PnlDigReposicao, QStringLiteral("EdtUnReposta"), true);
     btnInserirLote = new QPushButton(QStringLiteral("Gravar"), PnlDigReposicao);
     btnInserirLote->setMinimumWidth(40);
@@ -390,12 +390,17 @@ void TFrmReposicaoColetor::AbrirReposicao()
     const QString digitado = EdtReposicao->text().trimmed();
     const QString codigo = CdsPesqReposicao->asString(u"cdReposicao");
     // A code typed that no open list begins with opens nothing.
-    if (!digitado.isEmpty() && !codigo.startsWith(digitado)) {
-        EdtReposicao->selectAll();
-        throw EColetor(QStringLiteral("Código da Reposição não encontrado!"));
-    }
+    if (!digitado.isEmpty() && !codigo.startsWith(digitado))
+        RecusarCampo(EdtReposicao, QStringLiteral("Código da Reposição não encontrado!"));
     auto reposicao = TReposicao::PegarReposicao(codigo);
-    reposicao->Assumir(vgUsuario->Codigo());
+    try {
+        reposicao->Assumir(vgUsuario->Codigo());
+    } catch (const EBancoDados &) {
+        throw;
+    } catch (const EColetor &e) {
+        // Taken by another operator: the next scan replaces the code.
+        RecusarCampo(EdtReposicao, e.mensagem());
+    }
     ObjReposicao = std::move(reposicao);
 
     CdsEstoqueReposicao->carregar(ObjReposicao->ListarRelPallet(true));
@@ -553,15 +558,12 @@ void TFrmReposicaoColetor::EdtProdutoExit()
 
 void TFrmReposicaoColetor::VerificarQuantidade(QLineEdit *edit)
 {
-    const QString texto = edit->text().trimmed();
-    if (texto.length() > 4) {
-        edit->selectAll();
-        throw EColetor(MsgQuantidadeMaxima);
-    }
-    if (texto.toInt() < 0) {
-        edit->setFocus(Qt::OtherFocusReason);
-        throw EColetor(QStringLiteral("Quantidade inválida!!!"));
-    }
+    const QString invalida = QStringLiteral("Quantidade inválida!!!");
+    const qint64 quantidade = QuantidadeDoCampo(edit, invalida, RegraContagem);
+    if (edit->text().trimmed().length() > 4)
+        RecusarCampo(edit, MsgQuantidadeMaxima);
+    if (quantidade < 0)
+        RecusarCampo(edit, invalida);
 }
 
 int TFrmReposicaoColetor::Total() const

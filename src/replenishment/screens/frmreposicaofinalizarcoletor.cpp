@@ -43,7 +43,6 @@ TFrmReposicaoFinalizarColetor::TFrmReposicaoFinalizarColetor(QWidget *parent) : 
     Maiusculas(EdtEndereco);
     EdtQuant = new QLineEdit(this);
     EdtQuant->setObjectName(QStringLiteral("EdtQuant"));
-    FiltrarDigitos(EdtQuant);
     LblProduto = new QLabel(Reticencias, this);
     LblProduto->setObjectName(QStringLiteral("LblProduto"));
     LblEndereco = new QLabel(Reticencias, this);
@@ -240,11 +239,11 @@ void TFrmReposicaoFinalizarColetor::EdtEnderecoExit()
     if (digitado.isEmpty() || !LocalizarLote())
         return;
     const QString esperado = CdsLoteEndeRep->asString(u"NmEnderecoDestino");
-    if (digitado != esperado) {
-        const QString texto = EdtEndereco->text();
-        EdtEndereco->clear();
-        throw EColetor(QStringLiteral("Endereço de Picking inválido!!!\r") + texto + QStringLiteral("\r") + esperado);
-    }
+    // Also when the transfer finds it: the address is what must be scanned again.
+    if (digitado != esperado)
+        RecusarCampo(EdtEndereco,
+                     QStringLiteral("Endereço de Picking inválido!!!\r") + EdtEndereco->text() + QStringLiteral("\r") + esperado,
+                     true);
 }
 
 void TFrmReposicaoFinalizarColetor::EdtQuantExit()
@@ -265,18 +264,14 @@ bool TFrmReposicaoFinalizarColetor::AoPressionarTecla(QWidget *campo, QKeyEvent 
 
 void TFrmReposicaoFinalizarColetor::Quantidade()
 {
-    bool ok = false;
-    const qlonglong quantidade = EdtQuant->text().trimmed().toLongLong(&ok);
+    const qint64 quantidade = QuantidadeDoCampo(EdtQuant, MsgQuantidade);
     const bool temLote = LocalizarLote();
-    if (!ok || quantidade <= 0 || (temLote && quantidade > CdsLoteEndeRep->asInteger(u"Saldo"))) {
-        EdtQuant->setFocus(Qt::OtherFocusReason);
-        EdtQuant->selectAll();
-        throw EColetor(MsgQuantidade);
-    }
-    Transferir();
+    if (quantidade <= 0 || (temLote && quantidade > CdsLoteEndeRep->asInteger(u"Saldo")))
+        RecusarCampo(EdtQuant, MsgQuantidade);
+    Transferir(static_cast<int>(quantidade));
 }
 
-void TFrmReposicaoFinalizarColetor::Transferir()
+void TFrmReposicaoFinalizarColetor::Transferir(int quantidade)
 {
     if (EdtProduto->text().trimmed().isEmpty() || CbLote->currentIndex() < 0 || EdtEndereco->text().trimmed().isEmpty()
         || !LocalizarLote())
@@ -289,12 +284,10 @@ void TFrmReposicaoFinalizarColetor::Transferir()
     // An expired lot never reaches a picking address, where it would be picked.
     TValidade::ValidarDestino(CdsLoteEndeRep->asDate(u"DtVencimento"), CdsLoteEndeRep->asString(u"NmEnderecoDestino"));
     try {
-        TReposicao::TransferirParaPicking(vgUsuario ? vgUsuario->Codigo() : 0, lote, EdtQuant->text().trimmed().toInt(),
+        TReposicao::TransferirParaPicking(vgUsuario ? vgUsuario->Codigo() : 0, lote, quantidade,
                                           destino, picking);
-    } catch (const EColetor &) {
-        EdtQuant->setFocus(Qt::OtherFocusReason);
-        EdtQuant->selectAll();
-        throw;
+    } catch (const EColetor &e) {
+        RecusarCampo(EdtQuant, e.mensagem());
     }
     Recarregar();
     Limpar();

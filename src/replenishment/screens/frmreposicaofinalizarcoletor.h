@@ -56,7 +56,7 @@ private:
     // The row of the scanned product and the chosen lot; false when none.
     bool LocalizarLote();
     void Quantidade();
-    void Transferir();
+    void Transferir(int quantidade);
 
     std::unique_ptr<TProduto> ObjProduto;
     qint64 vProduto = 0;

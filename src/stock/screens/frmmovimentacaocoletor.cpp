@@ -360,7 +360,6 @@ QWidget *TFrmMovimentacaoColetor::CriarArmazenagem()
     lblEstoque->setObjectName(QStringLiteral("lblEstoque"));
     lblEstoqueCaption = g.legenda(QStringLiteral("Estoque:"), lblEstoque);
     edtQtdMovimentada = g.edit(QStringLiteral("Qtd. Mov."), "edtQtdMovimentada");
-    FiltrarDigitos(edtQtdMovimentada);
     edtLocalizacao = g.edit(QStringLiteral("Localização"), "edtLocalizacao");
     Maiusculas(edtLocalizacao);
     g.fim();
@@ -475,7 +474,6 @@ QWidget *TFrmMovimentacaoColetor::CriarRetirarCross()
     EdtEstLoteRetCross = edit("EdtEstLoteRetCross");
     EdtEstLoteRetCross->setEnabled(false);
     EdtQtMovRetCross = edit("EdtQtMovRetCross");
-    FiltrarDigitos(EdtQtMovRetCross);
     EdtDestinoCross = edit("EdtDestinoCross");
     Maiusculas(EdtDestinoCross);
     EdtQtLoteRetCros = edit("EdtQtLoteRetCros");
@@ -993,10 +991,7 @@ TDataPacket TFrmMovimentacaoColetor::VerificarEndereco(const QString &endereco, 
 
 void TFrmMovimentacaoColetor::VerificarQuantidade(QLineEdit *campo)
 {
-    bool ok = false;
-    const int quantidade = campo->text().trimmed().toInt(&ok);
-    if (!ok)
-        throw EColetor(QStringLiteral("Quantidade inválida!"));
+    const qint64 quantidade = QuantidadeDoCampo(campo, QStringLiteral("Quantidade inválida!"));
     if (quantidade > InteiroAtual(cdsOrigem, u"QtdEstoque"))
         throw EColetor(TMovEstoque::MsgQuantidadeIndisponivel);
 }
@@ -1303,10 +1298,8 @@ void TFrmMovimentacaoColetor::cbbLoteChange()
 
 void TFrmMovimentacaoColetor::SairQtdMovimentada()
 {
-    bool ok = false;
-    int quantidade = edtQtdMovimentada->text().trimmed().toInt(&ok);
-    if (!ok)
-        quantidade = 0;
+    // What is no number counts as 0, refused as such; a letter is never dropped.
+    const qint64 quantidade = QuantidadeDoCampo(edtQtdMovimentada, MsgQuantidadeZero, {.vaziaZero = true});
     if (quantidade <= 0)
         throw EColetor(MsgQuantidadeZero);
     const qlonglong estoque = InteiroAtual(cdsLotes, u"Estoque");
@@ -1437,10 +1430,10 @@ void TFrmMovimentacaoColetor::CbLoteRetCrossChange()
 
 void TFrmMovimentacaoColetor::SairQtMovRetCross()
 {
-    bool ok = false;
-    const int quantidade = EdtQtMovRetCross->text().trimmed().toInt(&ok);
-    if (!ok || quantidade <= 0)
+    const qint64 quantidade = QuantidadeDoCampo(EdtQtMovRetCross, MsgQuantidadeZero, {.vaziaZero = true});
+    if (quantidade <= 0)
         throw EColetor(MsgQuantidadeZero);
+    bool ok = false;
     const int disponivel = EdtQtLoteRetCros->text().trimmed().toInt(&ok);
     if (quantidade > (ok ? disponivel : 0))
         throw EColetor(TMovimentacaoLote::MsgCrossIndisponivel);

@@ -5,6 +5,7 @@
 #include "estoque.h"
 #include "formatacao.h"
 #include "helpers.h"
+#include "helperstela.h"
 #include "leituraproduto.h"
 #include "memtable.h"
 #include "mensagens.h"
@@ -33,29 +34,10 @@ QString MsgLoteInvalido(int modo)
         : QStringLiteral("Lote inválido!\rLote não existe no Segregado com o motivo informado");
 }
 
-// A refusal that sends the focus to a given control.
-class EFalhaCampo : public EColetor
-{
-public:
-    EFalhaCampo(QWidget *campo, const QString &mensagem) : EColetor(mensagem), m_campo(campo) {}
-    QWidget *campo() const { return m_campo; }
-
-private:
-    QPointer<QWidget> m_campo;
-};
-
+// A refusal that sends the focus to a given control, its text selected.
 [[noreturn]] void Falhar(QWidget *campo, const QString &mensagem)
 {
-    throw EFalhaCampo(campo, mensagem);
-}
-
-void MostrarFalha(const EFalhaCampo &e)
-{
-    if (QWidget *campo = e.campo())
-        campo->setFocus(Qt::OtherFocusReason);
-    MostrarErro(e.mensagem());
-    if (QWidget *campo = e.campo())
-        campo->setFocus(Qt::OtherFocusReason);
+    RecusarCampo(campo, mensagem);
 }
 
 // A scanned or typed address in its stored digit form.
@@ -204,27 +186,13 @@ int TFrmSegregadoColetor::Modo() const
 
 void TFrmSegregadoColetor::Saida(QWidget *campo, void (TFrmSegregadoColetor::*verificar)())
 {
-    AoSairDoCampo(campo, [this, campo, verificar] {
-        try {
-            (this->*verificar)();
-        } catch (const EFalhaCampo &e) {
-            // The base keeps the focus in the field it checked.
-            if (!e.campo() || e.campo() == campo)
-                throw EColetor(e.mensagem());
-            MostrarFalha(e);
-        }
-    });
+    // A refusal naming another control sends the focus there (the base reads it).
+    AoSairDoCampo(campo, [this, verificar] { (this->*verificar)(); });
 }
 
 void TFrmSegregadoColetor::Tratar(const std::function<void()> &f)
 {
-    try {
-        f();
-    } catch (const EFalhaCampo &e) {
-        MostrarFalha(e);
-    } catch (const EColetor &e) {
-        MostrarErro(e.mensagem());
-    }
+    ComErro(f);
 }
 
 // ---------------------------------------------------------------------------
@@ -499,10 +467,9 @@ void TFrmSegregadoColetor::edtQtdMovExit()
     const QString texto = edtQtdMov->text().trimmed();
     if (texto.isEmpty())
         return;
-    bool ok = false;
-    const int quantidade = texto.toInt(&ok);
-    if (!ok || quantidade <= 0)
-        throw EColetor(QStringLiteral("Quantidade inválida!"));
+    const qint64 quantidade = QuantidadeDoCampo(edtQtdMov, QStringLiteral("Quantidade inválida!"));
+    if (quantidade <= 0)
+        RecusarCampo(edtQtdMov, QStringLiteral("Quantidade inválida!"));
     if (!LocalizarLote())
         Falhar(EdtLote, MsgLoteInvalido(Modo()));
     const TMemTable *lotes = Modo() == Inserir ? CdsEstoque : CdsSegregado;
@@ -531,7 +498,8 @@ void TFrmSegregadoColetor::Confirmar()
         Falhar(CbMotivo, QStringLiteral("Informe o Motivo!"));
     if (EdtLote->text().isEmpty())
         Falhar(EdtLote, QStringLiteral("Informe o Lote!"));
-    const int quantidade = edtQtdMov->text().trimmed().toInt();
+    // What is no quantity counts as none here; its own message came on leaving the field.
+    const int quantidade = static_cast<int>(LerQuantidade(edtQtdMov->text()).value_or(0));
     if (quantidade <= 0)
         Falhar(edtQtdMov, QStringLiteral("Informe a Quantidade!"));
     if (EdtEndDestino->text().trimmed().isEmpty())

@@ -15,10 +15,10 @@
 #include <QPushButton>
 
 namespace {
-// A text that is not an integer counts as 0.
+// A text that is not an integer counts as 0 (never as its digits).
 int inteiro(const QLineEdit *campo)
 {
-    return campo->text().trimmed().toInt();
+    return static_cast<int>(LerQuantidade(campo->text(), {.sinal = true}).value_or(0));
 }
 } // namespace
 
@@ -172,11 +172,7 @@ void TFrmEquiptoTransitavelCadastrarColetor::SalvarRegistro()
 {
     TfrmPadraoColetor::SalvarRegistro();
     // A refused value keeps everything typed, with the focus on it.
-    auto recusar = [](QLineEdit *campo, const EColetor &e) {
-        campo->setFocus(Qt::OtherFocusReason);
-        campo->selectAll();
-        throw e;
-    };
+    auto recusar = [](QLineEdit *campo, const EColetor &e) { RecusarCampo(campo, e.mensagem()); };
     std::unique_ptr<TCaixaTipo> tipo;
     try {
         tipo = TCaixaTipo::PegarTipoCaixa(inteiro(EdtCdCaixaTipo));

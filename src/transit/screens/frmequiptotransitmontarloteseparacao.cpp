@@ -29,9 +29,10 @@
 namespace {
 const QString CampoExcluir = QStringLiteral("Excluir");
 
+// A text that is not an integer counts as 0 (never as its digits).
 qint64 inteiro(const QLineEdit *campo)
 {
-    return campo->text().trimmed().toLongLong();
+    return LerQuantidade(campo->text(), {.digitos = 18}).value_or(0);
 }
 
 // The "Excluir" cells: the delete icon centred, one pixel below the top.
@@ -126,9 +127,9 @@ QWidget *TFrmEquiptoTransitMontarLoteSeparacao::MontarLote()
     LblEquipto = new QLabel(pagina);
     LblEquipto->setObjectName(QStringLiteral("LblEquipto"));
     EdtCdCaixa = campo(QStringLiteral("EdtCdCaixa"), 18);
-    EdtPosicao = campo(QStringLiteral("EdtPosicao"), 4);
+    // No length cut: a longer scan is refused whole, not read as its first digits.
+    EdtPosicao = campo(QStringLiteral("EdtPosicao"), 32767);
     // A position is a number: no sign, no letters.
-    FiltrarDigitos(EdtPosicao);
     EdtCdVolume = campo(QStringLiteral("EdtCdVolume"), 30);
     btnInserir = new QPushButton(QStringLiteral("+"), pagina);
     btnInserir->setObjectName(QStringLiteral("btnInserir"));
@@ -412,15 +413,18 @@ void TFrmEquiptoTransitMontarLoteSeparacao::SairPosicao()
 {
     if (EdtPosicao->text().trimmed().isEmpty())
         return;
-    const qint64 posicao = inteiro(EdtPosicao);
-    if (posicao < 1) {
-        EdtPosicao->clear();
-        throw EColetor(QStringLiteral("Posição(%1) inválida!").arg(posicao));
-    }
-    if (CdsCaixaVolume->contar([&](const TMemRow &l) { return l.asInteger(u"Posicao") == posicao; }) > 0) {
-        EdtPosicao->clear();
-        throw EColetor(QStringLiteral("Posição(%1) já preenchida neste Lote de Separação!").arg(posicao));
-    }
+    const qint64 posicao = Posicao();
+    if (CdsCaixaVolume->contar([&](const TMemRow &l) { return l.asInteger(u"Posicao") == posicao; }) > 0)
+        RecusarCampo(EdtPosicao, QStringLiteral("Posição(%1) já preenchida neste Lote de Separação!").arg(posicao), true);
+}
+
+qint64 TFrmEquiptoTransitMontarLoteSeparacao::Posicao()
+{
+    const QString invalida = QStringLiteral("Posição(%1) inválida!").arg(EdtPosicao->text().trimmed());
+    const qint64 posicao = QuantidadeDoCampo(EdtPosicao, invalida);
+    if (posicao < 1)
+        RecusarCampo(EdtPosicao, invalida);
+    return posicao;
 }
 
 void TFrmEquiptoTransitMontarLoteSeparacao::SairVolume()
@@ -467,8 +471,9 @@ void TFrmEquiptoTransitMontarLoteSeparacao::btnInserirClick()
     }
     if (CdsCaixaVolume->recordCount() >= MaximoLinhas)
         throw EColetor(QStringLiteral("Capacidade do Equipto Transitável atingida!!"));
+    const qint64 posicao = Posicao();
     CdsCaixaVolume->inserir({{QStringLiteral("CdCaixa"), inteiro(EdtCdCaixa)},
-                             {QStringLiteral("Posicao"), inteiro(EdtPosicao)},
+                             {QStringLiteral("Posicao"), posicao},
                              {QStringLiteral("CdVolume"), inteiro(EdtCdVolume)}});
     for (QLineEdit *e : {EdtCdCaixa, EdtPosicao, EdtCdVolume})
         e->clear();

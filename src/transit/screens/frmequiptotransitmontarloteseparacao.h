@@ -78,6 +78,8 @@ private:
     void SairEquipto();
     void SairCaixa();
     void SairPosicao();
+    // The position typed; a text that is no position is refused with "Posição(x) inválida!".
+    qint64 Posicao();
     void SairVolume();
     void MostrarProdutos();
     void MostrarUsuario(int pCdUsuario);

@@ -32,6 +32,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
+namespace {
+// The cart registration's word for a code that is no cart code.
+const QString MsgInformeEquipto = QStringLiteral("Informe o Código do Equipamento Transitável");
+} // namespace
+
 TFrmSeparacaoEquiptoTransitavelColetor::TFrmSeparacaoEquiptoTransitavelColetor(QWidget *parent)
     : TfrmPadraoColetor(parent)
 {
@@ -125,7 +132,6 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSeparacao()
     Label7->setStyleSheet(QStringLiteral("color: #606060"));
     EdtQtdSolicitada = CampoNomeado(TabConferencia, QStringLiteral("EdtQtdSolicitada"), true);
     EdtQtde = CampoNomeado(TabConferencia, QStringLiteral("EdtQtde"));
-    FiltrarDigitos(EdtQtde);
     EdtUnid = CampoNomeado(TabConferencia, QStringLiteral("EdtUnid"), true);
     EdtUnid->setEnabled(false);
     for (QLineEdit *e : {EdtQtdSolicitada, EdtQtde})
@@ -275,7 +281,11 @@ void TFrmSeparacaoEquiptoTransitavelColetor::EdtCdEquiptoExit()
     const QString texto = EdtCdEquipto->text().trimmed();
     if (texto.isEmpty() || vAberto)
         return;
-    auto equipto = TEquiptoTransit::Pesquisar(StrToInt(texto), QString());
+    // A code with letters is no cart code: the registration's own message.
+    const std::optional<qint64> codigo = LerQuantidade(texto);
+    if (!codigo || *codigo < 1 || *codigo > std::numeric_limits<int>::max())
+        RecusarCampo(EdtCdEquipto, MsgInformeEquipto);
+    auto equipto = TEquiptoTransit::Pesquisar(static_cast<int>(*codigo), QString());
     auto lote = TEquiptoLoteSeparacao::Pesquisar(0, equipto->CdEquipto(), 0, 0);
     const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
     switch (lote->Status()) {
