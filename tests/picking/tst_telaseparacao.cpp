@@ -12,6 +12,7 @@
 #include "plataformateste.h"
 #include "saidavolume.h"
 #include "separacao.h"
+#include "tabelaquantidade.h"
 #include "telasteste.h"
 #include "usuario.h"
 #include "erroteste.h"
@@ -63,6 +64,8 @@ private slots:
     void corteComQuantidadeApagada();
     void contagemAlemDaSolicitadaMantida();
     void f3ComZeroCortaTudo();
+    void quantidadeDigitada_data();
+    void quantidadeDigitada();
     void f4Corte_data();
     void f4Corte();
     void finalizarConferidoComLotesEspalhados();
@@ -658,6 +661,39 @@ void tst_telaseparacao::f3ComZeroCortaTudo()
     QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte, qtAtendida, CdUsuario from tbSaidaVolumeProduto "
                                    "where cdVolume = 10 and cdProduto = 1001")),
              QStringList(QStringLiteral("0|10|10|1")));
+}
+
+void tst_telaseparacao::quantidadeDigitada_data()
+{
+    ColunasQuantidade();
+    LinhasQuantidade(false, false);
+}
+
+void tst_telaseparacao::quantidadeDigitada()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceita);
+    QFETCH(qint64, valor);
+    abrirTela();
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("10"));
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    // The offered count is selected: the scan replaces it.
+    QTest::keyClick(m_tela->EdtQtde, Qt::Key_Backspace);
+    escanear(m_tela->EdtQtde, texto);
+    if (aceita && valor <= 10) {
+        QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(ultimo()));
+        QVERIFY(m_tela->EdtQtde->isReadOnly());
+        QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodBarra);
+        return;
+    }
+    // "1a" is no 1: refused, the held count back and selected, nothing cut.
+    QCOMPARE(ultimo(), QStringLiteral("Quantidade Inválida!!!"));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("10"));
+    QCOMPARE(m_tela->EdtQtde->selectedText(), QStringLiteral("10"));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto "
+                                           "where cdVolume = 10 and cdProduto = 1001")),
+             QStringList(QStringLiteral("0|0")));
 }
 
 void tst_telaseparacao::f4Corte_data()

@@ -13,6 +13,7 @@
 #include "indseparacao.h"
 #include "memtable.h"
 #include "mensagensteste.h"
+#include "tabelaquantidade.h"
 #include "telasteste.h"
 #include "usuario.h"
 
@@ -48,6 +49,8 @@ private slots:
     void aberturaRecusada();
     void percursoComPosicoes();
     void cortePorF3GeraVolumeExtraNoFim();
+    void quantidadeDigitada_data();
+    void quantidadeDigitada();
     void beepForcadoPedePosicaoPorUnidade();
     void deixarOCarrinhoERetomar();
     void produtoAntesDoCodigoDoCarrinho();
@@ -289,6 +292,41 @@ void tst_telaseparacaoequipto::cortePorF3GeraVolumeExtraNoFim()
              QStringList(QStringLiteral("1001|2")));
     QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 1")), 6);
     QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolume")), 6);
+}
+
+void tst_telaseparacaoequipto::quantidadeDigitada_data()
+{
+    ColunasQuantidade();
+    LinhasQuantidade(false, false);
+}
+
+void tst_telaseparacaoequipto::quantidadeDigitada()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceita);
+    QFETCH(qint64, valor);
+    abrirTela();
+    abrirCarrinho();
+    separar(Soro, QStringLiteral("2"));
+    m_mensagens->mostradas.clear();
+    // The next item asks 10.
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->selectAll();
+    QTest::keyClick(m_tela->EdtQtde, Qt::Key_Backspace);
+    escanear(m_tela->EdtQtde, texto);
+    QVERIFY(m_tela->PnlCaixaBeep->isHidden());
+    if (aceita && valor <= 10) {
+        QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(ultimo()));
+        QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodBarra);
+        return;
+    }
+    QCOMPARE(ultimo(), aceita ? QStringLiteral("Quantidade Inválida...\rMaior que Solicitação.")
+                              : QStringLiteral("Quantidade Inválida!!!"));
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 1 "
+                                           "and cdProduto = 1001")),
+             QStringList(QStringLiteral("0|0")));
 }
 
 void tst_telaseparacaoequipto::beepForcadoPedePosicaoPorUnidade()
