@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -21,7 +22,11 @@ class TEndereco;
 class TGridModel;
 class TMemTable;
 class TProduto;
+class TModoMovimentacao;
+class TMovCrossDocking;
+class TRealocacao;
 struct TLeituraGS1;
+struct TLeituraProduto;
 
 // Internal movement of stock by scanning addresses, products and lots.
 //
@@ -33,7 +38,9 @@ struct TLeituraGS1;
 // pages relocate the stock of a former layout instead.
 //
 // Each page is driven by leaving its fields in order; the last one checks
-// everything again, asks for confirmation and records the move.
+// everything again, asks for confirmation and records the move. This class
+// is the frame (the faces, the scan, the quantity, the confirmation); each
+// page is a class of its own in movimentacaomodos.h, one file per mode.
 class TFrmMovimentacaoColetor : public TfrmPadraoColetor
 {
     Q_OBJECT
@@ -186,96 +193,85 @@ protected:
     bool AoPressionarTecla(QWidget *campo, QKeyEvent *tecla) override;
 
 private:
-    // Building the pages.
-    void CriarPaginas();
-    QWidget *CriarPalletFlowrack();
-    QWidget *CriarPalletPallet();
-    QWidget *CriarFlowrackPallet();
-    QWidget *CriarPalletInteiro();
-    QWidget *CriarFlowrackFlowrack();
-    QWidget *CriarArmazenagem();
-    QWidget *CriarConsultaEspera();
-    QWidget *CriarRetirarCross();
-    void LigarCampos();
+    // One class per page (movimentacaomodos.h); they use the shared pieces below.
+    friend class TModoMovimentacao;
+    friend class TMovPalletFlowrack;
+    friend class TMovPalletPallet;
+    friend class TMovFlowrackPallet;
+    friend class TMovPalletInteiro;
+    friend class TMovFlowrackFlowrack;
+    friend class TMovArmazenagem;
+    friend class TMovConsultaEspera;
+    friend class TMovCrossDocking;
+    friend class TRealocacao;
 
-    // The field checks. A thrown error is shown; unless said otherwise the
-    // field is emptied and keeps the focus.
-    void Sair(QLineEdit *campo, std::function<void()> verificar);
+    void CriarPaginas();
+    void LigarCampos();
+    TModoMovimentacao *Modo(int modo) const;
     void LimparPagina(int modo);
-    void LimparCross();
     bool Realocacao() const;
 
-    // Shared steps.
+    // ---- the scan: field checks, products, addresses, the origin's stock
+
+    // Runs a field's check on leaving it. A thrown error is shown; unless
+    // said otherwise the field is emptied and keeps the focus.
+    void Sair(QLineEdit *campo, std::function<void()> verificar);
+    // The product code a scan names (an EAN or a GS1 label read); fails with
+    // invalido, keeping what was typed.
+    static qlonglong CodigoLido(const TLeituraProduto &leitura, const QString &invalido);
     TDataPacket PesquisarProduto(const QString &codigo, const QString &endereco,
                                  const QString &naoEncontrado = QStringLiteral("Produto não encontrado!"));
     void CarregarEstoque(const QString &endereco);
+    // The origin's current lot on the page's labels ("Lote: ", "Dt. Venc.: ", "Estoque: ").
+    void MostrarOrigem(QLabel *lote, QLabel *vencimento, QLabel *estoque);
     TDataPacket VerificarEndereco(const QString &endereco, bool flowrack);
-    void VerificarQuantidade(QLineEdit *campo);
+    // The destination scanned into campo checked, then the move confirmed.
+    void ConfirmarDestino(QLineEdit *campo, bool flowrack, int modo);
+    // The destination rows a storage or cross-docking lookup returned:
+    // none (an unknown address) or blocked fail.
+    static void VerificarLinhasDestino(const TDataPacket &linhas);
     qint64 CodigoProduto() const;
     QString NomeProduto() const;
+    QString PickingProduto() const;
+    // "SEM ENDEREÇO" or the product's picking address, masked.
+    QString TextoPicking(const QString &picking) const;
+    // The picking stock as shown: "ZERADO", "NEGATIVO" or the quantity.
+    static QString TextoEstoquePicking(qlonglong quantidade);
     // The item of a lot list (lot names as item data) a GS1 scan names;
     // fails with semLote (%1: the lot) when the list lacks it.
     static int IndiceLoteGS1(QComboBox *lotes, const TLeituraGS1 &leitura, const QString &semLote);
     // Warns when the label's expiry is not the stored lot's.
     static void AvisarValidade(const TLeituraGS1 &leitura, const QVariant &cadastrada);
-    QString PickingProduto() const;
 
-    // Mode 0.
-    void SairPFFlowrack();
-    void SairPFConfirmarPallet();
-    void SairPFConfirmarFlowrack();
-    // Mode 1.
-    void SairOrigemMov();
-    void SairPPCodProduto();
-    void SairPPLote();
-    void SairPPQtdMovimentada();
-    void SairDestinoMov();
-    // Mode 2.
-    void SairFPFlowrack();
-    void SairFPPallet();
-    // Mode 3.
-    void SairPIOrigem();
-    void SairPIDestino();
-    // Mode 4.
-    void SairFFOrigem();
-    void SairFFCodProduto();
-    void SairFFDestino();
-    // Mode 5.
-    void SairCodProduto();
-    void cbbLoteChange();
-    void SairQtdMovimentada();
-    void SairLocalizacao();
-    // Mode 6.
-    void CarregarConsultaEspera();
-    // Cross-docking.
-    void SairCdProdRetCross();
-    void CbLoteRetCrossChange();
-    void SairQtMovRetCross();
-    void SairDestinoCross();
+    // The expiry of the origin's current lot.
+    QDate VencimentoOrigem() const;
+    // A pallet destination may not hold another lot of the product.
+    void VerificarOutroLoteNoDestino(QLineEdit *destino);
+
+    // ---- the quantity
+
+    void VerificarQuantidade(QLineEdit *campo);
+
+    // ---- the confirmation and the save
 
     // Validation (false: stop without an error) and execution.
-    // The expiry of what the mode moves (the earliest, for a whole address).
-    QDate VencimentoMovido(int modo) const;
-    // The field where the mode's destination is scanned.
-    QLineEdit *CampoDestino(int modo) const;
     bool ValidarMovimentacao(int modo);
     void ExecutarMovimentacao(int modo);
-    void RegistrarMovimento(int modo);
-    void ExecutarLote(int modo);
-    void MoverCrossDocking();
+    void LinhaConfirmacao(const QString &texto);
+    // One movement of a lot between two addresses.
+    void RegistrarMovimento(int cdOrigem, int tipoOrigem, int tipoDestino, int cdLote, int quantidade);
+    // A generated batch: written down, logged, run.
+    void ExecutarRoteiro(int modo, const QString &arquivo, const QString &texto, const std::function<void()> &executar);
     void GravarArquivoComandos(const QString &arquivo, const QString &texto);
     QString ItemTipo(int modo) const;
 
     QVBoxLayout *m_layout = nullptr;
+    std::array<std::unique_ptr<TModoMovimentacao>, 7> m_modos;
+    std::unique_ptr<TMovCrossDocking> m_cross;
+    std::unique_ptr<TRealocacao> m_realocacao;
     TMemTable *cdsOrigem = nullptr;     // the origin stock load
-    TMemTable *cdsLotes = nullptr;      // waiting-area lots (storage)
-    TMemTable *cdsCross = nullptr;      // cross-docking lots
-    TGridModel *m_gridEstoque = nullptr;
     TDataPacket m_produto;              // last product lookup
     TDataPacket m_endereco;             // last pallet or flowrack check
-    TDataPacket m_enderecoOrigemAntigo; // last former-layout check
-    TDataPacket m_destinoArmazenagem;   // storage destination lookup
-    TDataPacket m_destinoCross;         // cross-docking destination lookup
     int m_cdOrigem = 0;                 // codes of the checked addresses
     int m_cdDestino = 0;
     QList<QPair<QWidget *, QWidget *>> m_rotulos;  // field -> caption
