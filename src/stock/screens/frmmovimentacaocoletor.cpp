@@ -492,6 +492,16 @@ void TFrmMovimentacaoColetor::LinhaConfirmacao(const QString &texto)
     vlMensagem += QLatin1Char('\r') + texto;
 }
 
+void TFrmMovimentacaoColetor::Resumo(const QString &origem, const QString &destino, const QString &quantidade,
+                                     std::initializer_list<QString> linhas)
+{
+    vlOrigem = origem;
+    vlDestino = destino;
+    vlQuantidade = quantidade;
+    for (const QString &linha : linhas)
+        LinhaConfirmacao(linha);
+}
+
 bool TFrmMovimentacaoColetor::ValidarMovimentacao(int modo)
 {
     RegistrarLogTela(QStringLiteral("Iniciando validações."));
@@ -605,6 +615,13 @@ void TFrmMovimentacaoColetor::RegistrarMovimento(int cdOrigem, int tipoOrigem, i
             throw;
         throw EColetor(QStringLiteral("ERRO: ") + e.mensagem());
     }
+}
+
+void TFrmMovimentacaoColetor::RegistrarDaOrigem(int cdOrigem, bool daEspera, bool paraEspera, QLineEdit *quantidade)
+{
+    RegistrarMovimento(cdOrigem, daEspera ? TEstoqueTipo::Espera : TEstoqueTipo::Producao,
+                       paraEspera ? TEstoqueTipo::Espera : TEstoqueTipo::Producao,
+                       static_cast<int>(InteiroAtual(cdsOrigem, u"cdLote")), quantidade->text().trimmed().toInt());
 }
 
 void TFrmMovimentacaoColetor::ExecutarRoteiro(int modo, const QString &arquivo, const QString &texto,

@@ -90,7 +90,8 @@ public:
     // The mode's page, or the cross-docking face's page.
     void cbbTipoMovimentacaoChange();
 
-    // ---- controls, named as the form's
+    // ---- controls, named as the form's; each page's are built by its mode's
+    // class (the frame keeps the list, the faces and the mode list).
 
     QWidget *PnlEstoque = nullptr;  // the mode list and its pages
     QComboBox *cbbTipoMovimentacao = nullptr;
@@ -258,8 +259,15 @@ private:
     bool ValidarMovimentacao(int modo);
     void ExecutarMovimentacao(int modo);
     void LinhaConfirmacao(const QString &texto);
+    // What every confirmation starts with: origin, destination, quantity
+    // and the mode's lines.
+    void Resumo(const QString &origem, const QString &destino, const QString &quantidade,
+                std::initializer_list<QString> linhas);
     // One movement of a lot between two addresses.
     void RegistrarMovimento(int cdOrigem, int tipoOrigem, int tipoDestino, int cdLote, int quantidade);
+    // The origin's current lot moved, the quantity as typed in campo; either
+    // end may be the waiting area.
+    void RegistrarDaOrigem(int cdOrigem, bool daEspera, bool paraEspera, QLineEdit *quantidade);
     // A generated batch: written down, logged, run.
     void ExecutarRoteiro(int modo, const QString &arquivo, const QString &texto, const std::function<void()> &executar);
     void GravarArquivoComandos(const QString &arquivo, const QString &texto);

@@ -169,12 +169,10 @@ void TMovArmazenagem::SairLocalizacao()
 
 void TMovArmazenagem::Resumir()
 {
-    f.vlOrigem = QStringLiteral("99.999.999");
-    f.vlDestino = f.edtLocalizacao->text();
-    f.vlQuantidade = f.edtQtdMovimentada->text();
+    // Its own first line, without the blank one.
     f.vlMensagem = QStringLiteral("Confirmar Movimentação?");
-    f.LinhaConfirmacao(QStringLiteral("Produto: ") + f.NomeProduto());
-    f.LinhaConfirmacao(QStringLiteral("Lote: ") + TextoAtual(cdsLotes, u"Lote"));
+    f.Resumo(QStringLiteral("99.999.999"), f.edtLocalizacao->text(), f.edtQtdMovimentada->text(),
+             {QStringLiteral("Produto: ") + f.NomeProduto(), QStringLiteral("Lote: ") + TextoAtual(cdsLotes, u"Lote")});
 }
 
 void TMovArmazenagem::VerificarDestino()

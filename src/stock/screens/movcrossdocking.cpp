@@ -218,11 +218,9 @@ void TMovCrossDocking::SairDestino()
 
 void TMovCrossDocking::Resumir()
 {
-    f.vlOrigem = QStringLiteral("CrossDocking");
-    f.vlDestino = TEndereco::FormatarEndereco(f.EdtDestinoCross->text(), QString());
-    f.vlQuantidade = f.EdtQtMovRetCross->text();
-    f.LinhaConfirmacao(QStringLiteral("Produto: ") + f.LblProdRetCross->text());
-    f.LinhaConfirmacao(f.CbLoteRetCross->currentData().toString());
+    f.Resumo(QStringLiteral("CrossDocking"), TEndereco::FormatarEndereco(f.EdtDestinoCross->text(), QString()),
+             f.EdtQtMovRetCross->text(),
+             {QStringLiteral("Produto: ") + f.LblProdRetCross->text(), f.CbLoteRetCross->currentData().toString()});
 }
 
 QDate TMovCrossDocking::VencimentoMovido() const

@@ -144,15 +144,15 @@ void TMovFlowrackFlowrack::SairDestino()
 
 void TMovFlowrackFlowrack::Resumir()
 {
-    f.vlOrigem = Endereco(f.edtFFOrigem);
-    f.vlDestino = Endereco(f.edtFFDestino);
-    f.vlQuantidade = QString::number(f.QtdTotalEstoqueFF);
-    if (f.Realocacao()) {
-        f.LinhaConfirmacao(QStringLiteral("Transferencia Entre FlowRack "));
-    } else {
-        f.LinhaConfirmacao(QStringLiteral("Produto: ") + f.lblFFProduto->text());
-        f.LinhaConfirmacao(QStringLiteral("Quantidade de lotes: ") + f.edtFFLote->text());
-    }
+    const QString origem = Endereco(f.edtFFOrigem);
+    const QString destino = Endereco(f.edtFFDestino);
+    const QString quantidade = QString::number(f.QtdTotalEstoqueFF);
+    if (f.Realocacao())
+        f.Resumo(origem, destino, quantidade, {QStringLiteral("Transferencia Entre FlowRack ")});
+    else
+        f.Resumo(origem, destino, quantidade,
+                 {QStringLiteral("Produto: ") + f.lblFFProduto->text(),
+                  QStringLiteral("Quantidade de lotes: ") + f.edtFFLote->text()});
 }
 
 void TMovFlowrackFlowrack::VerificarDestino()

@@ -1,6 +1,5 @@
 // Mode 2: flowrack to pallet (or to the waiting area).
 
-#include "estoque.h"
 #include "movimentacaomodos.h"
 
 using namespace movimentacao;
@@ -67,11 +66,8 @@ void TMovFlowrackPallet::SairFlowrack()
 
 void TMovFlowrackPallet::Resumir()
 {
-    f.vlOrigem = Endereco(f.edtFPFlowrack);
-    f.vlDestino = f.edtFPPallet->text();
-    f.vlQuantidade = f.edtFPQtdMovimentada->text();
-    f.LinhaConfirmacao(QStringLiteral("Produto: ") + f.lblFPProduto->text());
-    f.LinhaConfirmacao(f.lblFPLote->text());
+    f.Resumo(Endereco(f.edtFPFlowrack), f.edtFPPallet->text(), f.edtFPQtdMovimentada->text(),
+             {QStringLiteral("Produto: ") + f.lblFPProduto->text(), f.lblFPLote->text()});
 }
 
 void TMovFlowrackPallet::VerificarDestino()
@@ -86,8 +82,5 @@ QDate TMovFlowrackPallet::VencimentoMovido() const
 
 void TMovFlowrackPallet::Gravar()
 {
-    const int tipoDestino = f.edtFPPallet->text() == AreaEspera ? TEstoqueTipo::Espera : TEstoqueTipo::Producao;
-    f.RegistrarMovimento(f.m_cdOrigem, TEstoqueTipo::Producao, tipoDestino,
-                         static_cast<int>(InteiroAtual(f.cdsOrigem, u"cdLote")),
-                         f.edtFPQtdMovimentada->text().trimmed().toInt());
+    f.RegistrarDaOrigem(f.m_cdOrigem, false, f.edtFPPallet->text() == AreaEspera, f.edtFPQtdMovimentada);
 }

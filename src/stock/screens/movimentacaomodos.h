@@ -233,6 +233,8 @@ public:
 
 private:
     void LimparProduto();
+    // The origin's current lot: its expiry and stock.
+    void MostrarLote();
     void SairOrigem();
     void SairCodProduto();
     void SairLote();

@@ -1,7 +1,6 @@
 // Mode 0: pallet to flowrack. The flowrack scanned first; the pallet holding
 // the product's oldest stock (or the waiting area) is proposed and confirmed.
 
-#include "estoque.h"
 #include "mascara.h"
 #include "movimentacaomodos.h"
 
@@ -89,11 +88,8 @@ void TMovPalletFlowrack::SairConfirmarFlowrack()
 
 void TMovPalletFlowrack::Resumir()
 {
-    f.vlOrigem = f.edtPFConfirmarPallet->text();
-    f.vlDestino = Endereco(f.edtPFConfirmarFlowrack);
-    f.vlQuantidade = f.edtPFQtdMovimentada->text();
-    f.LinhaConfirmacao(QStringLiteral("Produto: ") + f.lblPFProduto->text());
-    f.LinhaConfirmacao(f.lblPFLote->text());
+    f.Resumo(f.edtPFConfirmarPallet->text(), Endereco(f.edtPFConfirmarFlowrack), f.edtPFQtdMovimentada->text(),
+             {QStringLiteral("Produto: ") + f.lblPFProduto->text(), f.lblPFLote->text()});
 }
 
 QDate TMovPalletFlowrack::VencimentoMovido() const
@@ -104,10 +100,6 @@ QDate TMovPalletFlowrack::VencimentoMovido() const
 void TMovPalletFlowrack::Gravar()
 {
     // The proposed pallet may be the waiting area.
-    const int cdOrigem = static_cast<int>(InteiroAtual(f.cdsOrigem, u"cdEndereco"));
-    const int tipoOrigem =
-        TextoAtual(f.cdsOrigem, u"Localizacao") == AreaEspera ? TEstoqueTipo::Espera : TEstoqueTipo::Producao;
-    f.RegistrarMovimento(cdOrigem, tipoOrigem, TEstoqueTipo::Producao,
-                         static_cast<int>(InteiroAtual(f.cdsOrigem, u"cdLote")),
-                         f.edtPFQtdMovimentada->text().trimmed().toInt());
+    f.RegistrarDaOrigem(static_cast<int>(InteiroAtual(f.cdsOrigem, u"cdEndereco")),
+                        TextoAtual(f.cdsOrigem, u"Localizacao") == AreaEspera, false, f.edtPFQtdMovimentada);
 }

@@ -58,10 +58,7 @@ void TMovPalletInteiro::SairOrigem()
 
 void TMovPalletInteiro::Resumir()
 {
-    f.vlOrigem = f.edtPIOrigem->text();
-    f.vlDestino = f.edtPIDestino->text();
-    f.vlQuantidade.clear();
-    f.LinhaConfirmacao(QStringLiteral("Todos os produtos entre:"));
+    f.Resumo(f.edtPIOrigem->text(), f.edtPIDestino->text(), QString(), {QStringLiteral("Todos os produtos entre:")});
 }
 
 void TMovPalletInteiro::VerificarDestino()

@@ -1,6 +1,5 @@
 // Mode 1: pallet to pallet. Origin, product, lot and quantity, destination.
 
-#include "estoque.h"
 #include "helperstela.h"
 #include "leituraproduto.h"
 #include "mascara.h"
@@ -95,6 +94,11 @@ void TMovPalletPallet::SairCodProduto()
     f.lblPPEndereco->setText(QStringLiteral("Endereço: ")
                              + ApplyMask(produto.texto(0, u"Localizacao"), f.vMascaraPicking));
     f.edtPPLote->setText(f.cdsOrigem->asString(u"Lote"));
+    MostrarLote();
+}
+
+void TMovPalletPallet::MostrarLote()
+{
     f.lblPPDtVencimento->setText(QStringLiteral("Dt. Venc.: ") + Data(f.cdsOrigem->fieldByName(u"DtVencimento")));
     f.lblPPEstoque->setText(QString::number(f.cdsOrigem->asInteger(u"QtdEstoque")));
 }
@@ -104,8 +108,7 @@ void TMovPalletPallet::SairLote()
     f.edtPPLote->setText(RemoveSpaces(f.edtPPLote->text()));
     if (f.cdsOrigem->isEmpty() || !f.cdsOrigem->locate(QStringLiteral("Lote"), f.edtPPLote->text()))
         throw EManter(QStringLiteral("Lote inválido!\rO lote informado não existe no endereço de origem."));
-    f.lblPPDtVencimento->setText(QStringLiteral("Dt. Venc.: ") + Data(f.cdsOrigem->fieldByName(u"DtVencimento")));
-    f.lblPPEstoque->setText(QString::number(f.cdsOrigem->asInteger(u"QtdEstoque")));
+    MostrarLote();
 }
 
 void TMovPalletPallet::SairQtdMovimentada()
@@ -117,11 +120,8 @@ void TMovPalletPallet::SairQtdMovimentada()
 
 void TMovPalletPallet::Resumir()
 {
-    f.vlOrigem = f.EdtOrigemMov->text();
-    f.vlDestino = f.EdtDestinoMov->text();
-    f.vlQuantidade = f.edtPPQtdMovimentada->text();
-    f.LinhaConfirmacao(QStringLiteral("Produto: ") + f.lblPPProduto->text());
-    f.LinhaConfirmacao(QStringLiteral("Lote: ") + f.edtPPLote->text());
+    f.Resumo(f.EdtOrigemMov->text(), f.EdtDestinoMov->text(), f.edtPPQtdMovimentada->text(),
+             {QStringLiteral("Produto: ") + f.lblPPProduto->text(), QStringLiteral("Lote: ") + f.edtPPLote->text()});
 }
 
 void TMovPalletPallet::VerificarDestino()
@@ -136,8 +136,5 @@ QDate TMovPalletPallet::VencimentoMovido() const
 
 void TMovPalletPallet::Gravar()
 {
-    const int tipoDestino = f.EdtDestinoMov->text() == AreaEspera ? TEstoqueTipo::Espera : TEstoqueTipo::Producao;
-    f.RegistrarMovimento(f.m_cdOrigem, TEstoqueTipo::Producao, tipoDestino,
-                         static_cast<int>(InteiroAtual(f.cdsOrigem, u"cdLote")),
-                         f.edtPPQtdMovimentada->text().trimmed().toInt());
+    f.RegistrarDaOrigem(f.m_cdOrigem, false, f.EdtDestinoMov->text() == AreaEspera, f.edtPPQtdMovimentada);
 }
