@@ -45,7 +45,40 @@ install(FILES ${sons}/sound/ok.wav ${sons}/sound/produtoerrado.wav ${sons}/sound
 install(FILES ${sons}/erro.wav DESTINATION /etc/coletor COMPONENT coletor)
 
 install(FILES ${CMAKE_SOURCE_DIR}/pacote/coletor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT coletor)
-install(FILES ${CMAKE_SOURCE_DIR}/pacote/coletor-db.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT coletor)
+
+# Documentation as Debian wants it: copyright, a compressed changelog and
+# manual page, and the site guide, which is the README's section "Installing
+# at a site" word for word.
+configure_file(${CMAKE_SOURCE_DIR}/pacote/changelog.in ${CMAKE_BINARY_DIR}/pacote/changelog @ONLY)
+install(FILES ${CMAKE_SOURCE_DIR}/pacote/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/coletor COMPONENT coletor)
+install(CODE "
+  set(raiz \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  file(MAKE_DIRECTORY \"\${raiz}/${CMAKE_INSTALL_DATADIR}/doc/coletor\" \"\${raiz}/${CMAKE_INSTALL_MANDIR}/man1\")
+  foreach(par IN ITEMS
+      \"${CMAKE_BINARY_DIR}/pacote/changelog=\${raiz}/${CMAKE_INSTALL_DATADIR}/doc/coletor/changelog.gz\"
+      \"${CMAKE_SOURCE_DIR}/pacote/coletor-db.1=\${raiz}/${CMAKE_INSTALL_MANDIR}/man1/coletor-db.1.gz\")
+    string(REPLACE \"=\" \";\" par \"\${par}\")
+    list(GET par 0 origem)
+    list(GET par 1 destino)
+    execute_process(COMMAND gzip -9nc \"\${origem}\" OUTPUT_FILE \"\${destino}\" RESULT_VARIABLE r)
+    if(NOT r EQUAL 0)
+      message(FATAL_ERROR \"gzip \${origem}: \${r}\")
+    endif()
+  endforeach()
+  file(READ \"${CMAKE_SOURCE_DIR}/README.md\" leia)
+  string(FIND \"\${leia}\" \"## Installing at a site\" inicio)
+  if(inicio LESS 0)
+    message(FATAL_ERROR \"README.md sem a seção Installing at a site\")
+  endif()
+  string(SUBSTRING \"\${leia}\" \${inicio} -1 secao)
+  string(SUBSTRING \"\${secao}\" 3 -1 resto)
+  string(FIND \"\${resto}\" \"\n## \" fim)
+  if(fim GREATER_EQUAL 0)
+    math(EXPR fim \"\${fim} + 4\")
+    string(SUBSTRING \"\${secao}\" 0 \${fim} secao)
+  endif()
+  file(WRITE \"\${raiz}/${CMAKE_INSTALL_DATADIR}/doc/coletor/guia-do-site.md\" \"\${secao}\")
+" COMPONENT coletor)
 # The schema and demo scripts are built into coletor-db; the texts are kept
 # for the site's database administrator.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/db/ DESTINATION ${CMAKE_INSTALL_DATADIR}/coletor/db COMPONENT coletor)
@@ -53,9 +86,14 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/db/ DESTINATION ${CMAKE_INSTALL_DATADIR}/c
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME coletor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Equipe do Coletor <coletor@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Coletor de dados do armazém para terminais com leitor de código de barras")
-set(CPACK_PACKAGE_DESCRIPTION "The warehouse data collector: receiving, picking, loading, stock moves,\ninventory and replenishment on handheld barcode terminals, on SQLite or a\nshared PostgreSQL. coletor-db prepares the database.")
+set(COLETOR_MANTENEDOR "Equipe do Coletor <coletor@example.com>" CACHE STRING
+    "Maintainer of the Debian package (name <address>)")
+set(CPACK_PACKAGE_CONTACT "${COLETOR_MANTENEDOR}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "warehouse data collector for handheld barcode terminals")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "warehouse data collector for handheld barcode terminals
+ Receiving, picking, loading, stock moves, inventory and replenishment on
+ handheld barcode terminals, on SQLite or a shared PostgreSQL server.
+ coletor-db creates the site's database, migrates it and maintains its users.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL OFF)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -63,9 +101,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so not seen by the library scan.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql")
+# adduser: the install script makes the group coletor.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6sql6-psql, adduser")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_SOURCE_DIR}/pacote/postinst
+    ${CMAKE_SOURCE_DIR}/pacote/postrm
     ${CMAKE_SOURCE_DIR}/pacote/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

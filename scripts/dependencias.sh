@@ -2,9 +2,10 @@
 # Installs the Debian 12 packages the build and the tests need, when missing.
 set -euo pipefail
 pacotes=(cmake g++ make ccache qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-multimedia-dev libsqlite3-dev)
-# The package needs dpkg-shlibdeps (dpkg-dev); the tests build the package.
+# The package needs dpkg-shlibdeps (dpkg-dev); the tests build the package
+# and ask lintian about it.
 case "${1:-}" in
-  --testes) pacotes+=(postgresql dpkg-dev file) ;;
+  --testes) pacotes+=(postgresql dpkg-dev file lintian) ;;
   --pacote) pacotes+=(dpkg-dev file) ;;
 esac
 faltam=()

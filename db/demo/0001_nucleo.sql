@@ -1,9 +1,12 @@
--- Demo warehouse: modules, functions, parameters, users and rights.
+-- Demo warehouse: modules, functions, parameters, users and rights. The
+-- schema has already put in the statuses, functions, parameters and standard
+-- profiles a new site starts with: the demo's values replace the defaults.
 -- Passwords go through tbDemoSenha: the loader stores them scrambled.
 INSERT INTO tbModulo (cdModulo, nmModulo, Versao) VALUES
     (1, 'Retaguarda', '1.0.0.0'),
     (2, 'Portal', '1.0.0.0'),
-    (3, 'Coletor', '1.0.0.1');
+    (3, 'Coletor', '1.0.0.1')
+    ON CONFLICT (cdModulo) DO UPDATE SET nmModulo = excluded.nmModulo, Versao = excluded.Versao;
 
 INSERT INTO tbFuncao (cdFuncao, nmFuncao, Historico) VALUES
     (4, 'Entrada - Conferência', 1),
@@ -32,7 +35,8 @@ INSERT INTO tbFuncao (cdFuncao, nmFuncao, Historico) VALUES
     (79, 'Separação - Corte de Quantidade', 0),
     (80, 'Equipamento Transitável - Cadastro', 1),
     (82, 'Separação Consolidada', 1),
-    (85, 'Entrada - Autorizar Produto SNGPC', 0);
+    (85, 'Entrada - Autorizar Produto SNGPC', 0)
+    ON CONFLICT (cdFuncao) DO NOTHING;
 
 INSERT INTO tbParametro (cdParametro, nmParametro, vlParametro) VALUES
     (1, 'separacaocoletor', '1'),
@@ -60,17 +64,20 @@ INSERT INTO tbParametro (cdParametro, nmParametro, vlParametro) VALUES
     (23, 'saiExibirDadosCliente', '1'),
     (24, 'saiTipoSeparacao', '1'),
     (25, 'IndSepUnErro', '0'),
-    (26, 'IndSepUnHora', '0');
+    (26, 'IndSepUnHora', '0')
+    ON CONFLICT (nmParametro) DO UPDATE SET vlParametro = excluded.vlParametro;
 
 INSERT INTO tbUsuarioStatus (cdUsuarioStatus, nmUsuarioStatus) VALUES
     (1, 'Ativo'),
-    (2, 'Inativo');
+    (2, 'Inativo')
+    ON CONFLICT (cdUsuarioStatus) DO NOTHING;
 
 INSERT INTO tbUsuarioPerfil (cdPerfil, nmPerfil) VALUES
     (1, 'Operador'),
     (2, 'Supervisor'),
     (3, 'Administrador'),
-    (4, 'Retaguarda');
+    (4, 'Retaguarda')
+    ON CONFLICT (cdPerfil) DO NOTHING;
 
 INSERT INTO tbUsuario (cdUsuario, nmUsuario, Senha, cdPerfil, cdUsuarioStatus) VALUES
     (1, 'Operador Demo', '', 1, 1),
@@ -98,18 +105,22 @@ INSERT INTO tbDemoSenha (cdUsuario, Senha) VALUES
 -- The collector module: through the profile for operators, supervisors and
 -- administrators; personally for the one back-office user who also confers.
 INSERT INTO tbUsuarioPerfilModulo (cdPerfil, cdModulo) VALUES
-    (1, 3), (2, 3), (3, 1), (3, 2), (3, 3), (4, 1);
+    (1, 3), (2, 3), (3, 1), (3, 2), (3, 3), (4, 1)
+    ON CONFLICT DO NOTHING;
 INSERT INTO tbUsuarioModulo (cdUsuario, cdModulo) VALUES
     (7, 3);
 
 -- Operators: the task screens.
 INSERT INTO tbUsuarioPerfilFuncao (cdPerfil, cdFuncao)
-    SELECT 1, cdFuncao FROM tbFuncao WHERE cdFuncao IN (4, 9, 13, 14, 25, 26, 31, 35, 36, 39, 65, 67, 76, 80, 82);
+    SELECT 1, cdFuncao FROM tbFuncao WHERE cdFuncao IN (4, 9, 13, 14, 25, 26, 31, 35, 36, 39, 65, 67, 76, 80, 82)
+    ON CONFLICT DO NOTHING;
 -- Supervisors and administrators: everything, the sensitive operations too.
 INSERT INTO tbUsuarioPerfilFuncao (cdPerfil, cdFuncao)
-    SELECT 2, cdFuncao FROM tbFuncao;
+    SELECT 2, cdFuncao FROM tbFuncao WHERE true
+    ON CONFLICT DO NOTHING;
 INSERT INTO tbUsuarioPerfilFuncao (cdPerfil, cdFuncao)
-    SELECT 3, cdFuncao FROM tbFuncao;
+    SELECT 3, cdFuncao FROM tbFuncao WHERE true
+    ON CONFLICT DO NOTHING;
 -- Back office: no collector module, but may authorise a cut.
 INSERT INTO tbUsuarioPerfilFuncao (cdPerfil, cdFuncao) VALUES
     (4, 79);

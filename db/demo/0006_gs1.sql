@@ -1,7 +1,8 @@
 -- GS1 barcodes: the scanners of the demo send the real separator (ASCII
 -- 29), so no substitute is set.
 INSERT INTO tbParametro (cdParametro, nmParametro, vlParametro) VALUES
-    (27, 'gs1SeparadorColetor', '');
+    (27, 'gs1SeparadorColetor', '')
+    ON CONFLICT (nmParametro) DO UPDATE SET vlParametro = excluded.vlParametro;
 
 -- The case of 48 Dipirona: a GTIN-14 with indicator digit 1.
 INSERT INTO tbProdutoEAN (cdEAN, cdProduto, nmEAN, Principal, qtEAN) VALUES

@@ -7,3 +7,8 @@ class TdmPrincipal;
 // "Erro de conexão com Banco de Dados.", logs what failed and returns false:
 // the program must then end.
 bool AbrirBancoDeDados(TdmPrincipal &sessao);
+
+// Compares the database's schema with the steps built into the program. A
+// schema older or newer (or unreadable) shows what to run, logs it and
+// returns false: the program must then end without a login.
+bool VerificarEsquema(TdmPrincipal &sessao);

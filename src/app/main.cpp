@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
 
     TdmPrincipal sessao;
     dmPrincipal = &sessao;
-    if (!AbrirBancoDeDados(sessao))
+    if (!AbrirBancoDeDados(sessao) || !VerificarEsquema(sessao))
         return 1;
 
     RegistrarTelas();

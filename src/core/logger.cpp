@@ -6,8 +6,15 @@
 #include <QFile>
 #include <QMutexLocker>
 
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,22 +26,57 @@ void paraErroPadrao(const QString &motivo, const QString &linha)
     std::fprintf(stderr, "log: %s: %s\n", qPrintable(motivo), qPrintable(linha));
 }
 // The log may hold operators' names and what they moved: owner and group
-// only. A file that exists keeps the permissions it was given.
-bool abrirArquivo(QFile &arquivo, QIODevice::OpenMode modo)
+// only. Every operator of the group writes the same day's file, so it is
+// group-writable whatever the umask; the folder (setgid at a site) gives it
+// the group.
+constexpr mode_t ModoArquivo = 0660;
+
+// Made under a temporary name, given its mode, then linked to its name: no
+// other account ever sees it with a narrower mode. Losing the race to
+// another process is fine: its file is the day's file.
+bool criarArquivo(const QString &caminho)
 {
-    const bool novo = !arquivo.exists();
-    if (!arquivo.open(modo, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup))
+    if (QFileInfo::exists(caminho))
+        return true;
+    QByteArray modelo = QFile::encodeName(caminho) + ".XXXXXX";
+    const int fd = ::mkstemp(modelo.data());
+    if (fd < 0)
         return false;
-    if (novo)
-        arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-    return true;
+    const bool ok = ::fchmod(fd, ModoArquivo) == 0;
+    ::close(fd);
+    const bool ligado = ok && (::link(modelo.constData(), QFile::encodeName(caminho).constData()) == 0 || errno == EEXIST);
+    ::unlink(modelo.constData());
+    return ligado;
 }
 
-void abrirArquivo(const QString &caminho, QIODevice::OpenMode modo)
+// A file left by an older version (owner-writable only) is opened to the
+// group by its owner.
+void abrirAoGrupo(const QString &caminho)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) == 0 && st.st_uid == ::geteuid()
+        && (st.st_mode & 0777) != ModoArquivo)
+        ::chmod(QFile::encodeName(caminho).constData(), ModoArquivo);
+}
+
+// One write per line on a file opened for appending: lines of several
+// processes never mix.
+bool abrirArquivo(QFile &arquivo)
+{
+    if (!criarArquivo(arquivo.fileName()))
+        return false;
+    return arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+}
+
+void abrirArquivo(const QString &caminho)
 {
     QFile arquivo(caminho);
-    if (!abrirArquivo(arquivo, modo))
-        paraErroPadrao(arquivo.errorString(), caminho);
+    if (!abrirArquivo(arquivo))
+        paraErroPadrao(arquivo.error() == QFileDevice::NoError ? QString::fromLocal8Bit(std::strerror(errno))
+                                                                : arquivo.errorString(),
+                       caminho);
+    else
+        abrirAoGrupo(caminho);
 }
 } // namespace
 
@@ -63,7 +105,7 @@ TLoggerSingleton::TLoggerSingleton(const QString &pasta, const QDate &dia)
     }
     // The day is taken once: a run that passes midnight keeps its file.
     FLogFilePath = base.filePath(QStringLiteral("Log/Log%1.txt").arg(dia.toString(QStringLiteral("yyyyMMdd"))));
-    abrirArquivo(FLogFilePath, QIODevice::WriteOnly | QIODevice::Append);
+    abrirArquivo(FLogFilePath);
 }
 
 QString TLoggerSingleton::NomeNivel(TLogLevel nivel)
@@ -102,10 +144,9 @@ void TLoggerSingleton::RegistrarLog(const QString &psTexto, TLogLevel ALevel)
         return;
     const QString linha = FormatarLinha(TPlataforma::atual().agora(), static_cast<qint64>(gettid()), ALevel, psTexto);
     QFile arquivo(FLogFilePath);
-    if (!abrirArquivo(arquivo, QIODevice::WriteOnly | QIODevice::Append)
-        || arquivo.write((linha + QLatin1Char('\n')).toUtf8()) < 0) {
+    const QByteArray bytes = (linha + QLatin1Char('\n')).toUtf8();
+    if (!abrirArquivo(arquivo) || arquivo.write(bytes) != bytes.size())
         paraErroPadrao(arquivo.errorString(), linha);
-    }
 }
 
 void RegistrarLogClasse(const char *classe, const QString &texto)

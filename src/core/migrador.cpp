@@ -138,6 +138,48 @@ QStringList TMigrador::aplicarPasta(const QString &pasta, const QString &prefixo
     return aplicadasAgora;
 }
 
+QStringList TMigrador::passosDoPrograma()
+{
+    iniciarRecursos();
+    return QDir(QStringLiteral(":/db/esquema")).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+}
+
+QString TMigrador::numeroDoPasso(const QString &nome)
+{
+    return nome.section(QLatin1Char('_'), 0, 0);
+}
+
+TVersaoEsquema TMigrador::verificar()
+{
+    TVersaoEsquema v;
+    const QStringList programa = passosDoPrograma();
+    v.programa = programa.isEmpty() ? QStringLiteral("nenhuma") : numeroDoPasso(programa.last());
+    QStringList banco;
+    try {
+        TUsarSessao usar(m_sessao);
+        const TDataPacket p = TdmPrincipal::GetDataSet(QStringLiteral("select nmScript from tbVersaoBanco"));
+        for (int i = 0; i < p.quantidade(); ++i) {
+            const QString nome = p.texto(i, u"nmScript");
+            // The demo's scripts are data, not schema.
+            if (!nome.contains(QLatin1Char('/')))
+                banco.append(nome);
+        }
+    } catch (const EColetor &e) {
+        v.erro = e.mensagem();
+    }
+    banco.sort();
+    v.banco = banco.isEmpty() ? QStringLiteral("nenhuma") : numeroDoPasso(banco.last());
+    for (const QString &passo : programa) {
+        if (!banco.contains(passo))
+            v.faltam.append(passo);
+    }
+    for (const QString &passo : banco) {
+        if (!programa.contains(passo))
+            v.sobram.append(passo);
+    }
+    return v;
+}
+
 QStringList TMigrador::migrar()
 {
     // Step names are those the per-engine folders used, so a database

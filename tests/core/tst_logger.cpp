@@ -3,8 +3,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QStringList linhas(const QString &caminho)
@@ -27,6 +36,9 @@ private slots:
     void filtroDeNivel();
     void linhaDeClasseNaInstanciaDoPrograma();
     void falhaDeEscritaNaoChegaAoChamador();
+    void arquivoNovoAbertoAoGrupo();
+    void duasContasDoGrupoNoMesmoArquivo();
+    void escritorAuxiliar();
 };
 
 void tst_logger::formatoDaLinha_data()
@@ -111,6 +123,91 @@ void tst_logger::falhaDeEscritaNaoChegaAoChamador()
     const QString texto = QString::fromUtf8(arquivo.readAll());
     QVERIFY(texto.contains(QStringLiteral("de volta")));
     QVERIFY(!texto.contains(QStringLiteral("perdida")));
+}
+
+void tst_logger::arquivoNovoAbertoAoGrupo()
+{
+    QTemporaryDir pasta;
+    const mode_t antes = ::umask(077);
+    TLoggerSingleton log(pasta.path() + QLatin1Char('/'), QDate(2024, 1, 31));
+    ::umask(antes);
+    const auto p = QFileInfo(log.LogFilePath()).permissions();
+    QVERIFY(p.testFlag(QFileDevice::WriteGroup) && p.testFlag(QFileDevice::ReadGroup));
+    QVERIFY(!p.testFlag(QFileDevice::ReadOther) && !p.testFlag(QFileDevice::WriteOther));
+    // Nothing left of the temporary name the file was made under.
+    QCOMPARE(QDir(pasta.filePath(QStringLiteral("Log"))).entryList(QDir::Files), QStringList{QStringLiteral("Log20240131.txt")});
+
+    // A file an older version left owner-only is opened to the group by its owner.
+    QFile::setPermissions(log.LogFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    TLoggerSingleton deNovo(pasta.path() + QLatin1Char('/'), QDate(2024, 1, 31));
+    QVERIFY(QFileInfo(log.LogFilePath()).permissions().testFlag(QFileDevice::WriteGroup));
+}
+
+// Two operators' accounts, members of one group and nothing else in
+// common, write the day's file at the same time under a strict umask, as
+// at a site: /var/log/coletor is setgid to the group coletor. Needs root
+// (runuser) and the accounts nobody and daemon; the group is "users".
+void tst_logger::duasContasDoGrupoNoMesmoArquivo()
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("runuser")).isEmpty())
+        QSKIP("precisa de root e runuser");
+    const group *grupo = ::getgrnam("users");
+    if (!grupo || !::getpwnam("nobody") || !::getpwnam("daemon"))
+        QSKIP("sem o grupo users ou as contas nobody e daemon");
+    QTemporaryDir raiz;
+    QVERIFY(QFile::setPermissions(raiz.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                   | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString logs = raiz.filePath(QStringLiteral("Log"));
+    QVERIFY(QDir().mkpath(logs));
+    QCOMPARE(::chown(QFile::encodeName(logs).constData(), 0, grupo->gr_gid), 0);
+    QCOMPARE(::chmod(QFile::encodeName(logs).constData(), 02770), 0);
+
+    const int linhasPorConta = 300;
+    QList<QProcess *> escritores;
+    for (const char *conta : {"nobody", "daemon"}) {
+        auto *p = new QProcess(this);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QStringLiteral("runuser"),
+                 {QStringLiteral("-u"), QString::fromLatin1(conta), QStringLiteral("-G"), QStringLiteral("users"),
+                  QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                  QStringLiteral("umask 077; exec env COLETOR_LOG_ESCRITOR=\"$1\" COLETOR_LOG_LINHAS=%1 \"$0\" "
+                                 "escritorAuxiliar")
+                      .arg(linhasPorConta),
+                  QCoreApplication::applicationFilePath(), raiz.path() + QLatin1Char('/')});
+        escritores.append(p);
+    }
+    for (QProcess *p : escritores) {
+        QVERIFY(p->waitForFinished(30000));
+        QVERIFY2(p->exitCode() == 0, p->readAll().constData());
+        QVERIFY2(!p->readAll().contains("log:"), "uma linha não foi escrita");
+    }
+    const QString arquivo = logs + QStringLiteral("/Log20240131.txt");
+    const QStringList l = linhas(arquivo);
+    QCOMPARE(l.size(), 2 * linhasPorConta);
+    for (const char *conta : {"nobody", "daemon"}) {
+        const uid_t uid = ::getpwnam(conta)->pw_uid;
+        for (int i = 0; i < linhasPorConta; ++i) {
+            const QString esperada = QStringLiteral("] [INFO] conta %1 linha %2").arg(uid).arg(i);
+            QVERIFY2(std::count_if(l.begin(), l.end(), [&](const QString &x) { return x.endsWith(esperada); }) == 1,
+                     qPrintable(esperada));
+        }
+    }
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(arquivo).constData(), &st), 0);
+    QCOMPARE(st.st_gid, grupo->gr_gid);
+    QCOMPARE(int(st.st_mode & 0777), 0660);
+}
+
+// Run by the test above under another account; skipped otherwise.
+void tst_logger::escritorAuxiliar()
+{
+    const QString pasta = qEnvironmentVariable("COLETOR_LOG_ESCRITOR");
+    if (pasta.isEmpty())
+        QSKIP("só como processo de duasContasDoGrupoNoMesmoArquivo");
+    TLoggerSingleton log(pasta, QDate(2024, 1, 31));
+    const int n = qEnvironmentVariableIntValue("COLETOR_LOG_LINHAS");
+    for (int i = 0; i < n; ++i)
+        log.RegistrarLog(QStringLiteral("conta %1 linha %2").arg(::geteuid()).arg(i), TLogLevel::llInfo);
 }
 
 QTEST_GUILESS_MAIN(tst_logger)

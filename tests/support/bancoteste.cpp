@@ -55,13 +55,13 @@ TBancoTeste::TBancoTeste()
 {
 }
 
-TBancoTeste::TBancoTeste(TMotor motor, bool migrar) : m_anterior(dmPrincipal)
+TBancoTeste::TBancoTeste(TMotor motor, bool migrar, bool comInstalacao) : m_anterior(dmPrincipal)
 {
     if (motor == TMotor::PostgreSQL) {
         exigir(!qEnvironmentVariable("COLETOR_TEST_PG").isEmpty(), QStringLiteral("COLETOR_TEST_PG não definido"));
         m_servidor = configPg();
     }
-    criar(motor, migrar);
+    criar(motor, migrar, comInstalacao);
 }
 
 TBancoTeste::TBancoTeste(const TConfigConexao &servidor) : m_servidor(servidor), m_anterior(dmPrincipal)
@@ -69,7 +69,7 @@ TBancoTeste::TBancoTeste(const TConfigConexao &servidor) : m_servidor(servidor),
     criar(TMotor::PostgreSQL, true);
 }
 
-void TBancoTeste::criar(TMotor motor, bool migrar)
+void TBancoTeste::criar(TMotor motor, bool migrar, bool comInstalacao)
 {
     const QString nome = QStringLiteral("teste%1").arg(++g_contador);
     if (motor == TMotor::PostgreSQL) {
@@ -93,6 +93,13 @@ void TBancoTeste::criar(TMotor motor, bool migrar)
     if (migrar)
         TMigrador(*m_sessao).migrar();
     dmPrincipal = m_sessao.get();
+    if (migrar && !comInstalacao) {
+        for (const char *sql : {"delete from tbUsuarioPerfilFuncao", "delete from tbUsuarioPerfilModulo",
+                                "delete from tbUsuarioPerfil where cdPerfil <> 0",
+                                "delete from tbUsuarioStatus where cdUsuarioStatus <> 0", "delete from tbFuncao",
+                                "delete from tbModulo", "delete from tbParametro"})
+            executar(QString::fromLatin1(sql));
+    }
 }
 
 TBancoTeste::~TBancoTeste()

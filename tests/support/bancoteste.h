@@ -21,8 +21,10 @@ public:
     TBancoTeste();
     // A database of the given engine whatever CTest chose; left empty
     // (no migration) when migrar is false. A PostgreSQL one needs
-    // COLETOR_TEST_PG.
-    TBancoTeste(TMotor motor, bool migrar);
+    // COLETOR_TEST_PG. The rows the schema seeds for a new site (statuses,
+    // module, functions, parameters, standard profiles) are taken out
+    // again unless comInstalacao: each test states the set-up it relies on.
+    TBancoTeste(TMotor motor, bool migrar, bool comInstalacao = false);
     // A fresh schema, migrated, in the PostgreSQL server(s) of servidor
     // (which may list a primary and its standbys).
     explicit TBancoTeste(const TConfigConexao &servidor);
@@ -48,7 +50,7 @@ public:
     static bool disponivel();
 
 private:
-    void criar(TMotor motor, bool migrar);
+    void criar(TMotor motor, bool migrar, bool comInstalacao = false);
 
     QTemporaryDir m_pasta;
     TConfigConexao m_servidor; // PostgreSQL: where the schema is created and dropped
