@@ -90,10 +90,9 @@ set(COLETOR_MANTENEDOR "Equipe do Coletor <coletor@example.com>" CACHE STRING
     "Maintainer of the Debian package (name <address>)")
 set(CPACK_PACKAGE_CONTACT "${COLETOR_MANTENEDOR}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "warehouse data collector for handheld barcode terminals")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "warehouse data collector for handheld barcode terminals
- Receiving, picking, loading, stock moves, inventory and replenishment on
- handheld barcode terminals, on SQLite or a shared PostgreSQL server.
- coletor-db creates the site's database, migrates it and maintains its users.")
+set(CPACK_PACKAGE_DESCRIPTION "Receiving, picking, loading, stock moves, inventory and replenishment on
+handheld barcode terminals, on SQLite or a shared PostgreSQL server.
+coletor-db creates the site's database, migrates it and maintains its users.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL OFF)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -45,8 +45,8 @@ done
 awk '/^## Installing at a site/{p=1} p&&/^## /&&!/^## Installing at a site/{exit} p' "$fonte/README.md" \
   | diff - "$raiz/usr/share/doc/coletor/guia-do-site.md" >/dev/null || falha "guia-do-site.md difere do README"
 zcat "$raiz/usr/share/doc/coletor/changelog.gz" | head -n 1 | grep -q "^coletor ($versao)" || falha "changelog"
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q postrm || falha "postrm"
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q conffiles || falha "conffiles"
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep postrm >/dev/null || falha "postrm"
+dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep conffiles >/dev/null || falha "conffiles"
 grep -q '^Exec=/usr/lib/coletor/coletor -zq' "$raiz/usr/share/applications/coletor.desktop" || falha "entrada da área de trabalho"
 
 # The site's files live in /etc, /var: here they are local folders instead.
