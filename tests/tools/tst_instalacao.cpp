@@ -202,6 +202,7 @@ private slots:
     void versaoDoEsquemaDiferente();
     void comandosDeUsuario();
     void terminaisNaoMudamOEsquema();
+    void migrarNumBancoComCadastrosDoSite();
 };
 
 void tst_instalacao::siteNovoAbreEOsUsuariosEntram()
@@ -412,6 +413,46 @@ void tst_instalacao::terminaisNaoMudamOEsquema()
     }
     TdmPrincipal::ExecuteSql(QStringLiteral("insert into tbMigracaoNova (x) values (1)"));
     QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select count(*) from tbMigracaoNova"), 0).toLongLong(), 1);
+}
+
+// A database a site already filled (parameters under other codes, its own
+// profiles and users) before this step existed: the step adds only what is
+// missing and changes nothing of the site's.
+void tst_instalacao::migrarNumBancoComCadastrosDoSite()
+{
+    TPlataformaTeste plataforma;
+    TBancoTeste banco;  // migrated, without the seeded rows
+    banco.executar(QStringLiteral("delete from tbVersaoBanco where nmScript = '0021_instalacao.sql'"));
+    banco.executar(QStringLiteral("insert into tbParametro (cdParametro, nmParametro, vlParametro) values "
+                                  "(1, 'parametroDoSite', 'x'), (2, 'separacaocoletor', '0'), (40, 'outroDoSite', 'y')"));
+    banco.executar(QStringLiteral("insert into tbUsuarioStatus (cdUsuarioStatus, nmUsuarioStatus) values (1, 'Ativo')"));
+    banco.executar(QStringLiteral("insert into tbUsuarioPerfil (cdPerfil, nmPerfil) values (1, 'Conferente')"));
+    banco.executar(QStringLiteral("insert into tbFuncao (cdFuncao, nmFuncao, Historico) values (4, 'Conferir', 0)"));
+    banco.executar(QStringLiteral("insert into tbUsuario (cdUsuario, nmUsuario, Senha, cdPerfil, cdUsuarioStatus) "
+                                  "values (5, 'Do Site', '', 1, 1)"));
+    QCOMPARE(TMigrador(banco.sessao()).migrar(), QStringList{QStringLiteral("0021_instalacao.sql")});
+
+    QCOMPARE(banco.escalar(QStringLiteral("select vlParametro from tbParametro where nmParametro = 'separacaocoletor'"))
+                 .toString(),
+             QStringLiteral("0"));
+    QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbParametro")).toLongLong(), 2 + 27);
+    // The missing ones after the site's highest code, none twice.
+    QVERIFY(banco.escalar(QStringLiteral("select min(cdParametro) from tbParametro where cdParametro not in (1, 2, 40)"))
+                .toLongLong()
+            > 40);
+    QCOMPARE(banco.escalar(QStringLiteral("select count(distinct nmParametro) from tbParametro")).toLongLong(), 2 + 27);
+    QCOMPARE(banco.escalar(QStringLiteral("select vlParametro from tbParametro where nmParametro = 'endMascaraPicking'"))
+                 .toString(),
+             QStringLiteral("L.00.00.00;0;_"));
+    QCOMPARE(banco.escalar(QStringLiteral("select nmFuncao from tbFuncao where cdFuncao = 4")).toString(),
+             QStringLiteral("Conferir"));
+    QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbFuncao where cdFuncao in (1, 79, 85)")).toLongLong(), 3);
+    QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbUsuarioStatus where cdUsuarioStatus = 2")).toLongLong(), 1);
+    // The site's profiles stay as they were: no standard profile, no grant.
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdPerfil, nmPerfil from tbUsuarioPerfil order by cdPerfil")),
+             (QStringList{QStringLiteral("0|Sistema"), QStringLiteral("1|Conferente")}));
+    QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbUsuarioPerfilFuncao")).toLongLong(), 0);
+    QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbUsuarioPerfilModulo")).toLongLong(), 0);
 }
 
 QTEST_MAIN(tst_instalacao)
