@@ -4,9 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutexLocker>
-
 #include <QFileInfo>
+#include <QMutexLocker>
 
 #include <cerrno>
 #include <cstdio>
