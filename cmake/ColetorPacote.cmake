@@ -51,6 +51,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/pacote/coletor.desktop DESTINATION ${CMAKE_INS
 # at a site" word for word.
 configure_file(${CMAKE_SOURCE_DIR}/pacote/changelog.in ${CMAKE_BINARY_DIR}/pacote/changelog @ONLY)
 install(FILES ${CMAKE_SOURCE_DIR}/pacote/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/coletor COMPONENT coletor)
+# Guides the site guide links to, where its relative links find them.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/servidor-reserva.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/coletor/docs
+        COMPONENT coletor OPTIONAL)
 install(CODE "
   set(raiz \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
   file(MAKE_DIRECTORY \"\${raiz}/${CMAKE_INSTALL_DATADIR}/doc/coletor\" \"\${raiz}/${CMAKE_INSTALL_MANDIR}/man1\")
