@@ -117,10 +117,9 @@ void tst_telachecklist::abrir(int checklist)
 void tst_telachecklist::contar(const QString &codigo2, const QString &quantidade)
 {
     escanear(m_tela->EdtCodigo2, codigo2);
-    QTRY_COMPARE(QApplication::focusWidget(), m_tela->CbLote);
-    QTest::keyClick(m_tela->CbLote, Qt::Key_Return);
-    enter(m_tela->EdtDtFabricacao);
-    enter(m_tela->EdtDtVencimento);
+    // Several lots here: the lot offered is kept.
+    if (QApplication::focusWidget() == m_tela->CbLote)
+        QTest::keyClick(m_tela->CbLote, Qt::Key_Return);
     m_tela->EdtQuantidade->clear();
     escanear(m_tela->EdtQuantidade, quantidade);
     enter(m_tela->btnInserir);
@@ -131,16 +130,25 @@ void tst_telachecklist::contar(const QString &codigo2, int quantidade, const QSt
     escanear(m_tela->EdtCodigo2, codigo2);
     if (QTest::currentTestFailed())
         return;
-    QTRY_COMPARE(QApplication::focusWidget(), m_tela->CbLote);
-    if (!lote.isEmpty()) {
-        m_tela->CbLote->lineEdit()->selectAll();
-        QTest::keyClicks(m_tela->CbLote, lote);
+    // One lot there: the scan named it and the count is next, unless
+    // another lot is wanted (Shift+Tab back to it).
+    if (QApplication::focusWidget() == m_tela->EdtQuantidade && !lote.isEmpty()
+        && m_tela->CbLote->currentText() != lote)
+        m_tela->CbLote->setFocus(Qt::BacktabFocusReason);
+    if (QApplication::focusWidget() == m_tela->CbLote) {
+        if (!lote.isEmpty()) {
+            m_tela->CbLote->lineEdit()->selectAll();
+            QTest::keyClicks(m_tela->CbLote, lote);
+        }
+        QTest::keyClick(m_tela->CbLote, Qt::Key_Return);
+        if (QTest::currentTestFailed() || QApplication::focusWidget() == m_tela->CbLote)
+            return;
+        // A lot without dates here has them typed.
+        if (QApplication::focusWidget() == m_tela->EdtDtFabricacao) {
+            enter(m_tela->EdtDtFabricacao);
+            enter(m_tela->EdtDtVencimento);
+        }
     }
-    QTest::keyClick(m_tela->CbLote, Qt::Key_Return);
-    if (QTest::currentTestFailed() || QApplication::focusWidget() == m_tela->CbLote)
-        return;
-    enter(m_tela->EdtDtFabricacao);
-    enter(m_tela->EdtDtVencimento);
     escanear(m_tela->EdtQuantidade, QString::number(quantidade));
     enter(m_tela->btnInserir);
 }
@@ -350,10 +358,12 @@ void tst_telachecklist::produtoComEtiquetaGS1()
     QCOMPARE(m_tela->lblDescricao->text(), QStringLiteral("Dipirona"));
     QCOMPARE(m_tela->CbLote->currentText(), lote);
     QCOMPARE(m_tela->EdtDtVencimento->text(), vencimento);
-    QTRY_COMPARE(QApplication::focusWidget(), m_tela->CbLote);
-    QTest::keyClick(m_tela->CbLote, Qt::Key_Return);
-    enter(m_tela->EdtDtFabricacao);
-    enter(m_tela->EdtDtVencimento);
+    // A plain EAN (two lots to count here) stops at the lot; a label has
+    // named it, and the count is next.
+    if (leitura.at(0).isDigit()) {
+        QTRY_COMPARE(QApplication::focusWidget(), m_tela->CbLote);
+        QTest::keyClick(m_tela->CbLote, Qt::Key_Return);
+    }
     escanear(m_tela->EdtQuantidade, QStringLiteral("3"));
     enter(m_tela->btnInserir);
     QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(this->mensagens().join(QLatin1Char('/'))));
@@ -397,7 +407,8 @@ void tst_telachecklist::loteComEtiquetaGS1()
     }
     QCOMPARE(m_tela->CbLote->currentText(), lote);
     QCOMPARE(m_tela->EdtDtVencimento->text(), QStringLiteral("30/06/2027"));
-    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtDtFabricacao);
+    // Lot and dates known: the count is next.
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQuantidade);
 }
 
 // A product checklist's first code takes a label: letters and separators

@@ -107,7 +107,9 @@ private slots:
 
 private:
     void abrir(int inventario);
-    // Product (or address), lot, quantity; dates as found; Enter on Inserir.
+    // Product (or address), lot, quantity; Enter on Inserir. A scan that
+    // names the lot (one lot there) goes straight to the quantity; with
+    // several the lot is asked, and a lot held there brings its dates.
     void contar(const QString &codigo2, const QString &lote, int quantidade);
     void contar(const QString &codigo2, const QString &lote, const QString &quantidade);
     void salvar();
@@ -160,9 +162,12 @@ void tst_telainventario::contar(const QString &codigo2, const QString &lote, con
     escanear(m_tela->edtCodigo2, codigo2);
     if (QTest::currentTestFailed())
         return;
-    escanear(m_tela->edtLote, lote);
-    enter(m_tela->EdtDtFabricacao);
-    enter(m_tela->EdtDtVencimento);
+    if (QApplication::focusWidget() == m_tela->edtLote)
+        escanear(m_tela->edtLote, lote);
+    else
+        QCOMPARE(m_tela->edtLote->text(), lote);
+    if (QTest::currentTestFailed())
+        return;
     escanear(m_tela->EdtQuantidade, quantidade);
     enter(m_tela->btnInserir);
 }
@@ -234,9 +239,8 @@ void tst_telainventario::regraDoPalletESuaSaida()
     QCOMPARE(m_tela->lblDescricao->text(), QStringLiteral("Dipirona"));
     QCOMPARE(m_tela->edtLote->text(), QStringLiteral("L1"));
     QCOMPARE(m_tela->EdtDtVencimento->text(), QStringLiteral("10/01/2027"));
+    // Two lots of it here: the lot is asked, and the held one brings its dates.
     escanear(m_tela->edtLote, QStringLiteral("L1"));
-    enter(m_tela->EdtDtFabricacao);
-    enter(m_tela->EdtDtVencimento);
     escanear(m_tela->EdtQuantidade, QStringLiteral("7"));
     enter(m_tela->btnInserir);
     QCOMPARE(m_tela->CdsListaProduto->recordCount(), 1);
@@ -393,8 +397,6 @@ void tst_telainventario::divergenteIlegivelERecontadoAsCegas()
     QTest::mouseClick(m_tela->BtnCole, Qt::LeftButton);
     QCOMPARE(m_tela->edtLote->text(), QStringLiteral("L1"));
     escanear(m_tela->edtLote, QString());
-    enter(m_tela->EdtDtFabricacao);
-    enter(m_tela->EdtDtVencimento);
     escanear(m_tela->EdtQuantidade, QStringLiteral("5"));
     enter(m_tela->btnInserir);
     QCOMPARE(m_tela->CdsListaProduto->asInteger(u"Status"), 0);
@@ -557,12 +559,9 @@ void tst_telainventario::produtoComEtiquetaGS1()
     QCOMPARE(m_tela->edtLote->text(), lote);
     QCOMPARE(m_tela->EdtDtFabricacao->text(), fabricacao);
     QCOMPARE(m_tela->EdtDtVencimento->text(), vencimento);
-    // A plain EAN goes through the lot; a label has named it.
-    if (leitura.at(0).isDigit()) {
+    // A plain EAN (two lots here) stops at the lot; a label has named it.
+    if (leitura.at(0).isDigit())
         enter(m_tela->edtLote);
-        enter(m_tela->EdtDtFabricacao);
-        enter(m_tela->EdtDtVencimento);
-    }
     escanear(m_tela->EdtQuantidade, QStringLiteral("3"));
     enter(m_tela->btnInserir);
     QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(this->mensagens().join(QLatin1Char('/'))));

@@ -265,6 +265,9 @@ void TfrmProdutoCadastrarLoteColetor::SalvarRegistro()
     TfrmPadraoColetor::SalvarRegistro();
     if (!vgLote)
         throw EColetor(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+    // A label saved without leaving the field is read first: its text
+    // never renames the lot.
+    LerLote();
 
     QString erro;
     const QDate fabricacao = DataDoCampo(edtDataFabricacao);

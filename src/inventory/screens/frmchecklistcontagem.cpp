@@ -12,6 +12,7 @@
 #include "memtable.h"
 #include "mensagens.h"
 #include "plataforma.h"
+#include "teclastela.h"
 #include "usuario.h"
 
 #include <QComboBox>
@@ -49,9 +50,21 @@ TFrmCheckListContagem::TFrmCheckListContagem(QWidget *parent) : TfrmPadraoColeto
     PgcCheckList->addTab(TabCheckList, QStringLiteral("Lista de CheckList"));
     PgcCheckList->addTab(TabConferencia, QStringLiteral("Conferência"));
     PgcCheckList->addTab(TabItensCheckList, QStringLiteral("Itens no CheckList"));
+    // The maximised screen shows no caption: the number stays beside the tabs.
+    lblNrCheckList = new QLabel(PgcCheckList);
+    lblNrCheckList->setObjectName(QStringLiteral("lblNrCheckList"));
+    QFont negrito = lblNrCheckList->font();
+    negrito.setBold(true);
+    lblNrCheckList->setFont(negrito);
+    PgcCheckList->setCornerWidget(lblNrCheckList, Qt::TopRightCorner);
+    lblNrCheckList->hide();
+    CriarTeclas();
     connect(PgcCheckList, &QTabWidget::currentChanged, this, [this](int i) {
         setWindowTitle(i == 0 ? QStringLiteral("CheckList de Estoque")
                               : QStringLiteral("CheckList : ") + QString::number(vgIdCheckList));
+        lblNrCheckList->setText(i == 0 ? QString() : QStringLiteral("Nr.: ") + QString::number(vgIdCheckList));
+        lblNrCheckList->setVisible(i != 0);
+        lblTeclas->setVisible(i != 0);
         // The items page always shows the whole checklist.
         if (i == 2)
             CdsListaCheckListProd->setFiltro({});
@@ -60,8 +73,10 @@ TFrmCheckListContagem::TFrmCheckListContagem(QWidget *parent) : TfrmPadraoColeto
     });
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(2, 1, 2, 0);
+    layout->setSpacing(0);
     layout->addWidget(PgcCheckList);
+    layout->addWidget(lblTeclas);
 
     vgCodigoFuncao = 0;
     Limpar();
@@ -308,8 +323,23 @@ void TFrmCheckListContagem::MostrarPaginas(bool conferencia)
 bool TFrmCheckListContagem::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
 {
     if (campo == EdtIdChecklist && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
-        if (!CdsListaCheckList->isEmpty())
-            ComErro([this] { AbrirCheckList(); });
+        // Only the checklist whose number this is: a number of none opens nothing.
+        const QString digitado = EdtIdChecklist->text().trimmed();
+        if (digitado.isEmpty())
+            return true;
+        bool numero = false;
+        const qlonglong id = digitado.toLongLong(&numero);
+        int achado = -1;
+        for (int i = 0; numero && i < CdsListaCheckList->recordCount() && achado < 0; ++i) {
+            if (CdsListaCheckList->value(i, u"IdCheckList").toLongLong() == id)
+                achado = i;
+        }
+        if (achado < 0) {
+            EdtIdChecklist->selectAll();
+            throw EColetor(QStringLiteral("CheckList ") + digitado + QStringLiteral(" não encontrado!"));
+        }
+        CdsListaCheckList->setRecNo(achado);
+        ComErro([this] { AbrirCheckList(); });
         return true;
     }
     return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
@@ -502,10 +532,12 @@ void TFrmCheckListContagem::EdtCodigo2Exit()
             CdsListaCheckListProd->first();
         if (!CdsPesqProd->locate(QStringLiteral("NmLote"), CdsListaCheckListProd->asString(u"NmLote")))
             CdsPesqProd->first();
-        if (lido.GS1 && !lido.GS1->Lote.isEmpty())
+        const bool etiqueta = lido.GS1 && !lido.GS1->Lote.isEmpty();
+        if (etiqueta)
             MostrarEtiqueta(*lido.GS1);
         else
             MostrarLote(CdsPesqProd->asString(u"NmLote"));
+        FocarAposLote(etiqueta);
         return;
     }
 
@@ -544,6 +576,7 @@ void TFrmCheckListContagem::EdtCodigo2Exit()
         CdsPesqEndereco->first();
     MostrarLote(CdsPesqEndereco->asString(u"NmLote"));
     EdtCodigo2->setText(Mascarar(vgLocalizacao, tipo));
+    FocarAposLote(false);
 }
 
 void TFrmCheckListContagem::CbLoteChange()
@@ -620,6 +653,11 @@ void TFrmCheckListContagem::CbLoteExit()
         }
     }
     VerificarLotePallet();
+    // A lot with its dates known: the count is next.
+    if (!EdtDtFabricacao->text().isEmpty() && !EdtDtVencimento->text().isEmpty() && EdtQuantidade->isEnabled()) {
+        EdtQuantidade->setFocus(Qt::OtherFocusReason);
+        EdtQuantidade->selectAll();
+    }
 }
 
 void TFrmCheckListContagem::VerificarLotePallet()

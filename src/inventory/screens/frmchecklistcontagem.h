@@ -10,6 +10,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class TMemTable;
+class TTeclasTela;
 struct TLeituraGS1;
 
 // Counting a stock checklist: by address (type 'G': scan the address, then
@@ -56,6 +57,11 @@ public:
     QPushButton *BtnZerar = nullptr;
     QWidget *TabItensCheckList = nullptr;
     QTableView *DbgItens = nullptr;
+    // The open checklist's number, beside the pages' tabs.
+    QLabel *lblNrCheckList = nullptr;
+    // "F2 Contagem F3 Conferidos F4 Itens Ctrl+S Salvar", while counting.
+    QLabel *lblTeclas = nullptr;
+    TTeclasTela *Teclas() const { return m_teclas; }
 
     TMemTable *CdsListaCheckList = nullptr;
     TMemTable *CdsListaCheckListProd = nullptr;
@@ -96,6 +102,16 @@ private:
     // A GS1 label's lot, shown with its stored dates; a differing expiry warned.
     void MostrarEtiqueta(const TLeituraGS1 &etiqueta);
     bool LoteCadastrado(qint64 produto, const QString &lote);
+    // The keys of the counting pages (frmchecklistteclas.cpp).
+    void CriarTeclas();
+    void MostrarContagem();
+    void MostrarConferidos();
+    void MostrarItens();
+    void SalvarConferidos();
+    // After the second code: the count is next once the lot and its dates
+    // are known and no other lot is there to choose; the lot's own checks
+    // run as if it had been left.
+    void FocarAposLote(bool loteLido);
 
     TGridModel *DsListaCheckList = nullptr;
     TGridModel *DsConferidos = nullptr;
@@ -106,4 +122,5 @@ private:
     QString vgCodProduto;
     QString vmascPallet;
     QString vmascPicking;
+    TTeclasTela *m_teclas = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "mensagens.h"
 #include "plataforma.h"
 #include "historico.h"
+#include "teclastela.h"
 #include "usuario.h"
 
 #include <QClipboard>
@@ -64,15 +65,29 @@ TFrmInventarioColetor::TFrmInventarioColetor(QWidget *parent) : TfrmPadraoColeto
     PgcInventario->addTab(TabInventario, QStringLiteral("Inventário"));
     PgcInventario->addTab(TabContagem, QStringLiteral("Contagem"));
     PgcInventario->addTab(TabItens, QStringLiteral("Itens"));
+    // The maximised screen shows no caption: the number stays beside the tabs.
+    lblNrInventario = new QLabel(PgcInventario);
+    lblNrInventario->setObjectName(QStringLiteral("lblNrInventario"));
+    QFont negrito = lblNrInventario->font();
+    negrito.setBold(true);
+    lblNrInventario->setFont(negrito);
+    PgcInventario->setCornerWidget(lblNrInventario, Qt::TopRightCorner);
+    lblNrInventario->hide();
+    CriarTeclas();
     connect(PgcInventario, &QTabWidget::currentChanged, this, [this](int i) {
-        setWindowTitle(i == 0 || !ObjInventario || ObjInventario->Codigo() == 0
-                           ? QStringLiteral("Inventário")
-                           : QStringLiteral("Inventário - Nr.: ") + QString::number(ObjInventario->Codigo()));
+        const bool aberto = i != 0 && ObjInventario && ObjInventario->Codigo() != 0;
+        setWindowTitle(!aberto ? QStringLiteral("Inventário")
+                               : QStringLiteral("Inventário - Nr.: ") + QString::number(ObjInventario->Codigo()));
+        lblNrInventario->setText(aberto ? QStringLiteral("Nr.: ") + QString::number(ObjInventario->Codigo()) : QString());
+        lblNrInventario->setVisible(aberto);
+        lblTeclas->setVisible(aberto);
     });
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setContentsMargins(2, 1, 2, 0);
+    layout->setSpacing(0);
     layout->addWidget(PgcInventario);
+    layout->addWidget(lblTeclas);
 
     ObjInventario = std::make_unique<TInventario>();
     vgCodigoFuncao = FuncaoInventario;
@@ -365,8 +380,28 @@ bool TFrmInventarioColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
 {
     const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
     if (campo == EdtNrInventario && enter) {
-        if (!CdsListaInventario->isEmpty())
-            ComErro([this] { AbrirInventario(); });
+        // Only the list whose number this is: a number of none opens nothing.
+        const QString digitado = EdtNrInventario->text().trimmed();
+        if (digitado.isEmpty())
+            return true;
+        bool numero = false;
+        const qlonglong codigo = digitado.toLongLong(&numero);
+        int achado = -1;
+        for (int i = 0; numero && i < CdsListaInventario->recordCount() && achado < 0; ++i) {
+            if (CdsListaInventario->value(i, u"CodInventario").toLongLong() == codigo)
+                achado = i;
+        }
+        if (achado < 0) {
+            EdtNrInventario->selectAll();
+            throw EColetor(QStringLiteral("Inventário ") + digitado + QStringLiteral(" não encontrado!"));
+        }
+        CdsListaInventario->setRecNo(achado);
+        ComErro([this] { AbrirInventario(); });
+        return true;
+    }
+    // Enter on a row of the list takes it for a recount, as a double click.
+    if (campo == dbgLista && enter) {
+        ComErro([this] { dbgListaDblClick(); });
         return true;
     }
     return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
@@ -556,12 +591,10 @@ void TFrmInventarioColetor::edtCodigo2Exit()
             if (!lote.isEmpty())
                 ListBox1->addItem(lote);
         }
-        if (lido.GS1 && !lido.GS1->Lote.isEmpty()) {
+        const bool etiqueta = lido.GS1 && !lido.GS1->Lote.isEmpty();
+        if (etiqueta)
             MostrarEtiqueta(*lido.GS1);
-            // Lot and dates known: the count comes next.
-            if (!EdtDtFabricacao->text().isEmpty() && !EdtDtVencimento->text().isEmpty())
-                EdtQuantidade->setFocus(Qt::OtherFocusReason);
-        }
+        FocarAposLote(etiqueta);
         return;
     }
 
@@ -601,17 +634,21 @@ void TFrmInventarioColetor::edtCodigo2Exit()
     EdtDtFabricacao->setText(TextoData(CdsPesqEndereco->asDate(u"dtFabricacao")));
     EdtDtVencimento->setText(TextoData(CdsPesqEndereco->asDate(u"dtVencimento")));
     edtCodigo2->setText(ApplyMask(vgLocalizacao, EhPicking(tipo) ? vmascPicking : vmascPallet));
+    FocarAposLote(false);
 }
 
-void TFrmInventarioColetor::MostrarDatas(TMemTable *tabela, const QString &campoLote, const QString &lote)
+bool TFrmInventarioColetor::MostrarDatas(TMemTable *tabela, const QString &campoLote, const QString &lote)
 {
     if (tabela->locate(campoLote, lote)) {
         EdtDtFabricacao->setText(TextoData(tabela->asDate(u"DtFabricacao")));
         EdtDtVencimento->setText(TextoData(tabela->asDate(u"DtVencimento")));
-    } else if (!PorEndereco()) {
+        return true;
+    }
+    if (!PorEndereco()) {
         EdtDtFabricacao->clear();
         EdtDtVencimento->clear();
     }
+    return false;
 }
 
 void TFrmInventarioColetor::edtLoteExit()
@@ -626,9 +663,12 @@ void TFrmInventarioColetor::edtLoteExit()
     // A label scanned here names the lot once its GTIN is the product's.
     if (const auto etiqueta = LerLoteGS1(edtLote->text(), vgCodProduto.toLongLong())) {
         MostrarEtiqueta(*etiqueta);
+        FocarAposLote(true);
         return;
     }
-    MostrarDatas(PorEndereco() ? CdsPesqProd : CdsPesqEndereco, QStringLiteral("NmLote"), lote);
+    // A lot held here brings its dates: the count is next. A new one's dates are typed.
+    if (MostrarDatas(PorEndereco() ? CdsPesqProd : CdsPesqEndereco, QStringLiteral("NmLote"), lote))
+        FocarAposLote(true);
 }
 
 void TFrmInventarioColetor::MostrarEtiqueta(const TLeituraGS1 &etiqueta)

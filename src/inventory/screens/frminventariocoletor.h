@@ -13,6 +13,7 @@ class QTabWidget;
 class QTableView;
 class TInventario;
 class TMemTable;
+class TTeclasTela;
 struct TLeituraGS1;
 
 // Counting an open inventory: by address (types 0 and 2: scan the address,
@@ -64,6 +65,11 @@ public:
     QPushButton *BtnCancelarLista = nullptr;
     QWidget *TabItens = nullptr;
     QTableView *DbgItens = nullptr;
+    // The open inventory's number, beside the pages' tabs.
+    QLabel *lblNrInventario = nullptr;
+    // "F2 Dados F3 Lista F4 Itens Ctrl+S Salvar", while counting.
+    QLabel *lblTeclas = nullptr;
+    TTeclasTela *Teclas() const { return m_teclas; }
 
     TMemTable *CdsListaInventario = nullptr;
     TMemTable *CdsItensEndereco = nullptr;
@@ -104,10 +110,20 @@ private:
     void BtnCancelarListaClick();
     void ListBox1Click();
     void dbgListaDblClick();
-    void MostrarDatas(TMemTable *tabela, const QString &campoLote, const QString &lote);
+    // True when the lot is held here (its dates shown).
+    bool MostrarDatas(TMemTable *tabela, const QString &campoLote, const QString &lote);
     // A GS1 label's lot: its stored dates when held here, else the label's.
     void MostrarEtiqueta(const TLeituraGS1 &etiqueta);
     QString Mascarar(const QString &endereco, bool pallet) const;
+    // The keys of the counting pages (frminventarioteclas.cpp).
+    void CriarTeclas();
+    void MostrarDados();
+    void MostrarLista();
+    void MostrarItens();
+    void SalvarLista();
+    // After the second code or the lot: the count is next once the lot and
+    // its dates are known and no other lot of the product is there to choose.
+    void FocarAposLote(bool loteLido);
 
     std::unique_ptr<TInventario> ObjInventario;
     TGridModel *DsListaInventario = nullptr;
@@ -117,4 +133,5 @@ private:
     QString vgCodProduto;
     QString vmascPallet;
     QString vmascPicking;
+    TTeclasTela *m_teclas = nullptr;
 };

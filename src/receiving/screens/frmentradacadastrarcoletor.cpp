@@ -13,8 +13,12 @@
 #include "segregadomotivo.h"
 #include "usuario.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -434,6 +438,61 @@ void TfrmEntradaCadastrarColetor::VerAcessoControlSNGPC()
         return;
     // Only a loaded receiving with controlled (or unaddressed) products.
     janela->MostrarSalvarConfSNGPC(!edtCodigo->isEnabled() && vgEntrada && !VerificarSNGPC());
+}
+
+// ---------------------------------------------------------------------------
+// Keys and focus
+
+void TfrmEntradaCadastrarColetor::showEvent(QShowEvent *evento)
+{
+    TfrmPadraoColetor::showEvent(evento);
+    // Inside the main window the screens take turns as sub-windows.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && m_subjanela != sub) {
+        m_subjanela = sub;
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates agora) {
+            // After the sub-window has put back its own last focus.
+            if (!(antes & Qt::WindowActive) && (agora & Qt::WindowActive))
+                QMetaObject::invokeMethod(this, [this] { FocarProximoPasso(); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void TfrmEntradaCadastrarColetor::FocarProximoPasso()
+{
+    // A receiving under conference goes back to the product check (Enter)
+    // or is finished (Ctrl+S); never the type list, where keys change it.
+    QWidget *proximo = btnConferencia->isEnabled() ? static_cast<QWidget *>(btnConferencia)
+                                                   : static_cast<QWidget *>(edtCodigo);
+    if (proximo->isEnabled() && QApplication::focusWidget() != proximo)
+        proximo->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmEntradaCadastrarColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
+{
+    // The lists change on an explicit choice only: an arrow opens the list,
+    // Enter there chooses; a key passing over them changes nothing.
+    auto *lista = qobject_cast<QComboBox *>(campo);
+    if ((lista == cbbTipo || lista == cbbMotivo) && !(lista->view() && lista->view()->isVisible())) {
+        switch (tecla->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_F4:
+        case Qt::Key_Space:
+            lista->showPopup();
+            return true;
+        default:
+            // A scan or a letter would pick an entry by its first characters.
+            if (!tecla->text().isEmpty() && tecla->text().at(0).isPrint())
+                return true;
+            break;
+        }
+    }
+    return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "frmpadraocoletor.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -68,6 +70,8 @@ protected:
     void Limpar() override;
     void LiberarObjetos() override;
     void SalvarRegistro() override;
+    void showEvent(QShowEvent *evento) override;
+    bool AoPressionarTecla(QWidget *campo, QKeyEvent *tecla) override;
 
 private:
     void MontarTela();
@@ -85,7 +89,10 @@ private:
     void btnConferenciaClick();
     void SalvarConferencia();
     int CodigoUsuario() const;
+    // Back on this screen (from the product check): the receiving's next step.
+    void FocarProximoPasso();
 
     std::unique_ptr<TEntrada> vgEntrada;
     int vgCodigoSegregado = 0;
+    QPointer<QWidget> m_subjanela;
 };

@@ -7,6 +7,7 @@
 #include "gridmodel.h"
 #include "helpers.h"
 #include "helperstela.h"
+#include "leituraproduto.h"
 #include "lote.h"
 #include "memtable.h"
 #include "plataforma.h"
@@ -47,7 +48,8 @@ TfrmEntradaCadastrarColetorLotes::TfrmEntradaCadastrarColetorLotes(QWidget *pare
     lblProduto->setFont(negrito);
     edtLote = new QLineEdit(this);
     edtLote->setObjectName(QStringLiteral("edtLote"));
-    edtLote->setMaxLength(50);
+    // Room for a whole GS1 label; the lot's name keeps 50 (TLote).
+    edtLote->setMaxLength(200);
     Maiusculas(edtLote);
     edtDataFabricacao = campoData("edtDataFabricacao", this);
     edtDataVencimento = campoData("edtDataVencimento", this);
@@ -87,6 +89,7 @@ TfrmEntradaCadastrarColetorLotes::TfrmEntradaCadastrarColetorLotes(QWidget *pare
     setTabOrder(edtLote, edtDataFabricacao);
     setTabOrder(edtDataFabricacao, edtDataVencimento);
     dbgLotes->viewport()->installEventFilter(this);
+    AoSairDoCampo(edtLote, [this] { LerLote(); });
 
     Limpar();
     Desabilitar();
@@ -210,6 +213,22 @@ void TfrmEntradaCadastrarColetorLotes::dbgLotesDblClick()
     }
 }
 
+void TfrmEntradaCadastrarColetorLotes::LerLote()
+{
+    if (!vgLote || !FProduto || !edtLote->isEnabled())
+        return;
+    const auto leitura = LerLoteGS1(edtLote->text(), FProduto->Codigo());
+    if (!leitura)
+        return;
+    // Lots by expiry keep "ND": their name comes from the expiry.
+    if (FProduto->Controle().Codigo() == PorNome)
+        edtLote->setText(leitura->Lote.toUpper());
+    if (leitura->Fabricacao.isValid())
+        edtDataFabricacao->setText(TextoData(leitura->Fabricacao));
+    if (leitura->Validade.isValid())
+        edtDataVencimento->setText(TextoData(leitura->Validade));
+}
+
 void TfrmEntradaCadastrarColetorLotes::SalvarRegistro()
 {
     TfrmPadraoColetor::SalvarRegistro();
@@ -231,6 +250,9 @@ void TfrmEntradaCadastrarColetorLotes::Gravar()
 {
     if (!vgLote)
         throw EColetor(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+    // A label saved without leaving the field is read first: its text is
+    // never a lot's name.
+    LerLote();
     const QDate fabricacao = ParseDataDoCampo(edtDataFabricacao, QStringLiteral("Data de Fabricação"));
     const QDate vencimento = ParseDataDoCampo(edtDataVencimento, QStringLiteral("Data de Vencimento"));
 

@@ -31,6 +31,9 @@ public:
     void Novo() override;
     // Opens the grid's current lot for correction (the grid's double click).
     void dbgLotesDblClick();
+    // A GS1 label in the lot field: its lot (lots named by the operator)
+    // and its dates, once its GTIN is the product's. A plain name stays.
+    void LerLote();
 
     TProduto *Produto() const { return FProduto.get(); }
     TLote *Lote() const { return vgLote.get(); }

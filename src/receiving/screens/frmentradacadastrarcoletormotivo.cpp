@@ -118,6 +118,9 @@ void TfrmEntradaCadastrarColetorMotivo::Exibir()
     lblProduto->setText(FProduto ? FProduto->Nome() : QString());
     Recarregar();
     Habilitar();
+    // The keypad starts at the lot (or the quantity, without lots to choose).
+    (cbbLotes->isEnabled() ? static_cast<QWidget *>(cbbLotes) : static_cast<QWidget *>(edtQtdLote))
+        ->setFocus(Qt::OtherFocusReason);
     SelecionarLote();
 }
 

@@ -259,9 +259,12 @@ void TfrmEntradaCadastrarColetorProdutos::MontarTela()
     MontarItens();
     pgcProdutos->addTab(pgProduto, QStringLiteral("Produto"));
     pgcProdutos->addTab(pgItens, QStringLiteral("Itens"));
+    CriarTeclas();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(1);
     layout->addWidget(pgcProdutos);
+    layout->addWidget(lblTeclas);
 
     setTabOrder(EdtCodProd, edtLote);
     setTabOrder(edtLote, edtDataFabricacao);
@@ -619,10 +622,14 @@ void TfrmEntradaCadastrarColetorProdutos::btnInserirClick()
         });
     } catch (...) {
         RecarregarProdutos();
-        // The count is what is usually refused: the corrected one replaces it.
-        if (edtQtdCaixa->isEnabled()) {
-            edtQtdCaixa->setFocus(Qt::OtherFocusReason);
-            edtQtdCaixa->selectAll();
+        // The field the refusal names has the focus; otherwise the count,
+        // what is usually refused. The corrected text replaces the refused one.
+        auto *campo = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!campo || !pgProduto->isAncestorOf(campo) || !campo->isEnabled())
+            campo = edtQtdCaixa->isEnabled() ? edtQtdCaixa : nullptr;
+        if (campo) {
+            campo->setFocus(Qt::OtherFocusReason);
+            campo->selectAll();
         }
         throw;
     }
@@ -872,8 +879,14 @@ void TfrmEntradaCadastrarColetorProdutos::showEvent(QShowEvent *evento)
         m_subjanela = sub;
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates antes, Qt::WindowStates agora) {
-                    if (!(antes & Qt::WindowActive) && (agora & Qt::WindowActive) && m_ocupado == 0)
+                    if (!(antes & Qt::WindowActive) && (agora & Qt::WindowActive) && m_ocupado == 0) {
+                        // Back from another screen with nothing remembered:
+                        // the next scan is a product. After the sub-window
+                        // has put back its own last focus.
+                        if (tmpCodigo == 0)
+                            QMetaObject::invokeMethod(this, [this] { FocarCodigo(); }, Qt::QueuedConnection);
                         Ativar();
+                    }
                     else if ((antes & Qt::WindowActive) && !(agora & Qt::WindowActive))
                         Desativar();
                 });

@@ -20,6 +20,7 @@ class TGridModel;
 class TLote;
 class TMemTable;
 class TProduto;
+class TTeclasTela;
 class TfrmEntradaCadastrarColetor;
 class TfrmEntradaCadastrarColetorDevolucao;
 class TfrmEntradaCadastrarColetorLotes;
@@ -99,6 +100,9 @@ public:
     TMemTable *cdsProdutos = nullptr;
     TMemTable *CdsProdutoLote = nullptr;
     TGridModel *dsProdutos = nullptr;
+    // "F2 Código F3 Itens F4 Lote F6 Dev. F7 Seg. F8 Prod." under the pages.
+    QLabel *lblTeclas = nullptr;
+    TTeclasTela *Teclas() const { return m_teclas; }
 
     void btnInserirClick();
     void btnEditarClick();
@@ -109,15 +113,26 @@ public:
     void mnuSegregadoClick();
     void mnuExibirDivergenciaClick();
     bool DivergenciaVisivel() const;
+    // The product field, ready for a scan (F2, and coming back to this screen).
+    void FocarCodigo();
+    // The "Itens" page with its grid focused on the current row (F3).
+    void MostrarItens();
+    // The grid's pop-up menu at its current row (Menu key, Shift+F10, Enter).
+    void AbrirMenuItens();
 
 protected:
     void Desabilitar() override;
     void LiberarObjetos() override;
     bool event(QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    bool AoPressionarTecla(QWidget *campo, QKeyEvent *tecla) override;
 
 private:
     void MontarTela();
+    // The keys of the pages and windows (frmentradacadastrarcoletorprodutosteclas.cpp).
+    void CriarTeclas();
+    // Returns or segregated for the product in hand, or the grid's row.
+    void AbrirMotivoPorTecla(void (TfrmEntradaCadastrarColetorProdutos::*abrir)());
     void MontarItens();
     void LimparProduto();
     void EdtCodProdExit();
@@ -163,4 +178,5 @@ private:
     QPointer<TfrmEntradaCadastrarColetorDevolucao> m_devolucao;
     QPointer<TfrmProdutoCadastrarColetor> m_produto;
     QPointer<QWidget> m_subjanela;
+    TTeclasTela *m_teclas = nullptr;
 };

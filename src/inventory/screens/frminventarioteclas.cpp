@@ -1,0 +1,83 @@
+// The inventory screen's keys: the counting pages and the list's "Salvar"
+// reached from the keypad, shown in the key line under the pages.
+#include "frminventariocoletor.h"
+
+#include "inventario.h"
+#include "teclastela.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTableView>
+
+void TFrmInventarioColetor::CriarTeclas()
+{
+    m_teclas = new TTeclasTela(this);
+    // Only while an inventory is open: the list page has no inner pages.
+    const auto contando = [this] { return PgcInventario->currentWidget() != TabInventario; };
+    m_teclas->adicionar(QKeySequence(Qt::Key_F2), QStringLiteral("Dados"), [this] { MostrarDados(); }, contando);
+    m_teclas->adicionar(QKeySequence(Qt::Key_F3), QStringLiteral("Lista"), [this] { MostrarLista(); }, contando);
+    m_teclas->adicionar(QKeySequence(Qt::Key_F4), QStringLiteral("Itens"), [this] { MostrarItens(); }, contando);
+    m_teclas->adicionar(QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Salvar"), [this] { SalvarLista(); },
+                        [this, contando] { return contando() && BtnSalvarLista->isEnabled(); });
+    lblTeclas = m_teclas->criarLinha(this);
+    lblTeclas->hide();
+}
+
+void TFrmInventarioColetor::MostrarDados()
+{
+    PgcInventario->setCurrentWidget(TabContagem);
+    pgcContagem->setCurrentWidget(pgDados);
+    ListBox1->hide();
+    // Back where the count was left; the address (or product) while none is open.
+    QWidget *campo = edtCodigo1->isEnabled() ? edtCodigo1 : pgDados->focusWidget();
+    if (!campo || !campo->isEnabled() || campo->focusPolicy() == Qt::NoFocus)
+        campo = edtCodigo2;
+    campo->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(campo))
+        edit->selectAll();
+}
+
+void TFrmInventarioColetor::MostrarLista()
+{
+    PgcInventario->setCurrentWidget(TabContagem);
+    pgcContagem->setCurrentWidget(pgLista);
+    // Arrows choose a row, Enter takes it for a recount; Tab reaches the buttons.
+    dbgLista->setFocus(Qt::OtherFocusReason);
+    if (dbgLista->model() && dbgLista->model()->rowCount() > 0 && !dbgLista->currentIndex().isValid())
+        dbgLista->setCurrentIndex(dbgLista->model()->index(0, 0));
+}
+
+void TFrmInventarioColetor::MostrarItens()
+{
+    PgcInventario->setCurrentWidget(TabItens);
+    DbgItens->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmInventarioColetor::SalvarLista()
+{
+    // Refusals are read where the list is.
+    PgcInventario->setCurrentWidget(TabContagem);
+    pgcContagem->setCurrentWidget(pgLista);
+    BtnSalvarListaClick();
+}
+
+void TFrmInventarioColetor::FocarAposLote(bool loteLido)
+{
+    if (edtLote->text().trimmed().isEmpty() || EdtDtFabricacao->text().isEmpty() || EdtDtVencimento->text().isEmpty())
+        return;
+    // Another lot of the product here: the operator says which one is counted.
+    QSet<QString> lotes;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        lotes.insert(ListBox1->item(i)->text());
+    if (!loteLido && lotes.size() > 1) {
+        edtLote->setFocus(Qt::OtherFocusReason);
+        edtLote->selectAll();
+        return;
+    }
+    EdtQuantidade->setFocus(Qt::OtherFocusReason);
+    EdtQuantidade->selectAll();
+}
