@@ -1,6 +1,8 @@
 // The real screens under the real menu, on the demo warehouse.
 #include "bancoteste.h"
 #include "demo.h"
+#include "escaneamento.h"
+#include "frmentradacadastrarcoletorprodutos.h"
 #include "frmcaixacadastrarcoletor.h"
 #include "frmchecklistcontagem.h"
 #include "frmentradacadastrarcoletor.h"
@@ -12,6 +14,8 @@
 #include "frmpadraocoletor.h"
 #include "frmprincipal.h"
 #include "frmprodutocadastrarcoletor.h"
+#include "inventario.h"
+#include "memtable.h"
 #include "mensagensteste.h"
 #include "plataformateste.h"
 #include "registrotelas.h"
@@ -42,6 +46,8 @@ private slots:
     void telaAbreComCampoFocadoECabe_data();
     void telaAbreComCampoFocadoECabe();
     void entradaFinalizadaPeloItemSNGPC();
+    void inventarioSalvoSoComOTeclado();
+    void entradaEConferenciaPeloTeclado();
 };
 
 namespace {
@@ -261,6 +267,87 @@ void tst_telas::entradaFinalizadaPeloItemSNGPC()
     QVERIFY(!janela->AbrirTela(QStringLiteral("Entrada1")));
     QCOMPARE(mensagens.ultimoTexto(), QStringLiteral("Acesso não permitido!\rVocê não tem permissão de acesso para esta função."));
 
+    mensagens.respostas.enqueue(TResposta::Sim);
+    janela->close();
+}
+
+// The count of the scans, from the keypad under the real menu: the
+// main window's own "Salvar" (disabled here) does not swallow Ctrl+S.
+void tst_telas::inventarioSalvoSoComOTeclado()
+{
+    TPlataformaTeste plataforma;
+    TMensagensTeste mensagens;
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    RegistrarTelas();
+    auto janela = janelaDoTerminal(1);
+    QVERIFY(janela);
+    auto *tela = qobject_cast<TFrmInventarioColetor *>(janela->AbrirTela(QStringLiteral("MnInventario")));
+    QVERIFY(tela);
+    escanear(tela->EdtNrInventario, QStringLiteral("9501"));
+    QCOMPARE(mensagens.ultimoTexto(), QStringLiteral("Inventário 9501 não encontrado!"));
+    QCOMPARE(tela->Inventario()->Codigo(), 0);
+    escanear(tela->EdtNrInventario, QStringLiteral("1"));
+    QCOMPARE(tela->lblNrInventario->text(), QStringLiteral("Nr.: 1"));
+    escanear(tela->edtCodigo1, QStringLiteral("01010304"));
+    // Omeprazol: two lots on this pallet, so the lot is asked; a lot held
+    // there brings its dates and the count is next.
+    escanear(tela->edtCodigo2, QStringLiteral("7891058010041"));
+    escanear(tela->edtLote, QStringLiteral("OM25090"));
+    escanear(tela->EdtQuantidade, QStringLiteral("15"));
+    escanear(tela->btnInserir, QString());
+    QCOMPARE(tela->CdsListaProduto->recordCount(), 1);
+    const int antes = mensagens.mostradas.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(mensagens.mostradas.size(), antes);
+    QCOMPARE(banco.escalar(QStringLiteral("select c.QtdContagem from InventarioItem it "
+                                          "inner join InventarioContagemFinal f on f.CodInventarioItem = it.CodInventarioItem "
+                                          "inner join InventarioContagem c on c.CodContagem = f.CodContagem "
+                                          "where it.CodInventario = 1 and it.Localizacao = '01010304' "
+                                          "and it.Lote = 'OM25090'")).toInt(),
+             15);
+    QTRY_COMPARE(QApplication::focusWidget(), tela->edtCodigo1);
+    mensagens.respostas.enqueue(TResposta::Sim);
+    janela->close();
+}
+
+// Receiving 1601 from the keypad: the product check, its items and their
+// windows, and back, with the focus where the next key belongs.
+void tst_telas::entradaEConferenciaPeloTeclado()
+{
+    TPlataformaTeste plataforma;
+    TMensagensTeste mensagens;
+    TBancoTeste banco;
+    CarregarDemo(banco.sessao());
+    RegistrarTelas();
+    // The supervisor holds the segregated function.
+    auto janela = janelaDoTerminal(2);
+    QVERIFY(janela);
+    auto *entrada = qobject_cast<TfrmEntradaCadastrarColetor *>(janela->AbrirTela(QStringLiteral("Entrada1")));
+    QVERIFY(entrada);
+    escanear(entrada->edtCodigo, QStringLiteral("1601"));
+    QVERIFY(entrada->Habilitado());
+    QTRY_COMPARE(QApplication::focusWidget(), entrada->btnConferencia);
+    QTest::keyClick(entrada->btnConferencia, Qt::Key_Return);
+    auto *conferencia = TfrmEntradaCadastrarColetorProdutos::Instancia();
+    QVERIFY(conferencia);
+    QTRY_COMPARE(QApplication::focusWidget(), conferencia->EdtCodProd);
+    escanear(conferencia->EdtCodProd, QStringLiteral("1001"));
+    QTRY_COMPARE(QApplication::focusWidget(), conferencia->edtLote);
+
+    // To the receiving and back as the MDI switches windows.
+    janela->AreaTelas()->activatePreviousSubWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), entrada->btnConferencia);
+    janela->AreaTelas()->activateNextSubWindow();
+    QTRY_COMPARE(janela->TelaAtiva(), conferencia);
+    QTRY_COMPARE(QApplication::focusWidget(), conferencia->EdtCodProd);
+
+    // Leaving it (ESC is "Fechar Tela") lands on "Conferência", not on the type list.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(janela->TelaAtiva(), entrada);
+    QTRY_COMPARE(QApplication::focusWidget(), entrada->btnConferencia);
+    QVERIFY(mensagens.mostradas.isEmpty());
+    mensagens.respostas.enqueue(TResposta::Sim);
     mensagens.respostas.enqueue(TResposta::Sim);
     janela->close();
 }

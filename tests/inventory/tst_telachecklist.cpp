@@ -67,6 +67,9 @@ private slots:
     void checklistPorProdutoComEtiqueta();
     void quantidadeSoComDigitos_data();
     void quantidadeSoComDigitos();
+    void contagemSalvaSoComOTeclado();
+    void numeroDeChecklistExato_data();
+    void numeroDeChecklistExato();
 
 private:
     void abrir(int checklist);
@@ -457,6 +460,67 @@ void tst_telachecklist::quantidadeSoComDigitos()
         QVERIFY(alterada);
         QCOMPARE(m_tela->CdsConferidos->asInteger(u"qtdcontagem"), valor);
     }
+}
+
+// A keypad terminal: scans, Enter and the keys of the key line, no pointer.
+void tst_telachecklist::contagemSalvaSoComOTeclado()
+{
+    abrir(1);
+    QVERIFY(m_tela->lblNrCheckList->isVisible());
+    QCOMPARE(m_tela->lblNrCheckList->text(), QStringLiteral("Nr.: 1"));
+    QCOMPARE(m_tela->lblTeclas->text(), QStringLiteral("F2 Contagem F3 Conferidos F4 Itens Ctrl+S Salvar"));
+    escanear(m_tela->EdtCodigo1, QStringLiteral("01010202"));
+    // Paracetamol's EAN: the one lot to count there, the count next.
+    escanear(m_tela->EdtCodigo2, QStringLiteral("7891000000028"));
+    QCOMPARE(m_tela->CbLote->currentText(), QStringLiteral("P1"));
+    escanear(m_tela->EdtQuantidade, QStringLiteral("6"));
+    enter(m_tela->btnInserir);
+    QCOMPARE(mensagens(), QStringList());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(m_tela->pgcConferencia->currentWidget(), m_tela->TabConferidos);
+    QCOMPARE(QApplication::focusWidget(), m_tela->dbgLista);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QCOMPARE(m_tela->PgcCheckList->currentWidget(), m_tela->TabItensCheckList);
+    QCOMPARE(QApplication::focusWidget(), m_tela->DbgItens);
+    QVERIFY(m_tela->lblNrCheckList->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(m_tela->pgcConferencia->currentWidget(), m_tela->TabContagem);
+    QCOMPARE(QApplication::focusWidget(), m_tela->EdtCodigo2);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(mensagens(), QStringList());
+    QCOMPARE(linha(*m_banco, 1, 3, 14), (QPair<qlonglong, qlonglong>(6, 5)));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodigo1);
+}
+
+void tst_telachecklist::numeroDeChecklistExato_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<bool>("abre");
+    QTest::newRow("no such checklist") << QStringLiteral("9") << false;
+    QTest::newRow("finalised, not listed") << QStringLiteral("3") << false;
+    QTest::newRow("an open one") << QStringLiteral("2") << true;
+}
+
+void tst_telachecklist::numeroDeChecklistExato()
+{
+    QFETCH(QString, numero);
+    QFETCH(bool, abre);
+    m_tela = new TFrmCheckListContagem;
+    QVERIFY(MostrarAtiva(*m_tela));
+    escanear(m_tela->EdtIdChecklist, numero);
+    if (abre) {
+        QCOMPARE(mensagens(), QStringList());
+        QCOMPARE(m_tela->windowTitle(), QStringLiteral("CheckList : %1").arg(numero));
+        QCOMPARE(m_tela->lblNrCheckList->text(), QStringLiteral("Nr.: %1").arg(numero));
+        return;
+    }
+    QCOMPARE(mensagens(), QStringList{QStringLiteral("CheckList %1 não encontrado!").arg(numero)});
+    QCOMPARE(m_tela->PgcCheckList->currentWidget(), m_tela->TabCheckList);
+    QCOMPARE(m_tela->windowTitle(), QStringLiteral("CheckList de Estoque"));
+    QCOMPARE(QApplication::focusWidget(), m_tela->EdtIdChecklist);
+    QCOMPARE(m_tela->EdtIdChecklist->selectedText(), numero);
 }
 
 QTEST_MAIN(tst_telachecklist)

@@ -104,6 +104,9 @@ private slots:
     void loteComEtiquetaGS1_data();
     void loteComEtiquetaGS1();
     void inventarioPorProdutoComEtiqueta();
+    void contagemSalvaSoComOTeclado();
+    void numeroDeInventarioExato_data();
+    void numeroDeInventarioExato();
 
 private:
     void abrir(int inventario);
@@ -619,6 +622,78 @@ void tst_telainventario::inventarioPorProdutoComEtiqueta()
     QVERIFY(m_tela->CdsListaEndereco->locate({QStringLiteral("nmEndereco"), QStringLiteral("Lote")},
                                              {QStringLiteral("01010101"), QStringLiteral("L1")}));
     QCOMPARE(m_tela->CdsListaEndereco->asInteger(u"QtdContagem"), 4);
+}
+
+// A keypad terminal: scans, Enter and the keys of the key line, no pointer.
+void tst_telainventario::contagemSalvaSoComOTeclado()
+{
+    abrir(1);
+    QVERIFY(m_tela->lblNrInventario->isVisible());
+    QCOMPARE(m_tela->lblNrInventario->text(), QStringLiteral("Nr.: 1"));
+    QVERIFY(m_tela->lblTeclas->isVisible());
+    QCOMPARE(m_tela->lblTeclas->text(), QStringLiteral("F2 Dados F3 Lista F4 Itens Ctrl+S Salvar"));
+    escanear(m_tela->edtCodigo1, QStringLiteral("01010202"));
+    // Paracetamol's EAN: its one lot on the pallet, with its dates. The
+    // count is next, and replaces the 0 shown.
+    escanear(m_tela->edtCodigo2, QStringLiteral("7891000000028"));
+    QCOMPARE(m_tela->edtLote->text(), QStringLiteral("P1"));
+    escanear(m_tela->EdtQuantidade, QStringLiteral("15"));
+    enter(m_tela->btnInserir);
+    QCOMPARE(mensagens(), QStringList());
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(m_tela->pgcContagem->currentWidget(), m_tela->pgLista);
+    QCOMPARE(QApplication::focusWidget(), m_tela->dbgLista);
+    QCOMPARE(m_tela->dbgLista->model()->rowCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QCOMPARE(m_tela->PgcInventario->currentWidget(), m_tela->TabItens);
+    QCOMPARE(QApplication::focusWidget(), m_tela->DbgItens);
+    QVERIFY(m_tela->lblNrInventario->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(m_tela->PgcInventario->currentWidget(), m_tela->TabContagem);
+    QCOMPARE(m_tela->pgcContagem->currentWidget(), m_tela->pgDados);
+    QCOMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(mensagens(), QStringList());
+    QCOMPARE(contagem(*m_banco, 1, 1002, QStringLiteral("01010202"), QStringLiteral("P1")), 15);
+    // Ready for the next address.
+    QCOMPARE(m_tela->pgcContagem->currentWidget(), m_tela->pgDados);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo1);
+    QVERIFY(m_tela->CdsListaProduto->isEmpty());
+}
+
+void tst_telainventario::numeroDeInventarioExato_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<int>("aberto");  // 0: none
+    QTest::newRow("no such inventory") << QStringLiteral("9") << 0;
+    QTest::newRow("finalised, not listed") << QStringLiteral("3") << 0;
+    QTest::newRow("an open one") << QStringLiteral("2") << 2;
+}
+
+// The number scanned opens its own inventory or none: never the row the
+// list happened to be on.
+void tst_telainventario::numeroDeInventarioExato()
+{
+    QFETCH(QString, numero);
+    QFETCH(int, aberto);
+    m_tela = new TFrmInventarioColetor;
+    QVERIFY(MostrarAtiva(*m_tela));
+    escanear(m_tela->EdtNrInventario, numero);
+    QCOMPARE(m_tela->Inventario()->Codigo(), aberto);
+    if (aberto != 0) {
+        QCOMPARE(mensagens(), QStringList());
+        QCOMPARE(m_tela->lblNrInventario->text(), QStringLiteral("Nr.: %1").arg(aberto));
+        return;
+    }
+    QCOMPARE(mensagens(), QStringList{QStringLiteral("Inventário %1 não encontrado!").arg(numero)});
+    QCOMPARE(m_tela->PgcInventario->currentWidget(), m_tela->TabInventario);
+    QVERIFY(!m_tela->lblNrInventario->isVisible());
+    // The next scan replaces the refused number.
+    QCOMPARE(QApplication::focusWidget(), m_tela->EdtNrInventario);
+    QCOMPARE(m_tela->EdtNrInventario->selectedText(), numero);
 }
 
 QTEST_MAIN(tst_telainventario)
