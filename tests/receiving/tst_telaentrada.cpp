@@ -11,6 +11,7 @@
 #include "usuario.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +56,14 @@ void escolher(QComboBox *combo, const QString &texto)
     emit combo->activated(i);
 }
 
+QStringList textos(const TMensagensTeste &mensagens)
+{
+    QStringList r;
+    for (const TMensagemMostrada &m : mensagens.mostradas)
+        r << m.texto;
+    return r;
+}
+
 QStringList itens(const QComboBox *combo)
 {
     QStringList lista;
@@ -97,6 +106,7 @@ private slots:
     void finalizarDivergenteFicaCarregada();
     void cancelar();
     void pesquisa();
+    void tipoSoMudaPorEscolha();
 
 private:
     std::unique_ptr<TMensagensTeste> m_mensagens;
@@ -515,6 +525,43 @@ void tst_telaentrada::pesquisa()
     QVERIFY(tela->Habilitado());
     QCOMPARE(tela->Entrada()->Codigo(), 41);
     QCOMPARE(tela->cbbTipo->currentText(), QStringLiteral("Cross Docking"));
+}
+
+// Keys passing over the type list change nothing: an arrow opens it, and
+// only Enter there chooses (and asks, for another stock kind).
+void tst_telaentrada::tipoSoMudaPorEscolha()
+{
+    criarEntrada(*m_banco, 40, tpEspera, {{1001, 10}});
+    TDono<TfrmEntradaCadastrarColetor> tela;
+    QVERIFY(MostrarAtiva(*tela));
+    escanear(tela->edtCodigo, QStringLiteral("40"));
+    tela->Entrada()->ConferirLote(1001, 501, 7, 4, taSomar, 0);
+    QTRY_COMPARE(QApplication::focusWidget(), tela->btnConferencia);
+    // Back from "Conferência" to the list ("Motivo" is closed here).
+    QTest::keyClick(tela->btnConferencia, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), tela->cbbTipo);
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_End}) {
+        QTest::keyClick(tela->cbbTipo, k);
+        QCOMPARE(tela->cbbTipo->currentText(), QStringLiteral("Normal"));
+        tela->cbbTipo->hidePopup();
+    }
+    // A scan typed there picks nothing by its first letters.
+    QTest::keyClicks(tela->cbbTipo, QStringLiteral("Cross"));
+    QCOMPARE(tela->cbbTipo->currentText(), QStringLiteral("Normal"));
+    QVERIFY(m_mensagens->mostradas.isEmpty());
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select qtEntrada from tbEntradaProduto")), 4);
+
+    // The arrow opened the list; Enter on another entry is the choice.
+    QTest::keyClick(tela->cbbTipo, Qt::Key_Down);
+    QTRY_VERIFY(tela->cbbTipo->view()->isVisible());
+    const int cross = tela->cbbTipo->findText(QStringLiteral("Cross Docking"));
+    tela->cbbTipo->view()->setCurrentIndex(tela->cbbTipo->model()->index(cross, 0));
+    m_mensagens->respostas.enqueue(TResposta::Nao);
+    QTest::keyClick(tela->cbbTipo->view(), Qt::Key_Return);
+    QCOMPARE(textos(*m_mensagens).value(0), QStringLiteral("Atenção! Você perderá toda a conferência já realizada!\r"
+                                                           "Deseja ALTERAR o Tipo de Entrada?"));
+    QCOMPARE(tela->cbbTipo->currentText(), QStringLiteral("Normal"));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select qtEntrada from tbEntradaProduto")), 4);
 }
 
 QTEST_MAIN(tst_telaentrada)

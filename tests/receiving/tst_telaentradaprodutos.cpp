@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
 #include <QLocale>
 #include <QLineEdit>
 #include <QPointer>
@@ -123,6 +125,9 @@ private slots:
     void voltaDosLotesSemBanco();
     void editarProduto();
     void cabemNoTerminal();
+    void janelasPeloTeclado();
+    void recusaDoInserirFocaOCampo_data();
+    void recusaDoInserirFocaOCampo();
 
 private:
     // Opens receiving `codigo` on the product check, shown and active.
@@ -840,6 +845,107 @@ void tst_telaentradaprodutos::cabemNoTerminal()
     }
     QCOMPARE(autorizacao.pnlTitulo->text(), QStringLiteral("Produtos Controlado SNGPC - Divergência"));
     QCOMPARE(autorizacao.focusWidget(), autorizacao.edtSenha);
+}
+
+// A keypad terminal reaches the items, their pop-up menu and the lots,
+// returns and segregated windows, and records a segregated quantity.
+void tst_telaentradaprodutos::janelasPeloTeclado()
+{
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
+    abrir(60);
+    QCOMPARE(m_tela->lblTeclas->text(), QStringLiteral("F2 Código F3 Itens F4 Lote F6 Dev. F7 Seg. F8 Prod."));
+    inserirLote(QStringLiteral("1001"), QStringLiteral("L1"), QStringLiteral("0"), QStringLiteral("5"));
+    QCOMPARE(conferido(*m_banco, 60, 501), 5);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(m_tela->pgcProdutos->currentWidget(), m_tela->pgItens);
+    QCOMPARE(QApplication::focusWidget(), m_tela->dbgProdutos);
+    QVERIFY(m_tela->dbgProdutos->currentIndex().isValid());
+    // Shift+F10 and the Menu key open the pop-up menu; ESC closes it.
+    QTest::keyClick(m_tela->dbgProdutos, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), m_tela->popProdutos);
+    QTest::keyClick(m_tela->popProdutos, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+    QTRY_COMPARE(QApplication::activePopupWidget(), m_tela->popProdutos);
+    QCOMPARE(m_tela->popProdutos->activeAction(), m_tela->mnuLotes);
+    // "Lotes", "Devolução", "Segregado".
+    QTest::keyClick(m_tela->popProdutos, Qt::Key_Down);
+    QTest::keyClick(m_tela->popProdutos, Qt::Key_Down);
+    QCOMPARE(m_tela->popProdutos->activeAction(), m_tela->mnuSegregado);
+    QTest::keyClick(m_tela->popProdutos, Qt::Key_Return);
+    QPointer<TfrmEntradaCadastrarColetorSegregado> segregado = m_tela->TelaSegregado();
+    QVERIFY(segregado);
+    QVERIFY(MostrarAtiva(*segregado));
+    // Lot, quantity, reason, "Inserir": Enter from field to field.
+    QTRY_COMPARE(QApplication::focusWidget(), segregado->cbbLotes);
+    QCOMPARE(segregado->cbbLotes->currentText(), QStringLiteral("10/01/27 | L1"));
+    QTest::keyClick(segregado->cbbLotes, Qt::Key_Return);
+    escanear(segregado->edtQtdLote, QStringLiteral("3"));
+    QCOMPARE(QApplication::focusWidget(), segregado->cbbMotivos);
+    QTest::keyClick(segregado->cbbMotivos, Qt::Key_Return);
+    escanear(segregado->btnInserir, QString());
+    QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Registro salvo com sucesso!"));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select qtSegregada from tbEntradaConferenciaSegregado where cdEntrada = 60 "
+                                              "and cdLote = 501 and cdUsuario = 7 and cdSegregadoMotivo = 1")),
+             3);
+    delete segregado.data();
+    const int mostradas = m_mensagens->mostradas.size();
+
+    // Back on the product check: the product in hand, its returns (F6) and lots (F4).
+    QVERIFY(MostrarAtiva(*m_tela));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(m_tela->pgcProdutos->currentWidget(), m_tela->pgProduto);
+    escanear(m_tela->EdtCodProd, QStringLiteral("1001"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QPointer<TfrmEntradaCadastrarColetorDevolucao> devolucao = m_tela->TelaDevolucao();
+    QVERIFY(devolucao);
+    QCOMPARE(devolucao->Produto()->Codigo(), 1001);
+    delete devolucao.data();
+    QVERIFY(MostrarAtiva(*m_tela));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    escanear(m_tela->EdtCodProd, QStringLiteral("1001"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+    QPointer<TfrmEntradaCadastrarColetorLotes> lotes = m_tela->TelaLotes();
+    QVERIFY(lotes);
+    QCOMPARE(lotes->Produto()->Codigo(), 1001);
+    delete lotes.data();
+    QCOMPARE(m_mensagens->mostradas.size(), mostradas);
+}
+
+void tst_telaentradaprodutos::recusaDoInserirFocaOCampo_data()
+{
+    QTest::addColumn<QString>("lote");
+    QTest::addColumn<QString>("unidades");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("no lot") << QString() << QStringLiteral("5") << QStringLiteral("edtLote")
+                            << QStringLiteral("Lote inválido!\rInforme o Lote/Vencimento antes de inserir.");
+    QTest::newRow("units not a number") << QStringLiteral("L1") << QStringLiteral("x") << QStringLiteral("edtQtdUnidade")
+                                        << QStringLiteral("Quantidade de Unidades inválida!");
+    // The model refuses the count: the boxes, where a count starts.
+    QTest::newRow("above the invoice") << QStringLiteral("L1") << QStringLiteral("41") << QStringLiteral("edtQtdCaixa")
+                                       << QStringLiteral("Quantidade do Lote inválida!\r\nA quantidade total dos Lotes "
+                                                         "está acima da quantidade do Produto.");
+}
+
+// A refusal of "Inserir" leaves the focus in the field it names, its text
+// selected for the next scan.
+void tst_telaentradaprodutos::recusaDoInserirFocaOCampo()
+{
+    QFETCH(QString, lote);
+    QFETCH(QString, unidades);
+    QFETCH(QString, campo);
+    QFETCH(QString, mensagem);
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
+    abrir(60);
+    inserirLote(QStringLiteral("1001"), lote, QStringLiteral("0"), unidades);
+    QCOMPARE(m_mensagens->ultimoTexto(), mensagem);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), campo);
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(edit);
+    QCOMPARE(edit->selectedText(), edit->text());
+    QCOMPARE(conferido(*m_banco, 60, 501), 0);
 }
 
 QTEST_MAIN(tst_telaentradaprodutos)

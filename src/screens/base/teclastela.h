@@ -13,8 +13,8 @@ class QWidget;
 // A screen's own keys: the function keys that reach its inner pages and the
 // windows and actions a pointer reaches, and Ctrl+S where a screen saves a
 // list with a button of its own. A key acts while the focus is inside the
-// screen, before the main window's shortcuts of the same key (a disabled
-// "Salvar" would swallow Ctrl+S), and is written in the screen's key line
+// screen, before any shortcut of the main window with the same key (Ctrl+S
+// is its "Salvar"), and is written in the screen's key line
 // (as the picking screen shows "F3 Qtde F4 Corte ..."). A failing action
 // shows its message in the standard error box.
 class TTeclasTela : public QObject
