@@ -10,6 +10,7 @@
 #include "frmentradacadastrarcoletorlotes.h"
 #include "frmentradacadastrarcoletorprodutos.h"
 #include "frmentradacadastrarcoletorsegregado.h"
+#include "helperstela.h"
 #include "lote.h"
 #include "memtable.h"
 #include "mensagensteste.h"
@@ -101,6 +102,8 @@ private slots:
     void devolucaoExcluiPorMotivo();
     void selecaoPorValidadeEGerada();
     void abertasPeloMenu();
+    void etiquetaNoLote_data();
+    void etiquetaNoLote();
 
 private:
     TEntrada &entrada(int codigo);
@@ -514,6 +517,77 @@ void tst_telaentradalotes::abertasPeloMenu()
     q->mnuDevolucao->trigger();
     QVERIFY(!q->TelaDevolucao());
     QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Operação abortada!\rUsuário sem permissão."));
+}
+
+void tst_telaentradalotes::etiquetaNoLote_data()
+{
+    QTest::addColumn<int>("lote");  // 0: a new lot; else the lot corrected
+    QTest::addColumn<QString>("etiqueta");
+    QTest::addColumn<bool>("enter");  // false: saved without leaving the field
+    QTest::addColumn<QString>("nome");  // the lot's name afterwards; empty: refused
+    QTest::addColumn<QDate>("vencimento");
+    QTest::addColumn<QString>("mensagem");
+    const QString outroProduto = QStringLiteral("Produto diferente!\rO código lido é do produto 1001 - Amoxicilina 500mg.");
+    QTest::newRow("new lot from its label") << 0 << QStringLiteral("(01)07897337010214(11)260101(17)280131(10)C7") << true
+                                            << QStringLiteral("C7") << QDate(2028, 1, 31) << QString();
+    QTest::newRow("new lot, saved at once") << 0 << QStringLiteral("(01)07897337010214(11)260101(17)280131(10)C7")
+                                            << false << QStringLiteral("C7") << QDate(2028, 1, 31) << QString();
+    QTest::newRow("another product's label") << 0 << QStringLiteral("(01)07891000000014(17)280131(10)A1") << true
+                                             << QString() << QDate() << outroProduto;
+    // Correcting C1 with its own label: its dates, never the label's text as its name.
+    QTest::newRow("correction, saved at once") << 504 << QStringLiteral("(01)07897337010214(17)280229(10)C1") << false
+                                               << QStringLiteral("C1") << QDate(2028, 2, 29) << QString();
+    QTest::newRow("correction, another product's label") << 504 << QStringLiteral("(01)07891000000014(10)A1") << false
+                                                         << QStringLiteral("C1") << QDate(2027, 11, 2) << outroProduto;
+}
+
+// The lots screen reads a GS1 label in its lot field as the product check
+// does: the label's lot and dates, and only for the product in hand.
+void tst_telaentradalotes::etiquetaNoLote()
+{
+    QFETCH(int, lote);
+    QFETCH(QString, etiqueta);
+    QFETCH(bool, enter);
+    QFETCH(QString, nome);
+    QFETCH(QDate, vencimento);
+    QFETCH(QString, mensagem);
+    CatalogoTeste::criarEAN(*m_banco, 9, 1001, QStringLiteral("7891000000014"));
+    criarEntrada(*m_banco, 60, tpEspera, {{1003, 40}});
+    if (lote != 0)
+        conferir(*m_banco, 60, lote, 7, 2);
+    entrada(60);
+    auto *t = tela<TfrmEntradaCadastrarColetorLotes>(1003);
+    if (lote == 0) {
+        t->Novo();
+    } else {
+        QVERIFY(naLinha(t->cdsLotes, lote));
+        t->dbgLotesDblClick();
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), t->edtLote);
+    t->edtLote->selectAll();
+    QTest::keyClicks(t->edtLote, etiqueta);
+    if (enter)
+        QTest::keyClick(t->edtLote, Qt::Key_Return);
+    if (enter && mensagem.isEmpty()) {
+        // Read as it is left: the lot and dates, the focus on the dates.
+        QCOMPARE(t->edtLote->text(), nome);
+        QCOMPARE(t->edtDataVencimento->text(), vencimento.toString(QStringLiteral("dd/MM/yy")));
+    }
+    if (!enter || mensagem.isEmpty())
+        ComErro([&] { t->Salvar(); });
+    QCOMPARE(m_mensagens->ultimoTexto(), mensagem.isEmpty() ? QStringLiteral("Registro salvo com sucesso!") : mensagem);
+    // No lot ever carries a label's text.
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbLote where nmLote like '%(%'")), 0);
+    if (nome.isEmpty()) {
+        QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbLote where cdProduto = 1003")), 2);
+        QCOMPARE(QApplication::focusWidget(), t->edtLote);
+        return;
+    }
+    QCOMPARE(m_banco->escalar(QStringLiteral("select dtVencimento from tbLote where cdProduto = 1003 and nmLote = :n"),
+                              {nome}).toDate(),
+             vencimento);
+    if (lote != 0)
+        QCOMPARE(m_banco->escalar(QStringLiteral("select nmLote from tbLote where cdLote = :l"), {lote}).toString(), nome);
 }
 
 QTEST_MAIN(tst_telaentradalotes)
