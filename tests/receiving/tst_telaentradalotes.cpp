@@ -104,6 +104,7 @@ private slots:
     void abertasPeloMenu();
     void etiquetaNoLote_data();
     void etiquetaNoLote();
+    void gradesPeloTeclado();
 
 private:
     TEntrada &entrada(int codigo);
@@ -588,6 +589,41 @@ void tst_telaentradalotes::etiquetaNoLote()
              vencimento);
     if (lote != 0)
         QCOMPARE(m_banco->escalar(QStringLiteral("select nmLote from tbLote where cdLote = :l"), {lote}).toString(), nome);
+}
+
+// The grids are outside the Enter chain: F3 reaches them, arrows choose a
+// row, Enter corrects a lot and F8 removes a return.
+void tst_telaentradalotes::gradesPeloTeclado()
+{
+    criarEntrada(*m_banco, 60, tpEspera, {{1001, 40}});
+    conferir(*m_banco, 60, 501, 7, 1);
+    conferir(*m_banco, 60, 502, 7, 1);
+    devolver(*m_banco, 60, 501, 7, 1, 2);
+    devolver(*m_banco, 60, 501, 7, 2, 3);
+    entrada(60);
+    auto *lotes = tela<TfrmEntradaCadastrarColetorLotes>(1001);
+    QCOMPARE(lotes->lblTeclas->text(), QStringLiteral("F3 Lista"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(QApplication::focusWidget(), lotes->dbgLotes);
+    QTest::keyClick(lotes->dbgLotes, Qt::Key_Down);
+    QTest::keyClick(lotes->dbgLotes, Qt::Key_Return);
+    QVERIFY(lotes->Habilitado());
+    QCOMPARE(lotes->Lote()->Codigo(), 502);
+    QCOMPARE(QApplication::focusWidget(), lotes->edtLote);
+
+    auto *devolucao = tela<TfrmEntradaCadastrarColetorDevolucao>(1001);
+    QCOMPARE(devolucao->lblTeclas->text(), QStringLiteral("F3 Lista F8 Remover"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(QApplication::focusWidget(), devolucao->dbgLista);
+    QTest::keyClick(devolucao->dbgLista, Qt::Key_Down);
+    const int motivo = static_cast<int>(devolucao->cdsLista->asInteger(u"cdDevolucaoMotivo"));
+    m_mensagens->respostas.enqueue(TResposta::Sim);
+    QTest::keyClick(devolucao->dbgLista, Qt::Key_F8);
+    QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Registro excluído com sucesso!"));
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbEntradaConferenciaDevolucao")), 1);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select count(*) from tbEntradaConferenciaDevolucao "
+                                              "where cdDevolucaoMotivo = :m"), {motivo}),
+             0);
 }
 
 QTEST_MAIN(tst_telaentradalotes)

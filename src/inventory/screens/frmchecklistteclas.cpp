@@ -44,13 +44,13 @@ void TFrmCheckListContagem::MostrarConferidos()
     PgcCheckList->setCurrentWidget(TabConferencia);
     pgcConferencia->setCurrentWidget(TabConferidos);
     // Tab reaches "Salvar", "Cancelar" and "Zerar ".
-    dbgLista->setFocus(Qt::OtherFocusReason);
+    FocarGrade(dbgLista);
 }
 
 void TFrmCheckListContagem::MostrarItens()
 {
     PgcCheckList->setCurrentWidget(TabItensCheckList);
-    DbgItens->setFocus(Qt::OtherFocusReason);
+    FocarGrade(DbgItens);
 }
 
 void TFrmCheckListContagem::SalvarConferidos()

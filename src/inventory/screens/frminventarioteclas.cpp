@@ -46,15 +46,13 @@ void TFrmInventarioColetor::MostrarLista()
     PgcInventario->setCurrentWidget(TabContagem);
     pgcContagem->setCurrentWidget(pgLista);
     // Arrows choose a row, Enter takes it for a recount; Tab reaches the buttons.
-    dbgLista->setFocus(Qt::OtherFocusReason);
-    if (dbgLista->model() && dbgLista->model()->rowCount() > 0 && !dbgLista->currentIndex().isValid())
-        dbgLista->setCurrentIndex(dbgLista->model()->index(0, 0));
+    FocarGrade(dbgLista);
 }
 
 void TFrmInventarioColetor::MostrarItens()
 {
     PgcInventario->setCurrentWidget(TabItens);
-    DbgItens->setFocus(Qt::OtherFocusReason);
+    FocarGrade(DbgItens);
 }
 
 void TFrmInventarioColetor::SalvarLista()

@@ -11,10 +11,12 @@
 #include "lote.h"
 #include "memtable.h"
 #include "plataforma.h"
+#include "teclastela.h"
 #include "produto.h"
 #include "usuario.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -86,6 +88,12 @@ TfrmEntradaCadastrarColetorLotes::TfrmEntradaCadastrarColetorLotes(QWidget *pare
     g->addWidget(edtDataVencimento, 4, 1);
     g->addWidget(dbgLotes, 5, 0, 1, 2);
     g->setRowStretch(5, 1);
+    // The grid is outside the Enter chain: a key reaches it.
+    auto *teclas = new TTeclasTela(this);
+    teclas->adicionar(QKeySequence(Qt::Key_F3), QStringLiteral("Lista"), [this] { FocarGrade(dbgLotes); },
+                      [this] { return dbgLotes->isEnabled(); });
+    lblTeclas = teclas->criarLinha(this);
+    g->addWidget(lblTeclas, 6, 0, 1, 2);
     setTabOrder(edtLote, edtDataFabricacao);
     setTabOrder(edtDataFabricacao, edtDataVencimento);
     dbgLotes->viewport()->installEventFilter(this);
@@ -293,6 +301,16 @@ void TfrmEntradaCadastrarColetorLotes::ExcluirRegistro()
         throw;
     }
     Recarregar();
+}
+
+bool TfrmEntradaCadastrarColetorLotes::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
+{
+    // Enter on a row: its correction, as a double click.
+    if (campo == dbgLotes && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+        dbgLotesDblClick();
+        return true;
+    }
+    return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
 }
 
 bool TfrmEntradaCadastrarColetorLotes::eventFilter(QObject *objeto, QEvent *evento)

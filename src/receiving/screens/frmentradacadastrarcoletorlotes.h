@@ -12,6 +12,7 @@ class TGridModel;
 class TLote;
 class TMemTable;
 class TProduto;
+class TTeclasTela;
 
 // "Cadastrar Entrada - Lotes": the operator's lots of one product in the
 // receiving; he creates a lot, corrects a lot's name or dates, or removes
@@ -45,6 +46,8 @@ public:
     QLineEdit *edtDataVencimento = nullptr;
     QTableView *dbgLotes = nullptr;
     TMemTable *cdsLotes = nullptr;
+    // "F3 Lista": the grid, where Enter opens the row for correction.
+    QLabel *lblTeclas = nullptr;
 
 protected:
     void Desabilitar() override;
@@ -54,6 +57,7 @@ protected:
     void SalvarRegistro() override;
     void ExcluirRegistro() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    bool AoPressionarTecla(QWidget *campo, QKeyEvent *tecla) override;
 
 private:
     void Recarregar();

@@ -9,6 +9,7 @@
 #include "memtable.h"
 #include "produto.h"
 #include "segregadomotivo.h"
+#include "teclastela.h"
 #include "usuario.h"
 
 #include <QComboBox>
@@ -88,6 +89,13 @@ TfrmEntradaCadastrarColetorMotivo::TfrmEntradaCadastrarColetorMotivo(const TVari
     g->addWidget(btnInserir, 5, 1);
     g->addWidget(btnRemover, 5, 2);
     g->addWidget(dbgLista, 6, 0, 1, 3);
+    // The grid is outside the Enter chain: keys choose and remove its row.
+    auto *teclas = new TTeclasTela(this);
+    teclas->adicionar(QKeySequence(Qt::Key_F3), QStringLiteral("Lista"), [this] { FocarGrade(dbgLista); });
+    teclas->adicionar(QKeySequence(Qt::Key_F8), QStringLiteral("Remover"), [this] { btnRemoverClick(); },
+                      [this] { return btnRemover->isEnabled(); });
+    lblTeclas = teclas->criarLinha(this);
+    g->addWidget(lblTeclas, 7, 0, 1, 3);
     g->setColumnStretch(1, 1);
     g->setRowStretch(6, 1);
     setTabOrder(cbbLotes, edtQtdLote);

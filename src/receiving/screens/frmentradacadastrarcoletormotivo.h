@@ -14,6 +14,7 @@ class TGridModel;
 class TLote;
 class TMemTable;
 class TProduto;
+class TTeclasTela;
 
 // The segregated and returns screens of a receiving's product: quantities
 // per lot set apart (or refused) for a reason. The twins differ in their
@@ -45,6 +46,8 @@ public:
     QPushButton *btnInserir = nullptr;
     QPushButton *btnRemover = nullptr;
     QTableView *dbgLista = nullptr;
+    // "F3 Lista F8 Remover": the grid's row chosen and removed by keys.
+    QLabel *lblTeclas = nullptr;
     TMemTable *cdsLotes = nullptr;
     TMemTable *cdsMotivos = nullptr;
     TMemTable *cdsLista = nullptr;

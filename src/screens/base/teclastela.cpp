@@ -6,6 +6,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTableView>
+
+void FocarGrade(QTableView *grade)
+{
+    grade->setFocus(Qt::OtherFocusReason);
+    QAbstractItemModel *modelo = grade->model();
+    if (modelo && modelo->rowCount() > 0 && !grade->currentIndex().isValid())
+        grade->setCurrentIndex(modelo->index(0, 0));
+}
 
 TTeclasTela::TTeclasTela(QWidget *tela) : QObject(tela), m_tela(tela)
 {

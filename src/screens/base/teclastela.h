@@ -8,7 +8,12 @@
 #include <functional>
 
 class QLabel;
+class QTableView;
 class QWidget;
+
+// Puts the focus in a grid (grids are outside the Enter chain) on its
+// current row, the first when none: arrows then choose a row.
+void FocarGrade(QTableView *grade);
 
 // A screen's own keys: the function keys that reach its inner pages and the
 // windows and actions a pointer reaches, and Ctrl+S where a screen saves a
