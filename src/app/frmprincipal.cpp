@@ -104,6 +104,9 @@ TfrmPrincipal::TfrmPrincipal(const QStringList &argumentos, QWidget *parent) : Q
 
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("mdiArea"));
+    // Closing a screen goes back to the one before it (a window opened
+    // from the product check returns there), not to the oldest.
+    m_area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     QLinearGradient fundo(0, 0, 0, 1);
     fundo.setCoordinateMode(QGradient::ObjectBoundingMode);
     fundo.setColorAt(0, QColor(0x2b, 0x3e, 0x50));

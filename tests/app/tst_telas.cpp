@@ -3,6 +3,7 @@
 #include "demo.h"
 #include "escaneamento.h"
 #include "frmentradacadastrarcoletorprodutos.h"
+#include "frmentradacadastrarcoletorsegregado.h"
 #include "frmcaixacadastrarcoletor.h"
 #include "frmchecklistcontagem.h"
 #include "frmentradacadastrarcoletor.h"
@@ -307,6 +308,23 @@ void tst_telas::inventarioSalvoSoComOTeclado()
                                           "and it.Lote = 'OM25090'")).toInt(),
              15);
     QTRY_COMPARE(QApplication::focusWidget(), tela->edtCodigo1);
+    tela->close();
+
+    // The checklist's Dipirona on 01010201, then Ctrl+S.
+    auto *checklist = qobject_cast<TFrmCheckListContagem *>(janela->AbrirTela(QStringLiteral("MnChkListInv")));
+    QVERIFY(checklist);
+    escanear(checklist->EdtIdChecklist, QStringLiteral("1"));
+    escanear(checklist->EdtCodigo1, QStringLiteral("01010201"));
+    escanear(checklist->EdtCodigo2, QStringLiteral("7891058010010"));
+    // Two lots of it there: the row's lot is scanned, its dates come along.
+    escanear(checklist->CbLote, QStringLiteral("L2606B"));
+    escanear(checklist->EdtQuantidade, QStringLiteral("600"));
+    escanear(checklist->btnInserir, QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY2(mensagens.mostradas.size() == antes, qPrintable(mensagens.ultimoTexto()));
+    QCOMPARE(banco.escalar(QStringLiteral("select QtdContagem from TbEstoqueCheckListProduto "
+                                          "where IdCheckList = 1 and CdProduto = 1001")).toInt(),
+             600);
     mensagens.respostas.enqueue(TResposta::Sim);
     janela->close();
 }
@@ -339,12 +357,41 @@ void tst_telas::entradaEConferenciaPeloTeclado()
     janela->AreaTelas()->activatePreviousSubWindow();
     QTRY_COMPARE(QApplication::focusWidget(), entrada->btnConferencia);
     janela->AreaTelas()->activateNextSubWindow();
-    QTRY_COMPARE(janela->TelaAtiva(), conferencia);
+    QTRY_COMPARE(janela->TelaAtiva(), static_cast<TfrmPadraoColetor *>(conferencia));
     QTRY_COMPARE(QApplication::focusWidget(), conferencia->EdtCodProd);
+
+    // A quantity, then the segregated window of the row, all by keys.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    escanear(conferencia->EdtCodProd, QStringLiteral("1001"));
+    escanear(conferencia->edtLote, QStringLiteral("L2606B"));
+    escanear(conferencia->edtQtdCaixa, QStringLiteral("0"));
+    escanear(conferencia->edtQtdUnidade, QStringLiteral("1"));
+    escanear(conferencia->btnInserir, QString());
+    QVERIFY2(mensagens.mostradas.isEmpty(), qPrintable(mensagens.ultimoTexto()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    auto *segregado = conferencia->TelaSegregado();
+    QVERIFY(segregado);
+    QTRY_COMPARE(janela->TelaAtiva(), static_cast<TfrmPadraoColetor *>(segregado));
+    QTRY_COMPARE(QApplication::focusWidget(), segregado->cbbLotes);
+    QVERIFY(segregado->cbbLotes->currentText().endsWith(QStringLiteral("L2606B")));
+    QTest::keyClick(segregado->cbbLotes, Qt::Key_Return);
+    escanear(segregado->edtQtdLote, QStringLiteral("1"));
+    QTest::keyClick(segregado->cbbMotivos, Qt::Key_Return);
+    escanear(segregado->btnInserir, QString());
+    QCOMPARE(mensagens.ultimoTexto(), QStringLiteral("Registro salvo com sucesso!"));
+    QCOMPARE(banco.escalar(QStringLiteral("select sum(qtSegregada) from tbEntradaConferenciaSegregado s "
+                                          "inner join tbLote l on l.cdLote = s.cdLote "
+                                          "where s.cdEntrada = 1601 and l.nmLote = 'L2606B' and s.cdUsuario = 2"))
+                 .toInt(),
+             1);
+    mensagens.mostradas.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(janela->TelaAtiva(), static_cast<TfrmPadraoColetor *>(conferencia));
 
     // Leaving it (ESC is "Fechar Tela") lands on "Conferência", not on the type list.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTRY_COMPARE(janela->TelaAtiva(), entrada);
+    QTRY_COMPARE(janela->TelaAtiva(), static_cast<TfrmPadraoColetor *>(entrada));
     QTRY_COMPARE(QApplication::focusWidget(), entrada->btnConferencia);
     QVERIFY(mensagens.mostradas.isEmpty());
     mensagens.respostas.enqueue(TResposta::Sim);
