@@ -3,6 +3,7 @@
 #include "demo.h"
 #include "escaneamento.h"
 #include "frmentradacadastrarcoletorprodutos.h"
+#include "frmentradacadastrarcoletorlotes.h"
 #include "frmentradacadastrarcoletorsegregado.h"
 #include "frmcaixacadastrarcoletor.h"
 #include "frmchecklistcontagem.h"
@@ -386,6 +387,17 @@ void tst_telas::entradaEConferenciaPeloTeclado()
                  .toInt(),
              1);
     mensagens.mostradas.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(janela->TelaAtiva(), static_cast<TfrmPadraoColetor *>(conferencia));
+
+    // A screen opened right after another took the activation keeps it:
+    // the focus the receiving puts back is no reason to come forward again.
+    janela->AreaTelas()->activatePreviousSubWindow();
+    conferencia->cdsProdutos->locate(QStringLiteral("cdProduto"), 1001);
+    conferencia->mnuLotes->trigger();
+    QVERIFY(conferencia->TelaLotes());
+    QTest::qWait(50);
+    QCOMPARE(janela->TelaAtiva(), static_cast<TfrmPadraoColetor *>(conferencia->TelaLotes()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_COMPARE(janela->TelaAtiva(), static_cast<TfrmPadraoColetor *>(conferencia));
 

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLabel>
 #include <QLineEdit>
@@ -460,6 +461,10 @@ void TfrmEntradaCadastrarColetor::showEvent(QShowEvent *evento)
 
 void TfrmEntradaCadastrarColetor::FocarProximoPasso()
 {
+    // Another screen took over meanwhile: a focus set here would bring this one back.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+        return;
     // A receiving under conference goes back to the product check (Enter)
     // or is finished (Ctrl+S); never the type list, where keys change it.
     QWidget *proximo = btnConferencia->isEnabled() ? static_cast<QWidget *>(btnConferencia)
