@@ -269,6 +269,18 @@ void tst_leituraproduto::loteTelaCampoLoteConfereOProduto()
     const auto lote = TLote::PegarLote(1);
     QCOMPARE(lote->Lote(), QStringLiteral("L2501X"));
     QCOMPARE(lote->DataVencimento(), QDate(2027, 2, 28));
+
+    // Saved (Ctrl+S) before the label is left: it is read first, its text
+    // never becomes the lot's name.
+    c.tela->edtCodigo->setFocus(Qt::OtherFocusReason);
+    c.tela->edtCodigo->selectAll();
+    EscanearNoFoco(c.tela->edtCodigo, QStringLiteral("(01)07891058010010(10)L2501X"));
+    QVERIFY(c.tela->Habilitado());
+    c.tela->edtLote->selectAll();
+    QTest::keyClicks(c.tela->edtLote, QStringLiteral("(01)07891058010010(17)270331(10)L2501Y"));
+    c.tela->Salvar();
+    QCOMPARE(TLote::PegarLote(1)->Lote(), QStringLiteral("L2501Y"));
+    QCOMPARE(TLote::PegarLote(1)->DataVencimento(), QDate(2027, 3, 31));
 }
 
 QTEST_MAIN(tst_leituraproduto)
