@@ -646,6 +646,13 @@ void tst_telainventario::contagemSalvaSoComOTeclado()
     QCOMPARE(m_tela->pgcContagem->currentWidget(), m_tela->pgLista);
     QCOMPARE(QApplication::focusWidget(), m_tela->dbgLista);
     QCOMPARE(m_tela->dbgLista->model()->rowCount(), 1);
+    // Enter on a row takes it for a recount, as a double click: its lot to
+    // paste, the product to scan again.
+    QTest::keyClick(m_tela->dbgLista, Qt::Key_Return);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("P1"));
+    QCOMPARE(m_tela->pgcContagem->currentWidget(), m_tela->pgDados);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
     QCOMPARE(m_tela->PgcInventario->currentWidget(), m_tela->TabItens);
     QCOMPARE(QApplication::focusWidget(), m_tela->DbgItens);
