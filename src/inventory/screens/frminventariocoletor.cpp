@@ -380,23 +380,7 @@ bool TFrmInventarioColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
 {
     const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
     if (campo == EdtNrInventario && enter) {
-        // Only the list whose number this is: a number of none opens nothing.
-        const QString digitado = EdtNrInventario->text().trimmed();
-        if (digitado.isEmpty())
-            return true;
-        bool numero = false;
-        const qlonglong codigo = digitado.toLongLong(&numero);
-        int achado = -1;
-        for (int i = 0; numero && i < CdsListaInventario->recordCount() && achado < 0; ++i) {
-            if (CdsListaInventario->value(i, u"CodInventario").toLongLong() == codigo)
-                achado = i;
-        }
-        if (achado < 0) {
-            EdtNrInventario->selectAll();
-            throw EColetor(QStringLiteral("Inventário ") + digitado + QStringLiteral(" não encontrado!"));
-        }
-        CdsListaInventario->setRecNo(achado);
-        ComErro([this] { AbrirInventario(); });
+        AbrirPorNumero();
         return true;
     }
     // Enter on a row of the list takes it for a recount, as a double click.

@@ -115,7 +115,9 @@ private:
     // A GS1 label's lot: its stored dates when held here, else the label's.
     void MostrarEtiqueta(const TLeituraGS1 &etiqueta);
     QString Mascarar(const QString &endereco, bool pallet) const;
-    // The keys of the counting pages (frminventarioteclas.cpp).
+    // The keypad paths (frminventarioteclas.cpp): Enter on the list's
+    // number opens exactly that inventory.
+    void AbrirPorNumero();
     void CriarTeclas();
     void MostrarDados();
     void MostrarLista();

@@ -1,8 +1,11 @@
-// The inventory screen's keys: the counting pages and the list's "Salvar"
-// reached from the keypad, shown in the key line under the pages.
+// The inventory screen's keypad paths: the list opened by its number, the
+// counting pages and the list's "Salvar" on keys shown in the key line.
 #include "frminventariocoletor.h"
 
+#include "erros.h"
+#include "helperstela.h"
 #include "inventario.h"
+#include "memtable.h"
 #include "teclastela.h"
 
 #include <QLabel>
@@ -12,6 +15,27 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
+
+void TFrmInventarioColetor::AbrirPorNumero()
+{
+    // Only the list whose number this is: a number of none opens nothing.
+    const QString digitado = EdtNrInventario->text().trimmed();
+    if (digitado.isEmpty())
+        return;
+    bool numero = false;
+    const qlonglong codigo = digitado.toLongLong(&numero);
+    int achado = -1;
+    for (int i = 0; numero && i < CdsListaInventario->recordCount() && achado < 0; ++i) {
+        if (CdsListaInventario->value(i, u"CodInventario").toLongLong() == codigo)
+            achado = i;
+    }
+    if (achado < 0) {
+        EdtNrInventario->selectAll();
+        throw EColetor(QStringLiteral("Inventário ") + digitado + QStringLiteral(" não encontrado!"));
+    }
+    CdsListaInventario->setRecNo(achado);
+    ComErro([this] { AbrirInventario(); });
+}
 
 void TFrmInventarioColetor::CriarTeclas()
 {

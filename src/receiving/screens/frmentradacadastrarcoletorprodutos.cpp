@@ -28,7 +28,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -885,15 +884,7 @@ void TfrmEntradaCadastrarColetorProdutos::showEvent(QShowEvent *evento)
                         // the next scan is a product. After the sub-window
                         // has put back its own last focus.
                         if (tmpCodigo == 0)
-                            QMetaObject::invokeMethod(
-                                this,
-                                [this] {
-                                    // Unless another screen took over meanwhile.
-                                    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-                                    if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
-                                        FocarCodigo();
-                                },
-                                Qt::QueuedConnection);
+                            QMetaObject::invokeMethod(this, [this] { FocarCodigoAoVoltar(); }, Qt::QueuedConnection);
                         Ativar();
                     }
                     else if ((antes & Qt::WindowActive) && !(agora & Qt::WindowActive))

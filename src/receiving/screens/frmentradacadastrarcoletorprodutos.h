@@ -115,6 +115,8 @@ public:
     bool DivergenciaVisivel() const;
     // The product field, ready for a scan (F2, and coming back to this screen).
     void FocarCodigo();
+    // The same, queued after this screen's sub-window became active again.
+    void FocarCodigoAoVoltar();
     // The "Itens" page with its grid focused on the current row (F3).
     void MostrarItens();
     // The grid's pop-up menu at its current row (Menu key, Shift+F10, Enter).

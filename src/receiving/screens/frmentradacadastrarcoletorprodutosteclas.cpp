@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -68,6 +70,15 @@ void TfrmEntradaCadastrarColetorProdutos::FocarCodigo()
         return;
     EdtCodProd->setFocus(Qt::OtherFocusReason);
     EdtCodProd->selectAll();
+}
+
+void TfrmEntradaCadastrarColetorProdutos::FocarCodigoAoVoltar()
+{
+    // Unless another screen took over meanwhile: a focus set in an inactive
+    // sub-window would bring this one forward again.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+        FocarCodigo();
 }
 
 void TfrmEntradaCadastrarColetorProdutos::MostrarItens()
