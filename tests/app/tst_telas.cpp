@@ -273,7 +273,7 @@ void tst_telas::entradaFinalizadaPeloItemSNGPC()
     janela->close();
 }
 
-// The count of the scans, from the keypad under the real menu: the
+// A whole count from the keypad under the real menu, a wrong number first: the
 // main window's own "Salvar" (disabled here) does not swallow Ctrl+S.
 void tst_telas::inventarioSalvoSoComOTeclado()
 {
