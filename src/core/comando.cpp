@@ -80,6 +80,100 @@ QVariant TComando::escalar(const QVariant &padrao)
     return abrir().primeiroValor(padrao);
 }
 
+TComandoLote::TComandoLote(TdmBase *dono, QString prefixo, QString linha, QString sufixo,
+                           QList<TCampoDef> campos, int maxLinhas)
+    : m_dono(dono), m_prefixo(std::move(prefixo)), m_linha(std::move(linha)), m_sufixo(std::move(sufixo)),
+      m_campos(std::move(campos)), m_maxLinhas(maxLinhas)
+{
+    m_retorna = m_sufixo.contains(QLatin1String("returning"), Qt::CaseInsensitive)
+                || m_prefixo.trimmed().left(6).compare(QLatin1String("select"), Qt::CaseInsensitive) == 0;
+}
+
+TComandoLote::~TComandoLote()
+{
+    // The set outlives its statements' registrations only while it is
+    // being destroyed; take them out so it never sees a freed one.
+    for (auto &[n, c] : m_comandos)
+        m_dono->m_comandos.removeOne(c.get());
+}
+
+QString TComandoLote::Nome(const QString &marcador, int linha)
+{
+    return marcador + QLatin1Char('_') + QString::number(linha);
+}
+
+TComando &TComandoLote::linhas(int n)
+{
+    if (n < 1 || n > m_maxLinhas)
+        throw EColetor(QStringLiteral("Lote de %1 linha(s) fora do limite de %2.").arg(n).arg(m_maxLinhas));
+    auto &slot = m_comandos[n];
+    if (!slot) {
+        // Rename each marker of the row part per copy.
+        QString posicional;
+        const QStringList nomes = MarcadoresSql(m_linha, &posicional);
+        QStringList copias;
+        copias.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            QString copia;
+            int k = 0;
+            for (QChar c : std::as_const(posicional)) {
+                if (c == QLatin1Char('?') && k < nomes.size())
+                    copia += QLatin1Char(':') + Nome(nomes[k++], i);
+                else
+                    copia += c;
+            }
+            copias.append(copia);
+        }
+        slot = std::make_unique<TComando>(m_dono, m_prefixo + copias.join(QLatin1String(", ")) + m_sufixo, m_campos);
+    }
+    return *slot;
+}
+
+TDataPacket TComandoLote::executarLinhas(int total, const std::function<void(TComando &, int, int)> &vincular)
+{
+    TDataPacket resultado(m_campos);
+    for (int inicio = 0; inicio < total; inicio += m_maxLinhas) {
+        const int n = std::min(m_maxLinhas, total - inicio);
+        TComando &c = linhas(n);
+        for (int i = 0; i < n; ++i)
+            vincular(c, i, inicio + i);
+        if (m_retorna) {
+            TDataPacket parte = c.abrir();
+            for (QVariantList &l : parte.linhas())
+                resultado.adicionarLinha(std::move(l));
+        } else {
+            c.executar();
+        }
+    }
+    return resultado;
+}
+
+TDataPacket TComandoLote::executarLista(const QString &marcador, const QList<qint64> &codigos,
+                                        const std::function<void(TComando &)> &outros)
+{
+    TDataPacket resultado(m_campos);
+    for (qsizetype inicio = 0; inicio < codigos.size(); inicio += m_maxLinhas) {
+        const int n = static_cast<int>(std::min<qsizetype>(m_maxLinhas, codigos.size() - inicio));
+        int tamanho = 1;
+        while (tamanho < n)
+            tamanho *= 2;
+        tamanho = std::min(tamanho, m_maxLinhas);
+        TComando &c = linhas(tamanho);
+        if (outros)
+            outros(c);
+        for (int i = 0; i < tamanho; ++i)
+            c.param(Nome(marcador, i), codigos[inicio + std::min(i, n - 1)]);
+        if (m_retorna) {
+            TDataPacket parte = c.abrir();
+            for (QVariantList &l : parte.linhas())
+                resultado.adicionarLinha(std::move(l));
+        } else {
+            c.executar();
+        }
+    }
+    return resultado;
+}
+
 QStringList MarcadoresSql(const QString &sql, QString *posicional)
 {
     QStringList nomes;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 class TdmPrincipal;
@@ -63,6 +65,49 @@ private:
     TLayoutResultado m_layout;
 };
 
+// A statement that carries several rows at once: the text is prefixo, then
+// n copies of linha joined by ", ", then sufixo. The markers of copy i are
+// renamed "name_i" (bind them through Nome). One prepared statement per row
+// count in use, kept for the connection like any other; callers that write
+// more than maxLinhas() rows run it in chunks.
+class TComandoLote
+{
+public:
+    TComandoLote(TdmBase *dono, QString prefixo, QString linha, QString sufixo = {},
+                 QList<TCampoDef> campos = {}, int maxLinhas = 32);
+    ~TComandoLote();
+    TComandoLote(const TComandoLote &) = delete;
+    TComandoLote &operator=(const TComandoLote &) = delete;
+
+    // The statement for n rows (1 to maxLinhas()).
+    TComando &linhas(int n);
+    int maxLinhas() const { return m_maxLinhas; }
+    // The marker name of row i: Nome("pCdVolume", 2) is "pCdVolume_2".
+    static QString Nome(const QString &marcador, int linha);
+
+    // Runs every row, in chunks of at most maxLinhas(): vincular(comando,
+    // i, item) binds row i of the chunk from item number item. Returns the
+    // rows the chunks returned (RETURNING), in order; a statement without
+    // result returns an empty packet.
+    TDataPacket executarLinhas(int total, const std::function<void(TComando &, int, int)> &vincular);
+    // An "in" list whose row part is the one marker: runs over the codes in
+    // chunks, each padded to a power of two by repeating its last code (so
+    // only a few sizes are ever prepared); outros binds the markers outside
+    // the list. Returns what the chunks returned.
+    TDataPacket executarLista(const QString &marcador, const QList<qint64> &codigos,
+                              const std::function<void(TComando &)> &outros = {});
+
+private:
+    TdmBase *m_dono;
+    QString m_prefixo;
+    QString m_linha;
+    QString m_sufixo;
+    QList<TCampoDef> m_campos;
+    int m_maxLinhas;
+    bool m_retorna;
+    std::map<int, std::unique_ptr<TComando>> m_comandos;
+};
+
 // Base of every statement set (Tdm + entity). A set belongs to one session
 // and is created on first use through TdmPrincipal::modulo<T>().
 class TdmBase
@@ -84,6 +129,7 @@ public:
 
 private:
     friend class TComando;
+    friend class TComandoLote;
     TdmPrincipal &m_sessao;
     QList<TComando *> m_comandos;
 };

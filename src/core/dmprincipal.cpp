@@ -2,6 +2,7 @@
 
 #include "erros.h"
 #include "logger.h"
+#include "logwms.h"
 #include "plataforma.h"
 #include "sqliteconexao.h"
 #include "sqlitelike.h"
@@ -219,6 +220,8 @@ void TdmPrincipal::reconectar()
     if (!m_configurado)
         throw EColetor(QStringLiteral("Sem conexão com o banco de dados."));
     // The server's side of any transaction is gone with the connection.
+    if (m_ativa && m_logInicioTransacao < m_logPendente.size())
+        m_logPendente.resize(m_logInicioTransacao);
     m_ativa = false;
     m_insereOperacao.reset();
     QSqlDatabase db = banco();
@@ -271,6 +274,8 @@ bool TdmPrincipal::erroDeConexao(const QSqlError &erro)
 void TdmPrincipal::perderConexao()
 {
     registrarErro(QStringLiteral("[TdmPrincipal] Conexão com o banco de dados perdida."));
+    if (m_ativa && m_logInicioTransacao < m_logPendente.size())
+        m_logPendente.resize(m_logInicioTransacao);
     m_ativa = false;
     if (m_escopos > 0 && m_motivoPerda.isEmpty())
         m_motivoPerda = MsgConexaoPerdida;
@@ -554,6 +559,7 @@ void TdmPrincipal::iniciarTransacao()
     }
     m_ativa = true;
     m_motivoPerda.clear();
+    m_logInicioTransacao = m_logPendente.size();
 }
 
 void TdmPrincipal::confirmarTransacao()
@@ -602,6 +608,9 @@ void TdmPrincipal::desfazerTransacao(const QString &motivo)
         m_ativa = false;
         QSqlQuery q(banco());
         q.exec(QStringLiteral("ROLLBACK")); // nothing more can be done if this fails
+        // The log lines of the undone work go with it.
+        if (m_logInicioTransacao < m_logPendente.size())
+            m_logPendente.resize(m_logInicioTransacao);
     }
     if (m_escopos > 0 && m_motivoPerda.isEmpty())
         m_motivoPerda = motivo.isEmpty() ? QStringLiteral("A transação foi desfeita.") : motivo;
@@ -612,34 +621,31 @@ void TdmPrincipal::fecharEscopo()
     if (--m_escopos <= 0) {
         m_escopos = 0;
         m_motivoPerda.clear();
+        gravarLogPendente();
     }
 }
 
-void TdmPrincipal::executarIsolado(const QString &sql, const QVariantList &parametros)
+bool TdmPrincipal::guardarLog(QVariantList linha)
 {
-    QString posicional;
-    MarcadoresSql(sql, &posicional);
-    QSqlQuery query(banco());
-    auto rodar = [&] {
-        if (!query.prepare(Dialeto::prepararSql(m_config.motor, posicional)))
-            throw erroBanco(query.lastError(), sql);
-        for (int i = 0; i < parametros.size(); ++i)
-            query.bindValue(i, Dialeto::paraBanco(parametros[i]));
-        if (!query.exec())
-            throw erroBanco(query.lastError(), sql);
-        query.finish();
-    };
-    if (!m_ativa) {
-        rodar();
+    if (m_escopos == 0 && m_lotesLog == 0)
+        return false;
+    m_logPendente.append(std::move(linha));
+    return true;
+}
+
+void TdmPrincipal::fecharLoteLog()
+{
+    if (m_lotesLog > 0)
+        --m_lotesLog;
+    gravarLogPendente();
+}
+
+void TdmPrincipal::gravarLogPendente()
+{
+    if (m_escopos > 0 || m_lotesLog > 0 || m_logPendente.isEmpty())
         return;
-    }
-    executarDireto(QStringLiteral("SAVEPOINT coletor_isolado"));
-    try {
-        rodar();
-    } catch (...) {
-        executarDireto(QStringLiteral("ROLLBACK TO SAVEPOINT coletor_isolado"));
-        executarDireto(QStringLiteral("RELEASE SAVEPOINT coletor_isolado"));
-        throw;
-    }
-    executarDireto(QStringLiteral("RELEASE SAVEPOINT coletor_isolado"));
+    QList<QVariantList> linhas;
+    linhas.swap(m_logPendente);
+    m_logInicioTransacao = 0;
+    TLogWMS::GravarPendentes(*this, std::move(linhas));
 }

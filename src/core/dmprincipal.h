@@ -104,9 +104,13 @@ public:
     void executar(QSqlQuery &query, const QString &sql);
     TDataPacket lerPacote(QSqlQuery &query, const QList<TCampoDef> &campos, TLayoutResultado *cache = nullptr);
 
-    // For the database log: runs outside any failure of the caller's
-    // transaction (under a savepoint when one is open). Throws on failure.
-    void executarIsolado(const QString &sql, const QVariantList &parametros);
+    // The database log's lines wait while a transaction scope or a log
+    // batch is open (guardarLog returns true then) and are written in one
+    // statement when the last one ends. Lines kept inside a transaction
+    // that is rolled back are dropped with it.
+    bool guardarLog(QVariantList linha);
+    void abrirLoteLog() { ++m_lotesLog; }
+    void fecharLoteLog();
 
 private:
     void abrir();
@@ -133,6 +137,10 @@ private:
     QString m_chaveOperacao;
     std::unique_ptr<QSqlQuery> m_insereOperacao;
     bool m_operacoesLimpas = false;
+    void gravarLogPendente();
+    QList<QVariantList> m_logPendente;
+    qsizetype m_logInicioTransacao = 0;
+    int m_lotesLog = 0;
 };
 
 // The program's session. Set by start-up (and by each test to its own); per

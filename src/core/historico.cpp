@@ -2,6 +2,7 @@
 
 #include "dmprincipal.h"
 #include "erros.h"
+#include "transacao.h"
 
 namespace {
 TdmHistorico &dmHistorico()
@@ -15,24 +16,48 @@ QString limitar(const QString &texto)
 }
 } // namespace
 
-void THistorico::Salvar() const
+void THistorico::Vincular(TComando &q, const std::function<QString(const QString &)> &nome) const
 {
-    auto &q = dmHistorico().qrySalvar;
     QVariant dataHora;
     if (FDataHora.isValid()) {
         // Stored with minute precision.
         const QDateTime minuto(FDataHora.date(), QTime(FDataHora.time().hour(), FDataHora.time().minute()));
         dataHora = Dialeto::textoDataHora(minuto);
     }
-    q.param(QStringLiteral("pCdUsuario"), FCodigoUsuario)
-        .param(QStringLiteral("pCdFuncao"), FCodigoFuncao)
-        .param(QStringLiteral("pCdRegistro"), FCodigoRegistro)
-        .param(QStringLiteral("pDataHora"), dataHora)
-        .param(QStringLiteral("pObservacao"), limitar(FObservacao))
-        .param(QStringLiteral("pEstacao"), limitar(FEstacao))
-        .param(QStringLiteral("pModulo"), limitar(FModulo))
-        .param(QStringLiteral("pVersao"), limitar(FVersao));
+    q.param(nome(QStringLiteral("pCdUsuario")), FCodigoUsuario)
+        .param(nome(QStringLiteral("pCdFuncao")), FCodigoFuncao)
+        .param(nome(QStringLiteral("pCdRegistro")), FCodigoRegistro)
+        .param(nome(QStringLiteral("pDataHora")), dataHora)
+        .param(nome(QStringLiteral("pObservacao")), limitar(FObservacao))
+        .param(nome(QStringLiteral("pEstacao")), limitar(FEstacao))
+        .param(nome(QStringLiteral("pModulo")), limitar(FModulo))
+        .param(nome(QStringLiteral("pVersao")), limitar(FVersao));
+}
+
+void THistorico::Salvar() const
+{
+    auto &q = dmHistorico().qrySalvar;
+    Vincular(q, [](const QString &n) { return n; });
     q.executar();
+}
+
+void THistorico::Salvar(const QList<THistorico> &pHistoricos)
+{
+    if (pHistoricos.size() == 1) {
+        pHistoricos.first().Salvar();
+        return;
+    }
+    auto &lote = dmHistorico().qrySalvarVarios;
+    auto gravar = [&] {
+        lote.executarLinhas(static_cast<int>(pHistoricos.size()), [&](TComando &q, int linha, int item) {
+            pHistoricos[item].Vincular(q, [linha](const QString &n) { return TComandoLote::Nome(n, linha); });
+        });
+    };
+    // Several chunks: all of them or none.
+    if (pHistoricos.size() > lote.maxLinhas())
+        EmTransacaoParticipante(gravar);
+    else
+        gravar();
 }
 
 TDataPacket THistorico::ListarFuncoes()

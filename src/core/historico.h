@@ -4,6 +4,9 @@
 #include "datapacket.h"
 
 #include <QDateTime>
+#include <QList>
+
+#include <functional>
 #include <QString>
 
 class TdmHistorico : public TdmBase
@@ -14,6 +17,13 @@ public:
     TComando qrySalvar{this, QStringLiteral(
         "insert into tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, Modulo, Versao) "
         "values (:pCdUsuario, :pCdFuncao, :pCdRegistro, COALESCE({DATAHORA :pDataHora}, {AGORA}), "
+        ":pObservacao, :pEstacao, :pModulo, :pVersao)")};
+
+    // The same row, several at once (one statement per chunk of rows).
+    TComandoLote qrySalvarVarios{this, QStringLiteral(
+        "insert into tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, Modulo, Versao) "
+        "values "), QStringLiteral(
+        "(:pCdUsuario, :pCdFuncao, :pCdRegistro, COALESCE({DATAHORA :pDataHora}, {AGORA}), "
         ":pObservacao, :pEstacao, :pModulo, :pVersao)")};
 
     TComando qryListarFuncoes{this, QStringLiteral(
@@ -61,6 +71,9 @@ public:
 
     // Writes one row; a failure propagates and undoes the caller's change.
     void Salvar() const;
+    // Writes the rows in their order with as few statements as the batch
+    // size allows; the same rows Salvar writes one by one.
+    static void Salvar(const QList<THistorico> &pHistoricos);
 
     static TDataPacket ListarFuncoes();
     static TDataPacket Pesquisar(qint64 pCodigoFuncao, qint64 pCodigoRegistro);
@@ -70,6 +83,9 @@ public:
     static constexpr int TamanhoTexto = 255;
 
 private:
+    // The values of the row, by marker name without "p".
+    void Vincular(TComando &q, const std::function<QString(const QString &)> &nome) const;
+
     int FCodigo = 0;
     int FCodigoUsuario = 0;
     int FCodigoFuncao = 0;

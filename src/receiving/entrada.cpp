@@ -116,20 +116,24 @@ QString sqlSoma(const char *tabela, const char *quantidade)
         .arg(QLatin1String(tabela), QLatin1String(quantidade));
 }
 
+// Every product of the receiving at once.
 QString sqlExcluirFinalProduto(const char *tabela)
 {
     return QStringLiteral("delete from %1 where cdEntrada = :pCdEntrada "
-                          "and cdLote in (select cdLote from tbLote where cdProduto = :pCdProduto)")
+                          "and cdLote in (select l.cdLote from tbLote l inner join tbEntradaProduto ep "
+                          "on ep.cdProduto = l.cdProduto where ep.cdEntrada = :pCdEntrada)")
         .arg(QLatin1String(tabela));
 }
 
-QString sqlCopiar(const char *final, const char *trabalho, const char *colunas)
+// Rows of 0 stay behind (the working rows all go at the end).
+QString sqlCopiar(const char *final, const char *trabalho, const char *colunas, const char *quantidade)
 {
     QString selecao = QString::fromLatin1(colunas);
     selecao.replace(QLatin1String(", "), QLatin1String(", c."));
     return QStringLiteral("insert into %1 (%3) select c.%4 from %2 c inner join tbLote l on l.cdLote = c.cdLote "
-                          "where c.cdEntrada = :pCdEntrada and l.cdProduto = :pCdProduto")
-        .arg(QLatin1String(final), QLatin1String(trabalho), QLatin1String(colunas), selecao);
+                          "where c.cdEntrada = :pCdEntrada and c.%5 <> 0 and l.cdProduto in "
+                          "(select ep.cdProduto from tbEntradaProduto ep where ep.cdEntrada = :pCdEntrada)")
+        .arg(QLatin1String(final), QLatin1String(trabalho), QLatin1String(colunas), selecao, QLatin1String(quantidade));
 }
 
 int linhaDoLote(const TDataPacket &p, int lote, const QString &campoMotivo = {}, int motivo = 0)
@@ -397,21 +401,15 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
                                              "where p.cdProduto = :pCdProduto"),
                         {{P("cdEndereco"), TTipoCampo::Inteiro}, {P("nmEndereco"), TTipoCampo::Texto, 20}}),
       qrySalvarLoteExcluir(this, sqlExcluirFinalProduto("tbEntradaLote")),
-      qrySalvarLoteZerados(this, QStringLiteral("delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
-                                                "and qtEntrada = 0")),
       qrySalvarLoteCopiar(this, sqlCopiar("tbEntradaLote", "tbEntradaConferenciaLote",
                                           "cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, "
-                                          "HrFinal, CdUsuarioAuth")),
+                                          "HrFinal, CdUsuarioAuth", "qtEntrada")),
       qrySalvarSegregadoExcluir(this, sqlExcluirFinalProduto("tbEntradaSegregado")),
-      qrySalvarSegregadoZerados(this, QStringLiteral("delete from tbEntradaConferenciaSegregado "
-                                                     "where cdEntrada = :pCdEntrada and qtSegregada = 0")),
       qrySalvarSegregadoCopiar(this, sqlCopiar("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
-                                               "cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo, qtSegregada")),
+                                               "cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo, qtSegregada", "qtSegregada")),
       qrySalvarDevolucaoExcluir(this, sqlExcluirFinalProduto("tbEntradaDevolucao")),
-      qrySalvarDevolucaoZerados(this, QStringLiteral("delete from tbEntradaConferenciaDevolucao "
-                                                     "where cdEntrada = :pCdEntrada and qtDevolvida = 0")),
       qrySalvarDevolucaoCopiar(this, sqlCopiar("tbEntradaDevolucao", "tbEntradaConferenciaDevolucao",
-                                               "cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo, qtDevolvida")),
+                                               "cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo, qtDevolvida", "qtDevolvida")),
       qrySalvarEntrada(this, QStringLiteral("update tbEntrada set cdEntradaTipo = :pCdEntradaTipo, "
                                             "cdEntradaStatus = :pCdEntradaStatus, "
                                             "cdSegregadoMotivo = case when CAST(:pCdSegregadoMotivo AS INTEGER) = 0 "
@@ -1025,6 +1023,8 @@ void TEntrada::Salvar(THistorico &pHistorico)
 {
     const int usuario = pHistorico.CodigoUsuario();
     const QString descricao = QStringLiteral("TEntrada.Salvar");
+    // The finish's log lines go to the database together at its end.
+    TLogWMSLote lote;
     TLogWMS::RegistrarLogInicioMetodo(descricao, QStringLiteral("CdEntrada: ") + QString::number(FCodigo), usuario);
     try {
         EmTransacaoPropria([&] {
@@ -1035,11 +1035,15 @@ void TEntrada::Salvar(THistorico &pHistorico)
             // the finish, or not at all.
             if (Tipo() && Tipo()->Codigo() != FCodigoTipoGravado)
                 GravarTipo(Tipo()->Codigo());
-            ValidarDados(usuario);
-            SalvarProdutos(usuario);
+            SalvarProdutos(usuario, ValidarDados(usuario));
             SalvarEntrada(usuario);
-            dm().qryLimparLotesValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
-            Limpar();
+            TdmEntrada &d = dm();
+            d.qryLimparLotesValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+            // The working rows go; what Limpar does besides touches only an
+            // open receiving, and this one is finished now.
+            for (TComando *q : {&d.qryLimparConferenciaLote, &d.qryLimparConferenciaSegregado,
+                                &d.qryLimparConferenciaDevolucao})
+                q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
             pHistorico.setCodigoRegistro(FCodigo);
             pHistorico.setObservacao(QStringLiteral("Registro de Entrada"));
             pHistorico.Salvar();
@@ -1055,8 +1059,9 @@ void TEntrada::Salvar(THistorico &pHistorico)
     TLogWMS::RegistrarLogFimMetodo(descricao, QString(), usuario);
 }
 
-void TEntrada::ValidarDados(int pCodigoUsuario)
+TDataPacket TEntrada::ValidarDados(int pCodigoUsuario)
 {
+    TDataPacket produtos;
     const QString descricao = QStringLiteral("TEntrada.ValidarDados");
     TEntradaTipo *tipo = Tipo();
     if (!tipo)
@@ -1070,7 +1075,7 @@ void TEntrada::ValidarDados(int pCodigoUsuario)
                                       pCodigoUsuario);
     if (conferencia != TEntradaTipoConferencia::SemConferencia) {
         TLogWMS::RegistrarLog(descricao, QStringLiteral("Self.Tipo.TipoConferencia.Codigo <> 3"), pCodigoUsuario);
-        const TDataPacket produtos = ListarProdutos();
+        produtos = ListarProdutos();
         bool divergente = false;
         for (int i = 0; i < produtos.quantidade() && !divergente; ++i)
             divergente = produtos.inteiro(i, u"qtDivergente") != 0;
@@ -1088,11 +1093,13 @@ void TEntrada::ValidarDados(int pCodigoUsuario)
             throw EColetor(QStringLiteral("Produtos sem Endereço de Picking."));
     }
     TLogWMS::RegistrarLogFimMetodo(descricao, QString(), pCodigoUsuario);
+    return produtos;
 }
 
-void TEntrada::SalvarProdutos(int pCodigoUsuario)
+void TEntrada::SalvarProdutos(int pCodigoUsuario, TDataPacket pProdutos)
 {
-    const TDataPacket produtos = ListarProdutos();
+    // The list the validation read, inside the same transaction.
+    const TDataPacket produtos = pProdutos.campos().isEmpty() ? ListarProdutos() : std::move(pProdutos);
     const bool semConferencia = Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia;
     for (int i = 0; i < produtos.quantidade(); ++i) {
         const qint64 produto = produtos.inteiro(i, u"cdProduto");
@@ -1102,6 +1109,17 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario)
         SalvarSegregadosProduto(produto, pCodigoUsuario);
         SalvarDevolucoesProduto(produto, pCodigoUsuario);
     }
+    SalvarLinhasFinais();
+}
+
+void TEntrada::SalvarLinhasFinais()
+{
+    // Once for the receiving, not per product: each product's movements
+    // read only its own lots, so the order does not change what they see.
+    TdmEntrada &d = dm();
+    for (TComando *q : {&d.qrySalvarLoteExcluir, &d.qrySalvarLoteCopiar, &d.qrySalvarSegregadoExcluir,
+                        &d.qrySalvarSegregadoCopiar, &d.qrySalvarDevolucaoExcluir, &d.qrySalvarDevolucaoCopiar})
+        q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
 }
 
 void TEntrada::ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario)
@@ -1187,11 +1205,6 @@ void origemPorEstoque(TMovimentacao &mov, int estoque)
         break;
     }
 }
-
-void executarPorProduto(TComando &q, int entrada, qint64 produto)
-{
-    q.param(QStringLiteral("pCdEntrada"), entrada).param(QStringLiteral("pCdProduto"), produto).executar();
-}
 } // namespace
 
 void TEntrada::SalvarLotesProduto(qint64 pCodigoProduto, int pCodigoUsuario)
@@ -1233,30 +1246,22 @@ void TEntrada::SalvarLotesProduto(qint64 pCodigoProduto, int pCodigoUsuario)
         }
         mov.Salvar();
     }
-    TdmEntrada &d = dm();
-    executarPorProduto(d.qrySalvarLoteExcluir, FCodigo, pCodigoProduto);
-    d.qrySalvarLoteZerados.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
-    executarPorProduto(d.qrySalvarLoteCopiar, FCodigo, pCodigoProduto);
 }
 
 void TEntrada::SalvarSegregadosProduto(qint64 pCodigoProduto, int pCodigoUsuario)
 {
-    TdmEntrada &d = dm();
     SalvarSaidasProduto(pCodigoProduto, pCodigoUsuario,
                         {ListarSegregados(pCodigoProduto, 0), QStringLiteral("cdSegregadoMotivo"),
                          QStringLiteral("qtSegregada"), TEstoqueTipo::Segregado, QStringLiteral("Segregado"),
-                         QStringLiteral("Picking"), false, &d.qrySalvarSegregadoExcluir, &d.qrySalvarSegregadoZerados,
-                         &d.qrySalvarSegregadoCopiar});
+                         QStringLiteral("Picking"), false});
 }
 
 void TEntrada::SalvarDevolucoesProduto(qint64 pCodigoProduto, int pCodigoUsuario)
 {
-    TdmEntrada &d = dm();
     SalvarSaidasProduto(pCodigoProduto, pCodigoUsuario,
                         {ListarDevolvidos(pCodigoProduto, 0), QStringLiteral("cdDevolucaoMotivo"),
                          QStringLiteral("qtDevolvida"), TEstoqueTipo::Nenhum, QStringLiteral("Devolução"),
-                         QStringLiteral("Picking (Dev Loja) "), true, &d.qrySalvarDevolucaoExcluir,
-                         &d.qrySalvarDevolucaoZerados, &d.qrySalvarDevolucaoCopiar});
+                         QStringLiteral("Picking (Dev Loja) "), true});
 }
 
 void TEntrada::SalvarSaidasProduto(qint64 pCodigoProduto, int pCodigoUsuario, const TSaidas &saidas)
@@ -1288,9 +1293,6 @@ void TEntrada::SalvarSaidasProduto(qint64 pCodigoProduto, int pCodigoUsuario, co
         mov.setQtdMovimentada(quantidade);
         mov.Salvar();
     }
-    executarPorProduto(*saidas.excluirFinal, FCodigo, pCodigoProduto);
-    saidas.zerados->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
-    executarPorProduto(*saidas.copiar, FCodigo, pCodigoProduto);
 }
 
 void TEntrada::SalvarEntrada(int pCodigoUsuario)

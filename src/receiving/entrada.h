@@ -62,13 +62,10 @@ public:
     TComando qryProdutosSemPicking;
     TComando qryPickingProduto;
     TComando qrySalvarLoteExcluir;
-    TComando qrySalvarLoteZerados;
     TComando qrySalvarLoteCopiar;
     TComando qrySalvarSegregadoExcluir;
-    TComando qrySalvarSegregadoZerados;
     TComando qrySalvarSegregadoCopiar;
     TComando qrySalvarDevolucaoExcluir;
-    TComando qrySalvarDevolucaoZerados;
     TComando qrySalvarDevolucaoCopiar;
     TComando qrySalvarEntrada;
     TComando qryIntegracaoEntradaRetorno;
@@ -219,8 +216,9 @@ private:
     void GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
                       int pQuantidade, TTipoAcao pAcao);
     void Limpar();
-    void ValidarDados(int pCodigoUsuario);
-    void SalvarProdutos(int pCodigoUsuario);
+    // Returns the product list it read (empty when it read none).
+    TDataPacket ValidarDados(int pCodigoUsuario);
+    void SalvarProdutos(int pCodigoUsuario, TDataPacket pProdutos);
     void ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario);
     void SalvarLotesProduto(qint64 pCodigoProduto, int pCodigoUsuario);
     void SalvarSegregadosProduto(qint64 pCodigoProduto, int pCodigoUsuario);
@@ -236,11 +234,10 @@ private:
         QString textoDestino;
         QString origemPicking;
         bool nomePicking;
-        TComando *excluirFinal;
-        TComando *zerados;
-        TComando *copiar;
     };
     void SalvarSaidasProduto(qint64 pCodigoProduto, int pCodigoUsuario, const TSaidas &saidas);
+    // The working rows of every product become the receiving's final rows.
+    void SalvarLinhasFinais();
     void SalvarEntrada(int pCodigoUsuario);
 
     int FCodigo = 0;

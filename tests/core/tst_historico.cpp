@@ -1,6 +1,7 @@
 #include "bancoteste.h"
 #include "dmprincipal.h"
 #include "erros.h"
+#include "erroteste.h"
 #include "historico.h"
 #include "logwms.h"
 #include "parametro.h"
@@ -33,6 +34,56 @@ THistorico historico(int usuario, qint64 registro, const QString &observacao)
     h.setObservacao(observacao);
     return h;
 }
+// From now on the database refuses inserts into the table whose new row
+// meets the condition, as a failing write would.
+void recusarInsercao(TBancoTeste &banco, const QString &tabela, const QString &condicao)
+{
+    if (TBancoTeste::postgresql()) {
+        banco.executar(QStringLiteral("create function fnRecusarIns%1() returns trigger as $f$ begin "
+                                      "raise exception 'inserção recusada'; end $f$ language plpgsql")
+                           .arg(tabela));
+        banco.executar(QStringLiteral("create trigger trRecusarIns%1 before insert on %1 for each row when (%2) "
+                                      "execute function fnRecusarIns%1()")
+                           .arg(tabela, condicao));
+    } else {
+        banco.executar(QStringLiteral("create trigger trRecusarIns%1 before insert on %1 when %2 "
+                                      "begin select raise(abort, 'inserção recusada'); end")
+                           .arg(tabela, condicao));
+    }
+}
+
+// Several rows: some stamped by the server, some with their own minute.
+QList<THistorico> historicos(int quantidade)
+{
+    QList<THistorico> r;
+    for (int i = 0; i < quantidade; ++i) {
+        THistorico h = historico(1 + i % 2, 1000 + i, QStringLiteral("Linha %1").arg(i));
+        h.setCodigoFuncao(20 + i % 3);
+        if (i % 3 == 1)
+            h.setDataHora(QDateTime(QDate(2026, 12, 1 + i % 28), QTime(8, i % 60, 41)));
+        if (i == 2)
+            h.setObservacao(QString(300, QLatin1Char('x')));
+        r.append(h);
+    }
+    return r;
+}
+
+// The table as rows, in writing order; the server's own stamps only as
+// "agora" (they differ from run to run).
+QStringList linhasHistorico()
+{
+    return LinhasConsulta(QStringLiteral(
+        "select cdUsuario, cdFuncao, cdRegistro, Observacao, Estacao, Modulo, Versao, "
+        "CASE WHEN (cdRegistro - 1000) % 3 = 1 THEN CAST(DataHora AS VARCHAR(30)) ELSE 'agora' END "
+        "from tbHistorico order by cdHistorico"));
+}
+
+QStringList linhasLog()
+{
+    return LinhasConsulta(QStringLiteral(
+        "select descricao, dados_adicionais, nome_aplicativo, nome_computador, usuario_id "
+        "from tbLogWMSEntrada order by id"));
+}
 } // namespace
 
 class tst_historico : public QObject
@@ -51,6 +102,13 @@ private slots:
     void parametro();
     void logWmsGravaEPrefixa();
     void logWmsNuncaFalhaNemTocaATransacao();
+    void historicoEmLote_data();
+    void historicoEmLote();
+    void historicoEmLoteFalhoNaoGravaNada_data();
+    void historicoEmLoteFalhoNaoGravaNada();
+    void logWmsEmLoteIgualAoDeUmaEmUma();
+    void logWmsDeTransacaoDesfeitaVaiComEla();
+    void logWmsEmLoteFalhoNaoGravaNada();
 };
 
 void tst_historico::dataHoraZeroUsaOServidorEOutraGuardaMinutos()
@@ -211,6 +269,131 @@ void tst_historico::logWmsNuncaFalhaNemTocaATransacao()
     dmPrincipal = nullptr;
     TLogWMS::RegistrarLog(QStringLiteral("x"), QString(), 1);
     dmPrincipal = sessao;
+}
+
+void tst_historico::historicoEmLote_data()
+{
+    QTest::addColumn<int>("quantidade");
+    QTest::newRow("3 linhas") << 3;
+    // More than one statement's worth of rows.
+    QTest::newRow("70 linhas") << 70;
+}
+
+void tst_historico::historicoEmLote()
+{
+    QFETCH(int, quantidade);
+    const QList<THistorico> linhas = historicos(quantidade);
+    QStringList umaAUma;
+    {
+        TBancoTeste banco;
+        EmTransacaoPropria([&] {
+            for (const THistorico &h : linhas)
+                h.Salvar();
+        });
+        umaAUma = linhasHistorico();
+    }
+    TBancoTeste banco;
+    EmTransacaoPropria([&] { THistorico::Salvar(linhas); });
+    QCOMPARE(linhasHistorico(), umaAUma);
+    QCOMPARE(umaAUma.size(), quantidade);
+}
+
+void tst_historico::historicoEmLoteFalhoNaoGravaNada_data()
+{
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<bool>("naTransacao");
+    QTest::newRow("um comando") << 5 << true;
+    QTest::newRow("um comando, sem transação") << 5 << false;
+    // The refused row lies in the second chunk: the first goes too.
+    QTest::newRow("dois comandos") << 50 << true;
+    QTest::newRow("dois comandos, sem transação") << 50 << false;
+}
+
+void tst_historico::historicoEmLoteFalhoNaoGravaNada()
+{
+    QFETCH(int, quantidade);
+    QFETCH(bool, naTransacao);
+    TBancoTeste banco;
+    const qint64 recusado = 1000 + quantidade - 3;
+    recusarInsercao(banco, QStringLiteral("tbHistorico"), QStringLiteral("NEW.cdRegistro = %1").arg(recusado));
+    const QList<THistorico> linhas = historicos(quantidade);
+    const QString erro = MensagemDeErro([&] {
+        if (naTransacao)
+            EmTransacaoPropria([&] { THistorico::Salvar(linhas); });
+        else
+            THistorico::Salvar(linhas);
+    });
+    // The refusal's sentence (a trigger's error), never the engine's words.
+    QCOMPARE(erro, MensagemErroBanco(QString::fromLatin1(TBancoTeste::postgresql() ? "P0001" : "1811")));
+    QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbHistorico")).toLongLong(), 0);
+}
+
+void tst_historico::logWmsEmLoteIgualAoDeUmaEmUma()
+{
+    auto escrever = [] {
+        TLogWMS::RegistrarLogInicioMetodo(QStringLiteral("Finalizar"), QStringLiteral("volume 10"), 7);
+        TLogWMS::RegistrarLog(QStringLiteral("Finalizar"), QStringLiteral("passo\r\n2"), 8);
+        TLogWMS::RegistrarLogExcecao(QStringLiteral("Finalizar"), QString(), 7);
+        TLogWMS::RegistrarLogFimMetodo(QStringLiteral("Finalizar"), QString(), 7);
+    };
+    QStringList umaAUma;
+    {
+        TBancoTeste banco;
+        escrever();
+        umaAUma = linhasLog();
+    }
+    TBancoTeste banco;
+    {
+        TLogWMSLote lote;
+        TLogWMS::RegistrarLog(QStringLiteral("Finalizar"), QStringLiteral("antes"), 7);
+        EmTransacaoPropria([&] {
+            escrever();
+            // Nothing reaches the table while the operation is under way.
+            QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbLogWMSEntrada")).toLongLong(), 0);
+        });
+        QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbLogWMSEntrada")).toLongLong(), 0);
+    }
+    QStringList esperado = umaAUma;
+    esperado.prepend(QStringLiteral("Finalizar|antes|tst_historico|%1|7").arg(umaAUma.first().section(u'|', 3, 3)));
+    QCOMPARE(linhasLog(), esperado);
+}
+
+void tst_historico::logWmsDeTransacaoDesfeitaVaiComEla()
+{
+    TBancoTeste banco;
+    {
+        TLogWMSLote lote;
+        TLogWMS::RegistrarLogInicioMetodo(QStringLiteral("Salvar"), QString(), 7);
+        const QString erro = MensagemDeErro([&] {
+            EmTransacaoPropria([&] {
+                TLogWMS::RegistrarLog(QStringLiteral("Salvar"), QStringLiteral("dentro"), 7);
+                throw EColetor(QStringLiteral("recusado"));
+            });
+        });
+        QCOMPARE(erro, QStringLiteral("recusado"));
+        TLogWMS::RegistrarLogExcecao(QStringLiteral("Salvar"), erro, 7);
+    }
+    // Without a batch: written when the transaction ends.
+    EmTransacaoPropria([&] { TLogWMS::RegistrarLog(QStringLiteral("Depois"), QString(), 7); });
+    QCOMPARE(LinhasConsulta(QStringLiteral("select descricao, dados_adicionais from tbLogWMSEntrada order by id")),
+             (QStringList{QStringLiteral("Inicio - Salvar|"), QStringLiteral("Exception - Salvar|recusado"),
+                          QStringLiteral("Depois|")}));
+}
+
+void tst_historico::logWmsEmLoteFalhoNaoGravaNada()
+{
+    TBancoTeste banco;
+    recusarInsercao(banco, QStringLiteral("tbLogWMSEntrada"), QStringLiteral("NEW.descricao = 'meio'"));
+    {
+        TLogWMSLote lote;
+        TLogWMS::RegistrarLog(QStringLiteral("primeira"), QString(), 7);
+        TLogWMS::RegistrarLog(QStringLiteral("meio"), QString(), 7);
+        TLogWMS::RegistrarLog(QStringLiteral("ultima"), QString(), 7);
+    } // never fails its caller
+    QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbLogWMSEntrada")).toLongLong(), 0);
+    // The session goes on working.
+    TLogWMS::RegistrarLog(QStringLiteral("seguinte"), QString(), 7);
+    QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbLogWMSEntrada")).toLongLong(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_historico)

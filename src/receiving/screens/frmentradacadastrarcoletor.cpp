@@ -347,6 +347,7 @@ std::unique_ptr<TEntradaTipo> TfrmEntradaCadastrarColetor::TipoSelecionado()
                                 .arg(QString::number(codigo), tipo->Nome(), QString::number(tipo->Estoque().Codigo()),
                                      QString::number(tipo->TipoConferencia().Codigo()));
     const QString metodo = NomeClasse + QStringLiteral(".PreencherTipoEntrada");
+    TLogWMSLote lote;
     TLogWMS::RegistrarLogInicioMetodo(metodo, QString(), CodigoUsuario());
     TLogWMS::RegistrarLog(QStringLiteral(" ") + metodo + QStringLiteral("/vgEntrada.AlterarTipoEntrada"), detalhe,
                           CodigoUsuario());
@@ -507,6 +508,8 @@ void TfrmEntradaCadastrarColetor::SalvarRegistro()
 {
     TfrmPadraoColetor::SalvarRegistro();
     const QString metodo = NomeClasse + QStringLiteral(".SalvarRegistro");
+    // Every log line of the finish in one statement, after it.
+    TLogWMSLote lote;
     TLogWMS::RegistrarLogInicioMetodo(metodo, QString(), CodigoUsuario());
     try {
         if (!vgEntrada)
