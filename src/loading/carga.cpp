@@ -5,6 +5,7 @@
 #include "erros.h"
 #include "historico.h"
 #include "saida.h"
+#include "saidavolume.h"
 #include "transacao.h"
 
 namespace {
@@ -155,18 +156,23 @@ TDataPacket TCarga::ListarSaidas()
     return q.abrir();
 }
 
-void TCarga::alterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao)
+QString TCarga::alterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao)
 {
+    QString nome;
     EmTransacaoParticipante([&] {
         auto &q = dmCarga().qryAlterarStatus;
         q.param(QStringLiteral("pCdCargaStatus"), pCodigoStatus).param(QStringLiteral("pCdCarga"), FCodigo);
-        q.executar();
+        const TDataPacket p = q.abrir();
+        if (p.vazio())
+            cargaNaoEncontrada();
+        nome = p.texto(0, u"nmCargaStatus");
         THistorico historico = pHistorico;
         historico.setObservacao(pCodigoStatus == TCargaStatus::Aberta ? pObservacao : observacaoDoStatus(pCodigoStatus));
         historico.setCodigoRegistro(FCodigo);
         historico.setCodigoFuncao(FuncaoHistorico);
         historico.Salvar();
     });
+    return nome;
 }
 
 int TCarga::reivindicar(const QString &pPermitidos)
@@ -182,6 +188,7 @@ void TCarga::registrarVolume(TTipoOperacao pTipo, const THistorico &pHistorico, 
     const bool conferencia = pTipo == TTipoOperacao::toConferencia;
     const int fase = conferencia ? TCargaStatus::EmConferencia : TCargaStatus::EmCarregamento;
     bool mudou = false;
+    QString nome;
     EmTransacaoParticipante([&] {
         auto &d = dmCarga();
         // The load first: its row is held until the end, so a terminal
@@ -189,7 +196,7 @@ void TCarga::registrarVolume(TTipoOperacao pTipo, const THistorico &pHistorico, 
         d.qryIniciarFase.param(QStringLiteral("pCdCargaStatus"), fase).param(QStringLiteral("pCdCarga"), FCodigo);
         mudou = d.qryIniciarFase.executar() > 0;
         if (mudou) {
-            alterarStatus(fase, pHistorico);
+            nome = alterarStatus(fase, pHistorico);
         } else {
             d.qryConfirmarStatus.param(QStringLiteral("pCdCarga"), FCodigo).param(QStringLiteral("pCdCargaStatus"), fase);
             if (d.qryConfirmarStatus.executar() == 0) {
@@ -210,7 +217,7 @@ void TCarga::registrarVolume(TTipoOperacao pTipo, const THistorico &pHistorico, 
     });
     FStatus->setCodigo(fase);
     if (mudou)
-        lerStatus();
+        FStatus->setNome(nome);
 }
 
 void TCarga::ConferirVolume(const THistorico &pHistorico, qint64 pCodigoVolume)
@@ -234,6 +241,7 @@ void TCarga::ValidarConferencia()
 void TCarga::RegistrarConferencia(int pCodigoStatus, const THistorico &pHistorico)
 {
     const bool carregamento = pCodigoStatus == TCargaStatus::Carregada;
+    QString nome;
     EmTransacaoPropria([&] {
         if (reivindicar(carregamento ? QStringLiteral(",1,2,3,4,") : QStringLiteral(",1,2,3,")) < 0) {
             const int atual = lerStatus();
@@ -244,15 +252,21 @@ void TCarga::RegistrarConferencia(int pCodigoStatus, const THistorico &pHistoric
         ValidarConferencia();
         auto &d = dmCarga();
         if (carregamento) {
-            const TDataPacket saidas = ListarSaidas();
-            for (int i = 0; i < saidas.quantidade(); ++i)
-                TSaida::PegarSaida(saidas.inteiro(i, u"cdSaida"))->RegistrarCarregamento(pHistorico);
+            // Every volume in expedition of the load's orders, at once.
+            d.qryVolumesEmExpedicao.param(QStringLiteral("pCdCarga"), FCodigo);
+            const TDataPacket volumes = d.qryVolumesEmExpedicao.abrir();
+            QList<qint64> codigos;
+            for (int i = 0; i < volumes.quantidade(); ++i)
+                codigos.append(volumes.inteiro(i, u"cdVolume"));
+            TSaidaVolume::RegistrarCarregamento(codigos, pHistorico);
             d.qryRegistrarVolumePeso.param(QStringLiteral("pCdCarga"), FCodigo).executar();
         }
         d.qryExcluirConferencia.param(QStringLiteral("pCdCarga"), FCodigo).executar();
-        alterarStatus(pCodigoStatus, pHistorico);
+        nome = alterarStatus(pCodigoStatus, pHistorico);
     });
-    lerStatus();
+    // What the write returned: no need to read the load again.
+    FStatus->setCodigo(pCodigoStatus);
+    FStatus->setNome(nome);
 }
 
 void TCarga::CancelarConferencia(const THistorico &pHistorico)

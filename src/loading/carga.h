@@ -140,13 +140,22 @@ public:
         + QStringLiteral(") m inner join tbSaida s on s.cdSaida = m.cdSaida where s.cdCarga = tbCarga.cdCarga), 0) "
         "where cdCarga = :pCdCarga")};
 
+    // What a finished loading carries: the volumes in expedition of the
+    // load's orders.
+    TComando qryVolumesEmExpedicao{this, QStringLiteral(
+        "select v.cdVolume from tbSaidaVolume v inner join tbSaida s on s.cdSaida = v.cdSaida "
+        "where s.cdCarga = :pCdCarga and v.cdVolumeStatus = 7 order by s.cdSaida, v.nrVolume"),
+        {{QStringLiteral("cdVolume"), TTipoCampo::Inteiro}}};
+
     TComando qryExcluirConferencia{this, QStringLiteral(
         "delete from tbCargaConferencia where cdCarga = :pCdCarga")};
 
     TComando qryAlterarStatus{this, QStringLiteral(
         "update tbCarga set cdCargaStatus = :pCdCargaStatus, "
         "dtExpedicao = CASE WHEN :pCdCargaStatus = 6 THEN {AGORA} ELSE dtExpedicao END "
-        "where cdCarga = :pCdCarga")};
+        "where cdCarga = :pCdCarga returning "
+        "(select s.nmCargaStatus from tbCargaStatus s where s.cdCargaStatus = tbCarga.cdCargaStatus) as nmCargaStatus"),
+        {{QStringLiteral("nmCargaStatus"), TTipoCampo::Texto, 100}}};
 };
 
 class TCargaStatus
@@ -241,7 +250,9 @@ private:
     void registrarVolume(TTipoOperacao pTipo, const THistorico &pHistorico, qint64 pCodigoVolume);
     // The status change and its history row; the observation of status 1
     // is the caller's.
-    void alterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao = {});
+    // Returns the new status's name (kept in FStatus by the caller once
+    // its transaction is committed).
+    QString alterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao = {});
     // Holds the row in one of the statuses given; -1 when it is not.
     int reivindicar(const QString &pPermitidos);
     int lerStatus();

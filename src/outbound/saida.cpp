@@ -7,7 +7,7 @@
 #include "saidavolume.h"
 #include "transacao.h"
 
-QString TdmSaida::sqlAtualizarStatus()
+QString TdmSaida::sqlAtualizarStatus(bool varias)
 {
     // m and M: lowest and highest volume status, 0 without volumes. Any
     // case the table does not name keeps the status the order has.
@@ -25,9 +25,9 @@ QString TdmSaida::sqlAtualizarStatus()
                "WHEN %1 in (8, 9, 10) THEN 5 "
                "WHEN %1 = 11 THEN 6 "
                "ELSE cdSaidaStatus END "
-               "where cdSaida = :pCdSaida and not (%1 = 7 and exists (select 1 from tbSaidaVolume r "
-               "where r.cdSaida = tbSaida.cdSaida and r.cdVolumeStatus in (101, 102)))")
-        .arg(m, maior);
+               "where not (%1 = 7 and exists (select 1 from tbSaidaVolume r "
+               "where r.cdSaida = tbSaida.cdSaida and r.cdVolumeStatus in (101, 102))) and %3")
+        .arg(m, maior, varias ? QStringLiteral("cdSaida in (") : QStringLiteral("cdSaida = :pCdSaida"));
 }
 
 TSaida::TSaida() : FTipo(std::make_unique<TSaidaTipo>()), FStatus(std::make_unique<TSaidaStatus>()) {}
@@ -104,6 +104,27 @@ void TSaida::AtualizarStatus()
     FStatus->setNome(p.texto(0, u"nmSaidaStatus"));
 }
 
+void TSaida::AtualizarStatus(const QList<qint64> &pSaidas)
+{
+    if (pSaidas.isEmpty())
+        return;
+    if (pSaidas.size() == 1) {
+        auto &d = Modulo<TdmSaida>();
+        EmTransacaoParticipante([&] {
+            d.qryTravar.param(QStringLiteral("pCdSaida"), pSaidas.first()).executar();
+            d.qryAtualizarStatus.param(QStringLiteral("pCdSaida"), pSaidas.first()).executar();
+        });
+        return;
+    }
+    auto &d = Modulo<TdmSaida>();
+    EmTransacaoParticipante([&] {
+        // Held first, as for one order: the working-out must see every
+        // sibling volume another terminal was changing.
+        d.qryTravarVarias.executarLista(QStringLiteral("pCdSaida"), pSaidas);
+        d.qryAtualizarStatusVarias.executarLista(QStringLiteral("pCdSaida"), pSaidas);
+    });
+}
+
 bool TSaida::Integrada()
 {
     AtualizarStatus();
@@ -129,17 +150,13 @@ void TSaida::RegistrarCarregamento(const THistorico &pHistorico)
 {
     EmTransacaoParticipante([&] {
         const TDataPacket volumes = ListarVolumes();
+        QList<qint64> codigos;
         for (int i = 0; i < volumes.quantidade(); ++i) {
             // Only what is in expedition is loaded: a volume still being
             // picked or conferred has no goods in expedition to carry.
-            if (volumes.inteiro(i, u"cdVolumeStatus") != TSaidaVolumeStatus::EmExpedicao)
-                continue;
-            TSaidaVolume volume;
-            volume.setCodigo(volumes.inteiro(i, u"cdVolume"));
-            auto saida = std::make_unique<TSaida>();
-            saida->setCodigo(FCodigo);
-            volume.setSaida(std::move(saida));
-            volume.RegistrarCarregamento(pHistorico);
+            if (volumes.inteiro(i, u"cdVolumeStatus") == TSaidaVolumeStatus::EmExpedicao)
+                codigos.append(volumes.inteiro(i, u"cdVolume"));
         }
+        TSaidaVolume::RegistrarCarregamento(codigos, pHistorico);
     });
 }

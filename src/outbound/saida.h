@@ -44,8 +44,15 @@ public:
     TComando qryTravar{this, QStringLiteral(
         "update tbSaida set cdSaidaStatus = cdSaidaStatus where cdSaida = :pCdSaida")};
     // The derivation table of the order status (see saida.cpp).
-    static QString sqlAtualizarStatus();
+    // sqlAtualizarStatus(): its text up to the order's filter.
+    static QString sqlAtualizarStatus(bool varias = false);
     TComando qryAtualizarStatus{this, sqlAtualizarStatus()};
+    // Several orders: held in one statement, worked out in another.
+    TComandoLote qryTravarVarias{this, QStringLiteral(
+        "update tbSaida set cdSaidaStatus = cdSaidaStatus where cdSaida in ("), QStringLiteral(":pCdSaida"),
+        QStringLiteral(")")};
+    TComandoLote qryAtualizarStatusVarias{this, sqlAtualizarStatus(true), QStringLiteral(":pCdSaida"),
+        QStringLiteral(")")};
     TComando qryLerStatus{this, QStringLiteral(
         "select sts.cdSaidaStatus, sts.nmSaidaStatus from tbSaida sai "
         "inner join tbSaidaStatus sts on sts.cdSaidaStatus = sai.cdSaidaStatus where sai.cdSaida = :pCdSaida"),
@@ -170,6 +177,9 @@ public:
     // Another order type with lowest volume status 1, and an order in
     // expedition with a volume in re-conference, keep the status they have.
     void AtualizarStatus();
+    // The same for several orders, without reloading: two statements
+    // whatever their number. Joins the caller's transaction.
+    static void AtualizarStatus(const QList<qint64> &pSaidas);
     // Status 4, 5 or 6 after AtualizarStatus.
     bool Integrada();
     TDataPacket ListarVolumes();

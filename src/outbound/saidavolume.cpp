@@ -8,6 +8,7 @@
 #include "saida.h"
 #include "transacao.h"
 
+#include <QHash>
 #include <QThread>
 
 namespace {
@@ -204,6 +205,9 @@ void TSaidaVolume::AlterarStatus(int pCodigoStatus, const THistorico &pHistorico
                 }
                 if (FCodigoSaida == 0)
                     FCodigoSaida = alterado.inteiro(0, u"cdSaida");
+                // The status's name comes back with the change.
+                if (EhNulo(alterado.valor(0, u"nmVolumeStatus")))
+                    throw EColetor(QStringLiteral("Código do Status do Volume inválido!"));
 
                 QVariant dataHora;
                 if (pHistorico.DataHora().isValid())
@@ -222,12 +226,15 @@ void TSaidaVolume::AlterarStatus(int pCodigoStatus, const THistorico &pHistorico
                     d.qryAlterarStatusCaixa.executar();
                 }
 
-                auto status = TSaidaVolumeStatus::PegarStatus(pCodigoStatus);
-                historico.setObservacao(status->Nome());
+                historico.setObservacao(alterado.texto(0, u"nmVolumeStatus"));
                 FStatus.reset();
                 FCodigoStatus = pCodigoStatus;
-                if (TSaida *saida = Saida())
-                    saida->AtualizarStatus();
+                // An order already loaded is reloaded; otherwise only its
+                // status is worked out, without reading the order.
+                if (FSaida)
+                    FSaida->AtualizarStatus();
+                else if (FCodigoSaida > 0)
+                    TSaida::AtualizarStatus(QList<qint64>{FCodigoSaida});
             }
             historico.setCodigoFuncao(FuncaoHistorico);
             historico.setCodigoRegistro(FCodigo);
@@ -239,6 +246,115 @@ void TSaidaVolume::AlterarStatus(int pCodigoStatus, const THistorico &pHistorico
             TransacaoDetalhe::pausar(1000);
         throw;
     }
+}
+
+QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCodigoStatus,
+                                          const THistorico &pHistorico, const QList<int> &pDeixar, bool pSoOsQuePodem)
+{
+    QList<qint64> volumes;
+    for (qint64 v : pVolumes) {
+        if (!volumes.contains(v))
+            volumes.append(v);
+    }
+    if (volumes.isEmpty())
+        return {};
+    if (volumes.size() == 1 && !pSoOsQuePodem) {
+        TSaidaVolume volume;
+        volume.setCodigo(volumes.first());
+        volume.AlterarStatus(pCodigoStatus, pHistorico, pDeixar);
+        return volumes;
+    }
+    const bool propria = !SessaoAtual().emTransacao();
+    QList<qint64> movidos;
+    try {
+        EmTransacaoParticipante([&] {
+            movidos.clear();
+            auto &d = dmSaidaVolume();
+            QList<THistorico> historicos;
+            if (pCodigoStatus <= 100) {
+                const TDataPacket alterados = d.qryAlterarStatusVarios.executarLista(
+                    QStringLiteral("pCdVolume"), volumes, [&](TComando &q) {
+                        q.param(QStringLiteral("pCdVolumeStatus"), pCodigoStatus)
+                            .param(QStringLiteral("pDeixar"), listaStatus(pDeixar));
+                    });
+                QHash<qint64, int> linhaDoVolume;
+                for (int i = 0; i < alterados.quantidade(); ++i)
+                    linhaDoVolume.insert(alterados.inteiro(i, u"cdVolume"), i);
+                for (qint64 v : std::as_const(volumes)) {
+                    if (linhaDoVolume.contains(v)) {
+                        movidos.append(v);
+                    } else if (!pSoOsQuePodem) {
+                        // A late step must never drag a volume back.
+                        const auto atual = GetVolumeStatus(v);
+                        if (atual->Codigo() == 0)
+                            throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
+                        throw EColetor(QStringLiteral("Operação não permitida!\rO Volume ") + QString::number(v)
+                                       + QStringLiteral(" está com status ") + atual->Nome() + QStringLiteral("."));
+                    }
+                }
+                if (movidos.isEmpty())
+                    return;
+                if (EhNulo(alterados.valor(0, u"nmVolumeStatus")))
+                    throw EColetor(QStringLiteral("Código do Status do Volume inválido!"));
+
+                QVariant dataHora;
+                if (pHistorico.DataHora().isValid())
+                    dataHora = Dialeto::textoDataHora(pHistorico.DataHora());
+                d.qryRegistrarHistoricoVarios.executarLista(QStringLiteral("pCdVolume"), movidos, [&](TComando &q) {
+                    q.param(QStringLiteral("pCdVolumeStatus"), pCodigoStatus)
+                        .param(QStringLiteral("pCdUsuario"), pHistorico.CodigoUsuario())
+                        .param(QStringLiteral("pDataHora"), dataHora);
+                });
+                if (pCodigoStatus == TSaidaVolumeStatus::EmTransito || pCodigoStatus == TSaidaVolumeStatus::Entregue) {
+                    d.qryAlterarStatusCaixaVarios.executarLista(QStringLiteral("pCdVolume"), movidos, [&](TComando &q) {
+                        q.param(QStringLiteral("pCdCaixaStatus"), pCodigoStatus == TSaidaVolumeStatus::EmTransito ? 5 : 3);
+                    });
+                }
+                // Each order once, in the order its first volume came.
+                QList<qint64> saidas;
+                for (qint64 v : std::as_const(movidos)) {
+                    const qint64 saida = alterados.inteiro(linhaDoVolume.value(v), u"cdSaida");
+                    if (saida > 0 && !saidas.contains(saida))
+                        saidas.append(saida);
+                }
+                TSaida::AtualizarStatus(saidas);
+                const QString nome = alterados.texto(0, u"nmVolumeStatus");
+                for (qint64 v : std::as_const(movidos)) {
+                    THistorico h = pHistorico;
+                    h.setObservacao(nome);
+                    h.setCodigoFuncao(FuncaoHistorico);
+                    h.setCodigoRegistro(v);
+                    historicos.append(h);
+                }
+            } else {
+                movidos = volumes;
+                for (qint64 v : std::as_const(movidos)) {
+                    THistorico h = pHistorico;
+                    h.setCodigoFuncao(FuncaoHistorico);
+                    h.setCodigoRegistro(v);
+                    historicos.append(h);
+                }
+            }
+            THistorico::Salvar(historicos);
+        });
+    } catch (const EColetor &) {
+        // Terminals racing for the same volumes: give the other one a moment.
+        if (propria)
+            TransacaoDetalhe::pausar(1000);
+        throw;
+    }
+    return movidos;
+}
+
+void TSaidaVolume::RegistrarCarregamento(const QList<qint64> &pVolumes, const THistorico &pHistorico)
+{
+    using S = TSaidaVolumeStatus;
+    if (pVolumes.isEmpty())
+        return;
+    EmTransacaoParticipante([&] {
+        const QList<qint64> movidos = AlterarStatus(pVolumes, S::Carregado, pHistorico, {S::EmExpedicao, S::Carregado});
+        dmSaidaVolume().qryExcluirConferenciaVarios.executarLista(QStringLiteral("pCdVolume"), movidos);
+    });
 }
 
 void TSaidaVolume::RegistrarEmSeparacao(const THistorico &pHistorico)

@@ -54,13 +54,42 @@ public:
     TComando qryAlterarStatus{this, QStringLiteral(
         "update tbSaidaVolume set cdVolumeStatus = :pCdVolumeStatus "
         "where cdVolume = :pCdVolume and CAST(:pDeixar AS TEXT) like '%,' || CAST(cdVolumeStatus AS TEXT) || ',%' "
-        "returning cdSaida"),
-        {{QStringLiteral("cdSaida"), TTipoCampo::Inteiro}}};
+        "returning cdSaida, "
+        "(select s.nmVolumeStatus from tbSaidaVolumeStatus s where s.cdVolumeStatus = tbSaidaVolume.cdVolumeStatus) "
+        "as nmVolumeStatus"),
+        {{QStringLiteral("cdSaida"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmVolumeStatus"), TTipoCampo::Texto, 100}}};
     // One row per volume, status and user: a repeated step re-stamps it.
     TComando qryRegistrarHistorico{this, QStringLiteral(
         "insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHora) "
         "values (:pCdVolume, :pCdVolumeStatus, :pCdUsuario, COALESCE({DATAHORA :pDataHora}, {AGORA})) "
         "on conflict (cdVolume, cdVolumeStatus, cdUsuario) do update set DataHora = excluded.DataHora")};
+    // The same steps for several volumes at once ("in" lists padded to a
+    // few fixed sizes by repeating the last code).
+    TComandoLote qryAlterarStatusVarios{this, QStringLiteral(
+        "update tbSaidaVolume set cdVolumeStatus = :pCdVolumeStatus "
+        "where CAST(:pDeixar AS TEXT) like '%,' || CAST(cdVolumeStatus AS TEXT) || ',%' and cdVolume in ("),
+        QStringLiteral(":pCdVolume"), QStringLiteral(
+        ") returning cdVolume, cdSaida, "
+        "(select s.nmVolumeStatus from tbSaidaVolumeStatus s where s.cdVolumeStatus = tbSaidaVolume.cdVolumeStatus) "
+        "as nmVolumeStatus"),
+        {{QStringLiteral("cdVolume"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdSaida"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmVolumeStatus"), TTipoCampo::Texto, 100}}};
+    TComandoLote qryRegistrarHistoricoVarios{this, QStringLiteral(
+        "insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHora) "
+        "select v.cdVolume, CAST(:pCdVolumeStatus AS INTEGER), CAST(:pCdUsuario AS INTEGER), "
+        "COALESCE({DATAHORA :pDataHora}, {AGORA}) from tbSaidaVolume v where v.cdVolume in ("),
+        QStringLiteral(":pCdVolume"), QStringLiteral(
+        ") on conflict (cdVolume, cdVolumeStatus, cdUsuario) do update set DataHora = excluded.DataHora")};
+    TComandoLote qryAlterarStatusCaixaVarios{this, QStringLiteral(
+        "update tbCaixa set cdCaixaStatus = :pCdCaixaStatus "
+        "where cdCaixa in (select v.cdCaixa from tbSaidaVolume v where v.cdVolume in ("),
+        QStringLiteral(":pCdVolume"), QStringLiteral("))")};
+    TComandoLote qryExcluirConferenciaVarios{this, QStringLiteral(
+        "delete from tbSaidaVolumeConferencia where cdVolume in ("), QStringLiteral(":pCdVolume"),
+        QStringLiteral(")")};
+
     TComando qryAlterarStatusCaixa{this, QStringLiteral(
         "update tbCaixa set cdCaixaStatus = :pCdCaixaStatus "
         "where cdCaixa = (select v.cdCaixa from tbSaidaVolume v where v.cdVolume = :pCdVolume)")};
@@ -171,6 +200,16 @@ public:
     // written. Above 100 only the history record is written, with the
     // caller's observation. Joins the caller's transaction.
     void AlterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QList<int> &pDeixar);
+    // The same change for several volumes, with a fixed number of
+    // statements whatever their number: every volume moves or none does
+    // (the refusal names the first one, in the list's order, that may not
+    // move). With pSoOsQuePodem, volumes in a status outside pDeixar are
+    // left alone instead. Returns the volumes moved, in the list's order.
+    // Joins the caller's transaction.
+    static QList<qint64> AlterarStatus(const QList<qint64> &pVolumes, int pCodigoStatus, const THistorico &pHistorico,
+                                       const QList<int> &pDeixar, bool pSoOsQuePodem = false);
+    // RegistrarCarregamento of several volumes.
+    static void RegistrarCarregamento(const QList<qint64> &pVolumes, const THistorico &pHistorico);
     void RegistrarEmSeparacao(const THistorico &pHistorico);
     // From label printed, picking or picked (2 to 4) only.
     void RegistrarEmConferencia(const THistorico &pHistorico);

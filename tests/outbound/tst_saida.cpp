@@ -97,6 +97,9 @@ private slots:
     void alterarStatusAcimaDeCemSoHistorico();
     void listasDaSaidaEDoVolume();
     void registrarCarregamentoSoLevaOsDaExpedicao();
+    void alterarStatusDeVariosIgualAUmAUm_data();
+    void alterarStatusDeVariosIgualAUmAUm();
+    void alterarStatusDeVariosRecusadoNaoGravaNada();
     void reservasDoVolume_data();
     void reservasDoVolume();
     void reservasDoVolumeDentroDaTransacaoDoChamador();
@@ -444,6 +447,116 @@ void tst_saida::registrarCarregamentoSoLevaOsDaExpedicao()
     QCOMPARE(p.inteiro(3, u"cdVolumeStatus"), 5);
     QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeConferencia")), 1);
     QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico where cdFuncao = 30")), 2);
+}
+
+namespace {
+// Orders 301 (two volumes) and 302 (one), a third order 303 whose other
+// volume is still picked, and volumes in the given status.
+void volumesDeTresPedidos(TBancoTeste &b, int status)
+{
+    S::criarSaida(b, 301, 1, 10, 0, 3);
+    S::criarSaida(b, 302, 1, 11, 0, 3);
+    S::criarSaida(b, 303, 2, 10, 0, 3);
+    S::criarVolume(b, 3011, 301, 1, status);
+    S::criarVolume(b, 3012, 301, 2, status);
+    S::criarVolume(b, 3021, 302, 1, status);
+    S::criarVolume(b, 3031, 303, 1, status);
+    S::criarVolume(b, 3032, 303, 2, 3);
+}
+
+// Everything a status change writes, without the server's stamps.
+QStringList retratoDosVolumes()
+{
+    QStringList r;
+    r << LinhasConsulta(QStringLiteral("select cdVolume, cdVolumeStatus from tbSaidaVolume order by cdVolume"))
+      << LinhasConsulta(QStringLiteral("select cdSaida, cdSaidaStatus from tbSaida order by cdSaida"))
+      << LinhasConsulta(QStringLiteral("select cdVolume, cdVolumeStatus, cdUsuario, DataHora "
+                                       "from tbSaidaVolumeHistorico order by cdVolume, cdVolumeStatus, cdUsuario"))
+      << LinhasConsulta(QStringLiteral("select cdUsuario, cdFuncao, cdRegistro, Observacao, Estacao "
+                                       "from tbHistorico order by cdHistorico"))
+      << LinhasConsulta(QStringLiteral("select cdVolume from tbSaidaVolumeConferencia order by cdVolume"));
+    return r;
+}
+} // namespace
+
+void tst_saida::alterarStatusDeVariosIgualAUmAUm_data()
+{
+    QTest::addColumn<int>("de");
+    QTest::addColumn<int>("para");
+    QTest::addColumn<QList<int>>("deixar");
+    QTest::addRow("separados") << 3 << 4 << QList<int>{3};
+    QTest::addRow("carregados") << 7 << 8 << QList<int>{7, 8};
+    QTest::addRow("repetido") << 3 << 3 << QList<int>{3};
+    QTest::addRow("em trânsito") << 8 << 9 << QList<int>{8};
+}
+
+void tst_saida::alterarStatusDeVariosIgualAUmAUm()
+{
+    QFETCH(int, de);
+    QFETCH(int, para);
+    QFETCH(QList<int>, deixar);
+    const QList<qint64> volumes{3021, 3011, 3031, 3012};
+    const THistorico h = historico(2, QDateTime(QDate(2026, 12, 1), QTime(8, 15)));
+    auto montarVolumes = [&](TBancoTeste &b) {
+        montar(b);
+        volumesDeTresPedidos(b, de);
+        b.executar(QStringLiteral("insert into tbCaixa (cdCaixa, cdCaixaTipo, cdCaixaStatus) values (77, 1, 1)"));
+        b.executar(QStringLiteral("update tbSaidaVolume set cdCaixa = 77 where cdVolume = 3011"));
+        b.executar(QStringLiteral("insert into tbSaidaVolumeConferencia (cdVolume, cdLote, cdEstoqueTipo, "
+                                  "qtSolicitada, qtConferida) values (3011, 1, 4, 1, 1), (3032, 1, 4, 1, 1)"));
+    };
+    QStringList umAUm;
+    {
+        m_banco.reset();
+        TBancoTeste b;
+        montarVolumes(b);
+        EmTransacaoPropria([&] {
+            for (qint64 codigo : volumes) {
+                TSaidaVolume v;
+                v.setCodigo(codigo);
+                if (para == 8)
+                    v.RegistrarCarregamento(h);
+                else
+                    v.AlterarStatus(para, h, deixar);
+            }
+        });
+        umAUm = retratoDosVolumes();
+        umAUm << LinhasConsulta(QStringLiteral("select cdCaixa, cdCaixaStatus from tbCaixa"));
+    }
+    TBancoTeste b;
+    montarVolumes(b);
+    EmTransacaoPropria([&] {
+        if (para == 8)
+            TSaidaVolume::RegistrarCarregamento(volumes, h);
+        else
+            QCOMPARE(TSaidaVolume::AlterarStatus(volumes, para, h, deixar), volumes);
+    });
+    QStringList emLote = retratoDosVolumes();
+    emLote << LinhasConsulta(QStringLiteral("select cdCaixa, cdCaixaStatus from tbCaixa"));
+    QCOMPARE(emLote, umAUm);
+}
+
+void tst_saida::alterarStatusDeVariosRecusadoNaoGravaNada()
+{
+    volumesDeTresPedidos(*m_banco, 3);
+    m_banco->executar(QStringLiteral("update tbSaidaVolume set cdVolumeStatus = 11 where cdVolume = 3021"));
+    const QStringList antes = retratoDosVolumes();
+    const QList<qint64> volumes{3011, 3012, 3021, 3031};
+    // The refusal names the volume that may not move; nothing moves.
+    QCOMPARE(MensagemDeErro([&] {
+                 EmTransacaoPropria([&] { TSaidaVolume::AlterarStatus(volumes, 4, historico(), {3}); });
+             }),
+             QStringLiteral("Operação não permitida!\rO Volume 3021 está com status Cancelado."));
+    QCOMPARE(retratoDosVolumes(), antes);
+    // Leaving alone what may not move: the others move.
+    QList<qint64> movidos;
+    EmTransacaoPropria([&] { movidos = TSaidaVolume::AlterarStatus(volumes, 4, historico(), {3}, true); });
+    QCOMPARE(movidos, (QList<qint64>{3011, 3012, 3031}));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdVolumeStatus from tbSaidaVolume order by cdVolume")),
+             (QStringList{QStringLiteral("3011|4"), QStringLiteral("3012|4"), QStringLiteral("3021|11"),
+                          QStringLiteral("3031|4"), QStringLiteral("3032|3")}));
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico where cdFuncao = 30")), 3);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select cdSaidaStatus from tbSaida where cdSaida = 301")), 3);
 }
 
 void tst_saida::reservasDoVolume_data()

@@ -402,11 +402,12 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FecharLote(int pCdUsuario, int pSta
 
 void TFrmSeparacaoEquiptoTransitavelColetor::MudarStatusVolumes(int pPara, const QList<int> &pDe)
 {
-    for (const TCxaVol &r : ObjEquiptoLTSep->ListaCxaVol()) {
-        auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
-        if (pDe.contains(volume->CodigoStatus()))
-            volume->AlterarStatus(pPara, *vgHistorico, pDe);
-    }
+    // All the cart's volumes in one go; one in another status (cancelled
+    // meanwhile) is left alone.
+    QList<qint64> volumes;
+    for (const TCxaVol &r : ObjEquiptoLTSep->ListaCxaVol())
+        volumes.append(r.CdVolume);
+    TSaidaVolume::AlterarStatus(volumes, pPara, *vgHistorico, pDe, true);
 }
 
 void TFrmSeparacaoEquiptoTransitavelColetor::LimparTela()
