@@ -9,6 +9,7 @@
 //       [--passo text] [--registrar]
 #include "bancoteste.h"
 #include "carga.h"
+#include "catalogoteste.h"
 #include "entrada.h"
 #include "entradateste.h"
 #include "historico.h"
@@ -273,6 +274,29 @@ std::vector<TPasso> passos()
                                                          historico(30), {TSaidaVolumeStatus::EmSeparacao}, true);
                          });
                      };
+                 }});
+    p.push_back({"expedicao: registrar um volume (3 linhas de lote)", [](TBancoTeste &b) -> std::function<void()> {
+                     namespace C = CatalogoTeste;
+                     C::criarBase(b);
+                     C::criarEndereco(b, 101, QStringLiteral("01010101"), 1, 1);
+                     C::criarProduto(b, 1001, QStringLiteral("Dipirona"), 1, 101);
+                     C::criarProduto(b, 1002, QStringLiteral("Amoxicilina"), 1, 0);
+                     C::criarLote(b, 1, 1001, QStringLiteral("L1"));
+                     C::criarLote(b, 2, 1001, QStringLiteral("L2"));
+                     C::criarLote(b, 3, 1002, QStringLiteral("A1"));
+                     SaidaTeste::criarBase(b);
+                     SaidaTeste::criarSaida(b, 700, 1, 10, 0, 3);
+                     SaidaTeste::criarVolume(b, 600001, 700, 1, 6, 0);
+                     SaidaTeste::produtoVolume(b, 600001, 1001, 12, 12);
+                     SaidaTeste::produtoVolume(b, 600001, 1002, 2, 2);
+                     SaidaTeste::loteVolume(b, 600001, 1, 4, 101, 6, 6);
+                     SaidaTeste::loteVolume(b, 600001, 2, 4, 101, 6, 6);
+                     SaidaTeste::loteVolume(b, 600001, 3, 1, 0, 2, 2);
+                     C::estoqueProducao(b, 101, 1, 10);
+                     C::estoqueProducao(b, 101, 2, 10);
+                     C::estoqueEspera(b, 3, 5);
+                     auto v = std::shared_ptr<TSaidaVolume>(TSaidaVolume::PegarVolume(QStringLiteral("600001")));
+                     return [v] { v->RegistrarEmExpedicao(historico(30)); };
                  }});
     return p;
 }

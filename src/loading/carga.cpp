@@ -243,26 +243,46 @@ void TCarga::RegistrarConferencia(int pCodigoStatus, const THistorico &pHistoric
     const bool carregamento = pCodigoStatus == TCargaStatus::Carregada;
     QString nome;
     EmTransacaoPropria([&] {
-        if (reivindicar(carregamento ? QStringLiteral(",1,2,3,4,") : QStringLiteral(",1,2,3,")) < 0) {
+        auto &d = dmCarga();
+        // The claim moves the load straight to its new status; the row is
+        // held until commit, so nothing below sees another terminal's work.
+        d.qryReivindicarPara.param(QStringLiteral("pCdCargaStatus"), pCodigoStatus)
+            .param(QStringLiteral("pCdCarga"), FCodigo)
+            .param(QStringLiteral("pPermitidos"), carregamento ? QStringLiteral(",1,2,3,4,") : QStringLiteral(",1,2,3,"));
+        const TDataPacket reivindicada = d.qryReivindicarPara.abrir();
+        if (reivindicada.vazio()) {
             const int atual = lerStatus();
             if (!carregamento && atual == TCargaStatus::EmCarregamento)
                 throw EColetor(QStringLiteral("Operação não permitida!\rEsta Carga já está sendo Carregada!"));
             throw EColetor(QStringLiteral("Operação inválida!\rEsta Carga já foi Carregada/Finalizada por outro Usuário."));
         }
-        ValidarConferencia();
-        auto &d = dmCarga();
+        nome = reivindicada.texto(0, u"nmCargaStatus");
+        QList<THistorico> historicos;
         if (carregamento) {
-            // Every volume in expedition of the load's orders, at once.
+            // Every volume in expedition of the load's orders, read with the
+            // check that every order is conferred.
             d.qryVolumesEmExpedicao.param(QStringLiteral("pCdCarga"), FCodigo);
             const TDataPacket volumes = d.qryVolumesEmExpedicao.abrir();
+            if (volumes.inteiro(0, u"pendentes") > 0)
+                throw EColetor(QStringLiteral("Operação não permitida!\rA Carga não foi totalmente conferida."));
             QList<qint64> codigos;
-            for (int i = 0; i < volumes.quantidade(); ++i)
-                codigos.append(volumes.inteiro(i, u"cdVolume"));
-            TSaidaVolume::RegistrarCarregamento(codigos, pHistorico);
+            for (int i = 0; i < volumes.quantidade(); ++i) {
+                if (!EhNulo(volumes.valor(i, u"cdVolume")))
+                    codigos.append(volumes.inteiro(i, u"cdVolume"));
+            }
+            TSaidaVolume::RegistrarCarregamento(codigos, pHistorico, &historicos);
             d.qryRegistrarVolumePeso.param(QStringLiteral("pCdCarga"), FCodigo).executar();
+        } else {
+            ValidarConferencia();
         }
         d.qryExcluirConferencia.param(QStringLiteral("pCdCarga"), FCodigo).executar();
-        nome = alterarStatus(pCodigoStatus, pHistorico);
+        // The volumes' history rows and the load's in one statement.
+        THistorico historico = pHistorico;
+        historico.setObservacao(observacaoDoStatus(pCodigoStatus));
+        historico.setCodigoRegistro(FCodigo);
+        historico.setCodigoFuncao(FuncaoHistorico);
+        historicos.append(historico);
+        THistorico::Salvar(historicos);
     });
     // What the write returned: no need to read the load again.
     FStatus->setCodigo(pCodigoStatus);

@@ -100,12 +100,16 @@ public:
          {QStringLiteral("Peso"), TTipoCampo::Decimal, 0, QStringLiteral("Peso (kg)"), QStringLiteral("#,##0.000")}}};
 
     // Orders whose volumes (not cancelled) are not all scanned into the load.
-    TComando qryValidarConferencia{this, QStringLiteral(
-        "select COUNT(*) from (select s.cdSaida from tbSaida s "
-        "inner join tbSaidaVolume v on v.cdSaida = s.cdSaida and v.cdVolumeStatus <> 11 "
-        "left join tbCargaConferencia cnf on cnf.cdVolume = v.cdVolume and cnf.cdCarga = s.cdCarga "
-        "where s.cdCarga = :pCdCarga group by s.cdSaida "
-        "having COUNT(DISTINCT v.cdVolume) <> COUNT(DISTINCT cnf.cdVolume)) pendentes")};
+    static QString sqlPendentes()
+    {
+        return QStringLiteral(
+            "select COUNT(*) as pendentes from (select s.cdSaida from tbSaida s "
+            "inner join tbSaidaVolume v on v.cdSaida = s.cdSaida and v.cdVolumeStatus <> 11 "
+            "left join tbCargaConferencia cnf on cnf.cdVolume = v.cdVolume and cnf.cdCarga = s.cdCarga "
+            "where s.cdCarga = :pCdCarga group by s.cdSaida "
+            "having COUNT(DISTINCT v.cdVolume) <> COUNT(DISTINCT cnf.cdVolume)) pendentes");
+    }
+    TComando qryValidarConferencia{this, sqlPendentes()};
 
     // The load's move into a phase: from open or conferred only.
     TComando qryIniciarFase{this, QStringLiteral(
@@ -142,10 +146,22 @@ public:
 
     // What a finished loading carries: the volumes in expedition of the
     // load's orders.
+    // With the count of orders not fully conferred (qryValidarConferencia)
+    // on every row, and one row without volume when there is none.
     TComando qryVolumesEmExpedicao{this, QStringLiteral(
-        "select v.cdVolume from tbSaidaVolume v inner join tbSaida s on s.cdSaida = v.cdSaida "
-        "where s.cdCarga = :pCdCarga and v.cdVolumeStatus = 7 order by s.cdSaida, v.nrVolume"),
-        {{QStringLiteral("cdVolume"), TTipoCampo::Inteiro}}};
+        "select p.pendentes, v.cdVolume from (") + sqlPendentes() + QStringLiteral(") p "
+        "left join (select v.cdVolume, s.cdSaida, v.nrVolume from tbSaidaVolume v "
+        "inner join tbSaida s on s.cdSaida = v.cdSaida "
+        "where s.cdCarga = :pCdCarga and v.cdVolumeStatus = 7) v on 1 = 1 order by v.cdSaida, v.nrVolume"),
+        {{QStringLiteral("pendentes"), TTipoCampo::Inteiro}, {QStringLiteral("cdVolume"), TTipoCampo::Inteiro}}};
+    // Claims the load straight into the status a phase ends with.
+    TComando qryReivindicarPara{this, QStringLiteral(
+        "update tbCarga set cdCargaStatus = :pCdCargaStatus, "
+        "dtExpedicao = CASE WHEN :pCdCargaStatus = 6 THEN {AGORA} ELSE dtExpedicao END "
+        "where cdCarga = :pCdCarga "
+        "and CAST(:pPermitidos AS TEXT) like '%,' || CAST(cdCargaStatus AS TEXT) || ',%' returning "
+        "(select s.nmCargaStatus from tbCargaStatus s where s.cdCargaStatus = tbCarga.cdCargaStatus) as nmCargaStatus"),
+        {{QStringLiteral("nmCargaStatus"), TTipoCampo::Texto, 100}}};
 
     TComando qryExcluirConferencia{this, QStringLiteral(
         "delete from tbCargaConferencia where cdCarga = :pCdCarga")};

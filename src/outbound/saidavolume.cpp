@@ -229,12 +229,7 @@ void TSaidaVolume::AlterarStatus(int pCodigoStatus, const THistorico &pHistorico
                 historico.setObservacao(alterado.texto(0, u"nmVolumeStatus"));
                 FStatus.reset();
                 FCodigoStatus = pCodigoStatus;
-                // An order already loaded is reloaded; otherwise only its
-                // status is worked out, without reading the order.
-                if (FSaida)
-                    FSaida->AtualizarStatus();
-                else if (FCodigoSaida > 0)
-                    TSaida::AtualizarStatus(QList<qint64>{FCodigoSaida});
+                DerivarStatusSaida();
             }
             historico.setCodigoFuncao(FuncaoHistorico);
             historico.setCodigoRegistro(FCodigo);
@@ -248,8 +243,19 @@ void TSaidaVolume::AlterarStatus(int pCodigoStatus, const THistorico &pHistorico
     }
 }
 
+void TSaidaVolume::DerivarStatusSaida()
+{
+    // An order already loaded is reloaded; otherwise only its status is
+    // worked out, without reading the order (Saida() reads it when asked).
+    if (FSaida)
+        FSaida->AtualizarStatus();
+    else if (FCodigoSaida > 0)
+        TSaida::AtualizarStatus(QList<qint64>{FCodigoSaida});
+}
+
 QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCodigoStatus,
-                                          const THistorico &pHistorico, const QList<int> &pDeixar, bool pSoOsQuePodem)
+                                          const THistorico &pHistorico, const QList<int> &pDeixar, bool pSoOsQuePodem,
+                                          QList<THistorico> *pHistoricos)
 {
     QList<qint64> volumes;
     for (qint64 v : pVolumes) {
@@ -258,7 +264,7 @@ QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCo
     }
     if (volumes.isEmpty())
         return {};
-    if (volumes.size() == 1 && !pSoOsQuePodem) {
+    if (volumes.size() == 1 && !pSoOsQuePodem && !pHistoricos) {
         TSaidaVolume volume;
         volume.setCodigo(volumes.first());
         volume.AlterarStatus(pCodigoStatus, pHistorico, pDeixar);
@@ -335,7 +341,10 @@ QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCo
                     historicos.append(h);
                 }
             }
-            THistorico::Salvar(historicos);
+            if (pHistoricos)
+                pHistoricos->append(historicos);
+            else
+                THistorico::Salvar(historicos);
         });
     } catch (const EColetor &) {
         // Terminals racing for the same volumes: give the other one a moment.
@@ -346,13 +355,15 @@ QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCo
     return movidos;
 }
 
-void TSaidaVolume::RegistrarCarregamento(const QList<qint64> &pVolumes, const THistorico &pHistorico)
+void TSaidaVolume::RegistrarCarregamento(const QList<qint64> &pVolumes, const THistorico &pHistorico,
+                                         QList<THistorico> *pHistoricos)
 {
     using S = TSaidaVolumeStatus;
     if (pVolumes.isEmpty())
         return;
     EmTransacaoParticipante([&] {
-        const QList<qint64> movidos = AlterarStatus(pVolumes, S::Carregado, pHistorico, {S::EmExpedicao, S::Carregado});
+        const QList<qint64> movidos =
+            AlterarStatus(pVolumes, S::Carregado, pHistorico, {S::EmExpedicao, S::Carregado}, false, pHistoricos);
         dmSaidaVolume().qryExcluirConferenciaVarios.executarLista(QStringLiteral("pCdVolume"), movidos);
     });
 }

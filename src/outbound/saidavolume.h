@@ -206,10 +206,16 @@ public:
     // move). With pSoOsQuePodem, volumes in a status outside pDeixar are
     // left alone instead. Returns the volumes moved, in the list's order.
     // Joins the caller's transaction.
+    // With pHistoricos, the history rows are added there for the caller to
+    // write with its own, in one statement.
     static QList<qint64> AlterarStatus(const QList<qint64> &pVolumes, int pCodigoStatus, const THistorico &pHistorico,
-                                       const QList<int> &pDeixar, bool pSoOsQuePodem = false);
+                                       const QList<int> &pDeixar, bool pSoOsQuePodem = false,
+                                       QList<THistorico> *pHistoricos = nullptr);
+    // The order's status worked out again after a change of this volume.
+    void DerivarStatusSaida();
     // RegistrarCarregamento of several volumes.
-    static void RegistrarCarregamento(const QList<qint64> &pVolumes, const THistorico &pHistorico);
+    static void RegistrarCarregamento(const QList<qint64> &pVolumes, const THistorico &pHistorico,
+                                      QList<THistorico> *pHistoricos = nullptr);
     void RegistrarEmSeparacao(const THistorico &pHistorico);
     // From label printed, picking or picked (2 to 4) only.
     void RegistrarEmConferencia(const THistorico &pHistorico);

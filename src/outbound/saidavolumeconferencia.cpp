@@ -324,8 +324,7 @@ void TSaidaVolume::RegistrarEmReconferencia(const THistorico &pHistorico)
         FCodigoSaida = saida;
         FStatus.reset();
         FCodigoStatus = S::EmReconferencia;
-        if (TSaida *s = Saida())
-            s->AtualizarStatus();
+        DerivarStatusSaida();
         salvarHistorico(FCodigo, pHistorico, TSaidaVolumeStatus::PegarStatus(S::EmReconferencia)->Nome());
         LimparConferencia();
         dmConferencia().qryIniciarConferencia.param(QStringLiteral("pCdVolume"), FCodigo).executar();
@@ -363,8 +362,7 @@ void TSaidaVolume::RegistrarReconferido(const THistorico &pHistorico)
         registrarHistoricoVolume(FCodigo, S::Reconferido, pHistorico);
         FStatus.reset();
         FCodigoStatus = S::Reconferido;
-        if (TSaida *s = Saida())
-            s->AtualizarStatus();
+        DerivarStatusSaida();
         salvarHistorico(FCodigo, pHistorico, TSaidaVolumeStatus::PegarStatus(S::Reconferido)->Nome());
         LimparConferencia();
     });
@@ -403,8 +401,7 @@ void TSaidaVolume::CancelarConferencia(const THistorico &pHistorico)
                 .executar();
             FStatus.reset();
             FCodigoStatus = S::Conferido;
-            if (TSaida *s = Saida())
-                s->AtualizarStatus();
+            DerivarStatusSaida();
             salvarHistorico(FCodigo, pHistorico, QStringLiteral("Reconferência cancelada"));
         }
     });
@@ -442,9 +439,8 @@ void TSaidaVolume::RegistrarEmExpedicao(const THistorico &pHistorico)
         }
         TEstoqueReserva::MoverVolumeParaExpedicao(FCodigo);
         registrarHistoricoVolume(FCodigo, S::EmExpedicao, pHistorico);
-        auto pedido = std::make_unique<TSaida>();
-        pedido->setCodigo(saida);
-        pedido->AtualizarStatus();
+        // Nothing reads the order here: only its status is worked out.
+        TSaida::AtualizarStatus(QList<qint64>{saida});
         try {
             salvarHistorico(FCodigo, pHistorico, QStringLiteral("Expedição"));
         } catch (const EBancoDados &e) {

@@ -21,19 +21,16 @@ QDate TValidade::Hoje()
 
 bool TValidade::EnderecoPicking(const QString &nmEndereco)
 {
-    const QVariant tipo = TdmPrincipal::ExecuteScalar(
-        QStringLiteral("select cdEnderecoTipo from tbEndereco where nmEndereco = :pNmEndereco"), 0, {nmEndereco});
-    return tipo.toInt() == TipoPicking;
+    auto &q = Modulo<TdmValidade>().qryTipoEndereco;
+    q.param(QStringLiteral("pNmEndereco"), nmEndereco);
+    return q.escalar(0).toInt() == TipoPicking;
 }
 
 QDate TValidade::MenorVencimento(const QString &nmEndereco)
 {
-    const TDataPacket p = TdmPrincipal::GetDataSet(
-        QStringLiteral("select min(l.dtVencimento) as dtVencimento from tbEstoqueProducao ep "
-                       "inner join tbLote l on l.cdLote = ep.cdLote "
-                       "inner join tbEndereco e on e.cdEndereco = ep.cdEndereco "
-                       "where e.nmEndereco = :pNmEndereco and ep.qtLote > 0"),
-        {nmEndereco}, {{QStringLiteral("dtVencimento"), TTipoCampo::Data}});
+    auto &q = Modulo<TdmValidade>().qryMenorVencimento;
+    q.param(QStringLiteral("pNmEndereco"), nmEndereco);
+    const TDataPacket p = q.abrir();
     return p.vazio() ? QDate() : p.valor(0, u"dtVencimento").toDate();
 }
 

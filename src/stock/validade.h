@@ -1,7 +1,25 @@
 #pragma once
 
+#include "comando.h"
+
 #include <QDate>
 #include <QString>
+
+class TdmValidade : public TdmBase
+{
+public:
+    using TdmBase::TdmBase;
+
+    TComando qryTipoEndereco{this, QStringLiteral(
+        "select cdEnderecoTipo from tbEndereco where nmEndereco = :pNmEndereco"),
+        {{QStringLiteral("cdEnderecoTipo"), TTipoCampo::Inteiro}}};
+    TComando qryMenorVencimento{this, QStringLiteral(
+        "select min(l.dtVencimento) as dtVencimento from tbEstoqueProducao ep "
+        "inner join tbLote l on l.cdLote = ep.cdLote "
+        "inner join tbEndereco e on e.cdEndereco = ep.cdEndereco "
+        "where e.nmEndereco = :pNmEndereco and ep.qtLote > 0"),
+        {{QStringLiteral("dtVencimento"), TTipoCampo::Data}}};
+};
 
 // Expired goods never reach a picking address, where they would be picked.
 // Every move that places a lot at an address asks here: a lot whose expiry
