@@ -13,6 +13,8 @@
 #include "entrada.h"
 #include "entradateste.h"
 #include "historico.h"
+#include "inventario.h"
+#include "inventarioteste.h"
 #include "saidateste.h"
 #include "saidavolume.h"
 #include "transacao.h"
@@ -297,6 +299,29 @@ std::vector<TPasso> passos()
                      C::estoqueEspera(b, 3, 5);
                      auto v = std::shared_ptr<TSaidaVolume>(TSaidaVolume::PegarVolume(QStringLiteral("600001")));
                      return [v] { v->RegistrarEmExpedicao(historico(30)); };
+                 }});
+    p.push_back({"inventario: salvar a contagem de 3 linhas", [](TBancoTeste &b) -> std::function<void()> {
+                     InventarioTeste::montar(b);
+                     auto inv = std::shared_ptr<TInventario>(TInventario::PegarInventario(1));
+                     return [inv] {
+                         const QString end = QStringLiteral("01010201");
+                         auto linha = [&](qint64 produto, const QString &lote, qlonglong estoque, qlonglong contagem) {
+                             TContagemItem l;
+                             l.CodProduto = produto;
+                             l.Lote = lote;
+                             l.Localizacao = end;
+                             l.QtdEstoque = estoque;
+                             l.QtdContagem = contagem;
+                             return l;
+                         };
+                         THistorico h = historico(67);
+                         h.setCodigoRegistro(1);
+                         inv->SalvaContagemEndereco(end, QStringLiteral("Ana"),
+                                                    {linha(1001, QStringLiteral("L1"), 7, 7),
+                                                     linha(1001, QStringLiteral("L2"), 3, 2),
+                                                     linha(1002, QStringLiteral("P1"), 0, 1)},
+                                                    h);
+                     };
                  }});
     return p;
 }

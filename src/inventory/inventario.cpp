@@ -10,6 +10,8 @@
 #include "validacao.h"
 #include "usuario.h"
 
+#include <QHash>
+
 namespace {
 TdmInventario &dm()
 {
@@ -294,6 +296,58 @@ TdmInventario::TdmInventario(TdmPrincipal &sessao)
           "on conflict (CodInventarioItem) do update set CodContagem = excluded.CodContagem, CdHistorico = NULL")),
       qryConferirItem(this, QStringLiteral(
           "update InventarioItem set Status = 2 where CodInventarioItem = :pCodInventarioItem")),
+      qryTravarItens(this, QStringLiteral(
+          "update InventarioItem set Status = Status where CodInventario = :pCodInventario "
+          "and (CodProduto, Localizacao, Lote) in (values "),
+          QStringLiteral("(CAST(:pCdProduto AS BIGINT), CAST(:pNmEndereco AS TEXT), CAST(:pLote AS TEXT))"),
+          QStringLiteral(") returning CodInventarioItem, CodProduto, Localizacao, Lote, Status, QtdEstoque, "
+          "COALESCE((select c.QtdContagem from InventarioContagemFinal f "
+          "  inner join InventarioContagem c on c.CodContagem = f.CodContagem "
+          "  where f.CodInventarioItem = InventarioItem.CodInventarioItem), 0) as QtdContagem, "
+          "(select COALESCE(max(n.NumeroContagem), 0) from InventarioContagem n "
+          "  where n.CodInventarioItem = InventarioItem.CodInventarioItem) as UltimaContagem"),
+          {I("CodInventarioItem"), I("CodProduto"), T("Localizacao", 20), T("Lote", 50), I("Status"),
+           I("QtdEstoque"), I("QtdContagem"), I("UltimaContagem")}),
+      // n codes at once: the last one comes back.
+      qryProximosItens(this, QStringLiteral(
+          "insert into tbSequencia (nmSequencia, vlSequencia) "
+          "select 'InventarioItem', COALESCE(max(CodInventarioItem), 0) + CAST(:pQuantidade AS INTEGER) "
+          "from InventarioItem where true "
+          "on conflict (nmSequencia) do update set vlSequencia = "
+          "case when tbSequencia.vlSequencia + CAST(:pQuantidade AS INTEGER) >= excluded.vlSequencia "
+          "then tbSequencia.vlSequencia + CAST(:pQuantidade AS INTEGER) else excluded.vlSequencia end "
+          "returning vlSequencia"),
+          {I("vlSequencia")}),
+      qryProximasContagens(this, QStringLiteral(
+          "insert into tbSequencia (nmSequencia, vlSequencia) "
+          "select 'InventarioContagem', COALESCE(max(CodContagem), 0) + CAST(:pQuantidade AS INTEGER) "
+          "from InventarioContagem where true "
+          "on conflict (nmSequencia) do update set vlSequencia = "
+          "case when tbSequencia.vlSequencia + CAST(:pQuantidade AS INTEGER) >= excluded.vlSequencia "
+          "then tbSequencia.vlSequencia + CAST(:pQuantidade AS INTEGER) else excluded.vlSequencia end "
+          "returning vlSequencia"),
+          {I("vlSequencia")}),
+      qryInserirItens(this, QStringLiteral(
+          "insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote, "
+          "DtFabricacao, DtVencimento, QtdEstoque, Status) values "), QStringLiteral(
+          "(:pCodInventarioItem, :pCodInventario, :pCdProduto, :pNmEndereco, :pLote, "
+          "{DATA :pDtFabr}, {DATA :pDtVencto}, :pQtdEstoque, 1)"),
+          QStringLiteral(" on conflict (CodInventario, CodProduto, Localizacao, Lote) do nothing")),
+      qryContagensAnteriores(this, QStringLiteral(
+          "select CodInventarioItem, QtdContagem from InventarioContagem where CodInventarioItem in ("),
+          QStringLiteral(":pCodInventarioItem"), QStringLiteral(")"),
+          {I("CodInventarioItem"), I("QtdContagem")}),
+      qryInserirContagens(this, QStringLiteral(
+          "insert into InventarioContagem (CodContagem, CodInventarioItem, NumeroContagem, QtdContagem, DataHora, "
+          "Usuario) values "), QStringLiteral(
+          "(:pCodContagem, :pCodInventarioItem, :pNumeroContagem, :pQtdContagem, {AGORA}, :pUsuario)")),
+      qryContagensFinais(this, QStringLiteral(
+          "insert into InventarioContagemFinal (CodInventarioItem, CodContagem, CdHistorico) values "),
+          QStringLiteral("(:pCodInventarioItem, :pCodContagem, NULL)"), QStringLiteral(
+          " on conflict (CodInventarioItem) do update set CodContagem = excluded.CodContagem, CdHistorico = NULL")),
+      qryConferirItens(this, QStringLiteral(
+          "update InventarioItem set Status = 2 where CodInventarioItem in ("),
+          QStringLiteral(":pCodInventarioItem"), QStringLiteral(")")),
       qryAlterarStatus(this, QStringLiteral(
           "update Inventario set Inicio = case when Status = 0 then {AGORA} else Inicio end, Status = 1 "
           "where CodInventario = :pCodInventario and Status in (0, 1)")),
@@ -542,6 +596,174 @@ void TInventario::RegistrarContagem(int pCodInventario, const TContagemItem &pLi
     }
 }
 
+namespace {
+// An item of a visit as the lines before have left it.
+struct TItemContado
+{
+    qlonglong codigo = 0;
+    qlonglong status = 0;
+    qlonglong qtdEstoque = 0;
+    qlonglong qtdContagem = 0;
+    qlonglong ultima = 0;
+    QList<qlonglong> contagens;
+};
+
+QString chaveItem(qint64 produto, const QString &endereco, const QString &lote)
+{
+    return QString::number(produto) + QChar(0x1f) + endereco + QChar(0x1f) + lote;
+}
+
+// A null text would bind as NULL; the item's key columns hold ''.
+QString textoChave(const QString &t)
+{
+    return t.isNull() ? QStringLiteral("") : t;
+}
+} // namespace
+
+void TInventario::RegistrarContagens(int pCodInventario, const QList<TContagemItem> &pLinhas, const QString &pUsuario)
+{
+    if (pLinhas.isEmpty())
+        return;
+    auto &d = dm();
+    // The distinct items, in the order of their first line.
+    QList<const TContagemItem *> unicos;
+    QStringList chaves;
+    QList<QString> chaveDaLinha;
+    for (const TContagemItem &l : pLinhas) {
+        const QString chave = chaveItem(l.CodProduto, textoChave(l.Localizacao), textoChave(l.Lote.trimmed()));
+        chaveDaLinha.append(chave);
+        if (!chaves.contains(chave)) {
+            chaves.append(chave);
+            unicos.append(&l);
+        }
+    }
+    QHash<QString, TItemContado> itens;
+    auto travar = [&](const QList<const TContagemItem *> &linhas) {
+        const TDataPacket p = d.qryTravarItens.executarLinhas(
+            static_cast<int>(linhas.size()), [&](TComando &q, int i, int item) {
+                const TContagemItem &l = *linhas[item];
+                q.param(QStringLiteral("pCodInventario"), pCodInventario)
+                    .param(TComandoLote::Nome(QStringLiteral("pCdProduto"), i), l.CodProduto)
+                    .param(TComandoLote::Nome(QStringLiteral("pNmEndereco"), i), textoChave(l.Localizacao))
+                    .param(TComandoLote::Nome(QStringLiteral("pLote"), i), textoChave(l.Lote.trimmed()));
+            });
+        for (int i = 0; i < p.quantidade(); ++i) {
+            TItemContado it;
+            it.codigo = p.inteiro(i, u"CodInventarioItem");
+            it.status = p.inteiro(i, u"Status");
+            it.qtdEstoque = p.inteiro(i, u"QtdEstoque");
+            it.qtdContagem = p.inteiro(i, u"QtdContagem");
+            it.ultima = p.inteiro(i, u"UltimaContagem");
+            itens.insert(chaveItem(p.inteiro(i, u"CodProduto"), p.texto(i, u"Localizacao"), p.texto(i, u"Lote")), it);
+        }
+    };
+    // Insert-if-absent on the items' key, then lock them: two terminals
+    // counting the same lot share one item and never one count number.
+    travar(unicos);
+    QList<const TContagemItem *> novos;
+    for (qsizetype i = 0; i < unicos.size(); ++i) {
+        if (!itens.contains(chaves[i]))
+            novos.append(unicos[i]);
+    }
+    if (!novos.isEmpty()) {
+        d.qryProximosItens.param(QStringLiteral("pQuantidade"), static_cast<int>(novos.size()));
+        const qlonglong ultimo = d.qryProximosItens.escalar(0).toLongLong();
+        const qlonglong primeiro = ultimo - novos.size() + 1;
+        d.qryInserirItens.executarLinhas(static_cast<int>(novos.size()), [&](TComando &q, int i, int item) {
+            const TContagemItem &l = *novos[item];
+            const bool semLote = l.Lote.trimmed().isEmpty();
+            q.param(TComandoLote::Nome(QStringLiteral("pCodInventarioItem"), i), primeiro + item)
+                .param(TComandoLote::Nome(QStringLiteral("pCodInventario"), i), pCodInventario)
+                .param(TComandoLote::Nome(QStringLiteral("pCdProduto"), i), l.CodProduto)
+                .param(TComandoLote::Nome(QStringLiteral("pNmEndereco"), i), textoChave(l.Localizacao))
+                .param(TComandoLote::Nome(QStringLiteral("pLote"), i), textoChave(l.Lote.trimmed()))
+                .param(TComandoLote::Nome(QStringLiteral("pDtFabr"), i),
+                       semLote || !l.DtFabricacao.isValid() ? QVariant() : QVariant(l.DtFabricacao))
+                .param(TComandoLote::Nome(QStringLiteral("pDtVencto"), i),
+                       semLote || !l.DtVencimento.isValid() ? QVariant() : QVariant(l.DtVencimento))
+                .param(TComandoLote::Nome(QStringLiteral("pQtdEstoque"), i), l.QtdEstoque);
+        });
+        // Ours, or another terminal's inserted meanwhile: locked either way.
+        travar(novos);
+    }
+    // Earlier counts, for the items that already have some.
+    QList<qint64> comContagens;
+    for (const TItemContado &it : std::as_const(itens)) {
+        if (it.ultima > 0)
+            comContagens.append(it.codigo);
+    }
+    if (!comContagens.isEmpty()) {
+        QHash<qlonglong, QString> chaveDoCodigo;
+        for (auto it = itens.cbegin(); it != itens.cend(); ++it)
+            chaveDoCodigo.insert(it->codigo, it.key());
+        const TDataPacket anteriores =
+            d.qryContagensAnteriores.executarLista(QStringLiteral("pCodInventarioItem"), comContagens);
+        for (int i = 0; i < anteriores.quantidade(); ++i)
+            itens[chaveDoCodigo.value(anteriores.inteiro(i, u"CodInventarioItem"))].contagens.append(
+                anteriores.inteiro(i, u"QtdContagem"));
+    }
+
+    // The rule, line by line, on what the lines before left.
+    struct TContagemNova
+    {
+        qlonglong item;
+        qlonglong numero;
+        qlonglong quantidade;
+    };
+    QList<TContagemNova> contagens;
+    QList<qint64> conferidos;
+    for (qsizetype i = 0; i < pLinhas.size(); ++i) {
+        const auto achado = itens.find(chaveDaLinha[i]);
+        if (achado == itens.end())
+            throw EColetor(QStringLiteral("Item do inventário não encontrado!"));
+        TItemContado &it = *achado;
+        // A settled item keeps the count it settled with.
+        if (it.status == 2)
+            throw EColetor(QStringLiteral("Este Lote já foi conferido(") + QString::number(it.qtdContagem)
+                           + QStringLiteral(") e não pode ser alterado!"));
+        const qlonglong quantidade = pLinhas[i].QtdContagem;
+        const qlonglong numero = it.ultima + 1;
+        const bool confere = numero == 1 ? it.qtdEstoque == quantidade : it.contagens.contains(quantidade);
+        contagens.append({it.codigo, numero, quantidade});
+        it.ultima = numero;
+        it.contagens.append(quantidade);
+        it.qtdContagem = quantidade;
+        if (confere) {
+            it.status = 2;
+            conferidos.append(it.codigo);
+        }
+    }
+
+    d.qryProximasContagens.param(QStringLiteral("pQuantidade"), static_cast<int>(contagens.size()));
+    const qlonglong ultima = d.qryProximasContagens.escalar(0).toLongLong();
+    const qlonglong primeira = ultima - contagens.size() + 1;
+    const QString usuario = pUsuario.left(255);
+    d.qryInserirContagens.executarLinhas(static_cast<int>(contagens.size()), [&](TComando &q, int i, int item) {
+        const TContagemNova &c = contagens[item];
+        q.param(TComandoLote::Nome(QStringLiteral("pCodContagem"), i), primeira + item)
+            .param(TComandoLote::Nome(QStringLiteral("pCodInventarioItem"), i), c.item)
+            .param(TComandoLote::Nome(QStringLiteral("pNumeroContagem"), i), c.numero)
+            .param(TComandoLote::Nome(QStringLiteral("pQtdContagem"), i), c.quantidade)
+            .param(TComandoLote::Nome(QStringLiteral("pUsuario"), i), usuario);
+    });
+    // Each item's last count stands (one row per item: an upsert may not
+    // touch a row twice).
+    QList<QPair<qlonglong, qlonglong>> finais;
+    for (qsizetype i = contagens.size() - 1; i >= 0; --i) {
+        bool visto = false;
+        for (const auto &f : std::as_const(finais))
+            visto = visto || f.first == contagens[i].item;
+        if (!visto)
+            finais.prepend({contagens[i].item, primeira + i});
+    }
+    d.qryContagensFinais.executarLinhas(static_cast<int>(finais.size()), [&](TComando &q, int i, int item) {
+        q.param(TComandoLote::Nome(QStringLiteral("pCodInventarioItem"), i), finais[item].first)
+            .param(TComandoLote::Nome(QStringLiteral("pCodContagem"), i), finais[item].second);
+    });
+    if (!conferidos.isEmpty())
+        d.qryConferirItens.executarLista(QStringLiteral("pCodInventarioItem"), conferidos);
+}
+
 void TInventario::SalvaContagemEndereco(const QString &pLocalizacao, const QString &vUsuario,
                                         QList<TContagemItem> vLinhas, THistorico &pHistorico)
 {
@@ -558,8 +780,7 @@ void TInventario::SalvaContagemEndereco(const QString &pLocalizacao, const QStri
             s.param(QStringLiteral("pCodInventario"), codigo);
             if (s.executar() == 0)
                 throw EColetor(MsgInventarioEncerrado);
-            for (const TContagemItem &l : vLinhas)
-                RegistrarContagem(codigo, l, vUsuario);
+            RegistrarContagens(codigo, vLinhas, vUsuario);
             pHistorico.Salvar();
         });
     } catch (const EBancoDados &e) {
@@ -577,8 +798,7 @@ void TInventario::SalvaContagemProd(qint64 pCodproduto, const QString &vUsuario,
     validarContagens(vQryContagem);
     const int codigo = FCodigo;
     EmTransacaoPropria([&] {
-        for (const TContagemItem &l : vQryContagem)
-            RegistrarContagem(codigo, l, vUsuario);
+        RegistrarContagens(codigo, vQryContagem, vUsuario);
         auto &s = dm().qryAlterarStatus;
         s.param(QStringLiteral("pCodInventario"), codigo);
         if (s.executar() == 0)

@@ -42,6 +42,17 @@ public:
     TComando qryInserirContagem;
     TComando qryContagemFinal;
     TComando qryConferirItem;
+    // The same rule for every line of a visit at once: items locked and
+    // read by one guarded update, codes of new items and counts taken from
+    // one counter update each, counts and final counts in one insert each.
+    TComandoLote qryTravarItens;
+    TComando qryProximosItens;
+    TComando qryProximasContagens;
+    TComandoLote qryInserirItens;
+    TComandoLote qryContagensAnteriores;
+    TComandoLote qryInserirContagens;
+    TComandoLote qryContagensFinais;
+    TComandoLote qryConferirItens;
     // Guarded: only an active (0) or started (1) inventory takes counts.
     TComando qryAlterarStatus;
     TComando qryIniciarContagem;
@@ -179,8 +190,14 @@ public:
     // it; 0 when none.
     static qint64 ResolverProduto(const QString &pTexto);
 
-private:
+    // One count line by the counting rule, inside the caller's
+    // transaction.
     static void RegistrarContagem(int pCodInventario, const TContagemItem &pLinha, const QString &pUsuario);
+    // The lines of one visit, in order, with the same outcome as one
+    // RegistrarContagem per line but a fixed number of statements.
+    static void RegistrarContagens(int pCodInventario, const QList<TContagemItem> &pLinhas, const QString &pUsuario);
+
+private:
 
     int FCodigo = 0;
     QDateTime FData;

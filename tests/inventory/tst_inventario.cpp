@@ -105,6 +105,9 @@ private slots:
     void falhaDoBancoNaoDeixaNada();
     void listaDeInventarios();
     void doisTerminaisContamOMesmoItem();
+    void contagensEmLoteIguaisAUmaAUma_data();
+    void contagensEmLoteIguaisAUmaAUma();
+    void contagensEmLoteRecusadasNaoGravamNada();
 
     void checklistSalvaSoAsLinhasDadas();
     void contagemRecusadaNadaGravado_data();
@@ -461,6 +464,105 @@ void tst_inventario::contagemRecusadaNadaGravado()
     });
     QCOMPARE(msg, erro);
     QCOMPARE(estado(), antes);
+}
+
+namespace {
+// Everything a visit's counts write, in writing order.
+QStringList retratoDaContagem()
+{
+    QStringList r;
+    r << LinhasConsulta(QStringLiteral("select CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote, "
+                                       "DtFabricacao, DtVencimento, QtdEstoque, Status from InventarioItem "
+                                       "order by CodInventarioItem"))
+      << LinhasConsulta(QStringLiteral("select CodContagem, CodInventarioItem, NumeroContagem, QtdContagem, Usuario "
+                                       "from InventarioContagem order by CodContagem"))
+      << LinhasConsulta(QStringLiteral("select CodInventarioItem, CodContagem, CdHistorico "
+                                       "from InventarioContagemFinal order by CodInventarioItem"))
+      << LinhasConsulta(QStringLiteral("select nmSequencia, vlSequencia from tbSequencia order by nmSequencia"));
+    return r;
+}
+} // namespace
+
+void tst_inventario::contagensEmLoteIguaisAUmaAUma_data()
+{
+    QTest::addColumn<QList<TContagemItem>>("antes");
+    QTest::addColumn<QList<TContagemItem>>("linhas");
+    const QString p1 = QStringLiteral("01010201");
+    QTest::addRow("itens novos") << QList<TContagemItem>{}
+                                 << QList<TContagemItem>{linha(1001, QStringLiteral("L1"), 7, 5, p1),
+                                                         linha(1001, QStringLiteral("L2"), 3, 3, p1),
+                                                         linha(0, QString(), 0, 0, p1)};
+    // An item counted before: its second count repeats the first and
+    // settles it; another diverges again; a new one beside them.
+    QTest::addRow("itens já contados")
+        << QList<TContagemItem>{linha(1001, QStringLiteral("L1"), 7, 5, p1), linha(1001, QStringLiteral("L2"), 3, 1, p1)}
+        << QList<TContagemItem>{linha(1001, QStringLiteral("L2"), 3, 2, p1), linha(1001, QStringLiteral("L1"), 7, 5, p1),
+                                linha(1002, QStringLiteral("P1"), 6, 6, p1)};
+    // The same lot twice in one visit: the second line is its next count.
+    QTest::addRow("lote repetido na visita")
+        << QList<TContagemItem>{}
+        << QList<TContagemItem>{linha(1001, QStringLiteral("L1"), 7, 4, p1), linha(1001, QStringLiteral("L2"), 3, 9, p1),
+                                linha(1001, QStringLiteral("L1"), 7, 4, p1)};
+    QTest::addRow("mais linhas que um comando") << QList<TContagemItem>{} << [&] {
+        QList<TContagemItem> r;
+        for (int i = 0; i < 40; ++i)
+            r.append(linha(1001, QStringLiteral("Z%1").arg(i), 10, i % 3 == 0 ? 10 : i, p1));
+        return r;
+    }();
+}
+
+void tst_inventario::contagensEmLoteIguaisAUmaAUma()
+{
+    QFETCH(QList<TContagemItem>, antes);
+    QFETCH(QList<TContagemItem>, linhas);
+    auto contar = [&](bool emLote) {
+        EmTransacaoPropria([&] {
+            for (const TContagemItem &l : antes)
+                TInventario::RegistrarContagem(1, l, QStringLiteral("Bia"));
+        });
+        EmTransacaoPropria([&] {
+            if (emLote) {
+                TInventario::RegistrarContagens(1, linhas, QStringLiteral("Ana"));
+            } else {
+                for (const TContagemItem &l : linhas)
+                    TInventario::RegistrarContagem(1, l, QStringLiteral("Ana"));
+            }
+        });
+        return retratoDaContagem();
+    };
+    const QStringList umaAUma = contar(false);
+    m_banco.reset();
+    m_banco = std::make_unique<TBancoTeste>();
+    montar(*m_banco);
+    QCOMPARE(contar(true), umaAUma);
+}
+
+void tst_inventario::contagensEmLoteRecusadasNaoGravamNada()
+{
+    const QString p1 = QStringLiteral("01010201");
+    // L2 settles by its first count; the visit counts it again after a new lot.
+    contarEndereco(p1, {linha(1001, QStringLiteral("L2"), 3, 3, p1)});
+    const QStringList antes = retratoDaContagem();
+    auto inv = TInventario::PegarInventario(1);
+    THistorico h = historico(1, p1);
+    QCOMPARE(MensagemDeErro([&] {
+                 inv->SalvaContagemEndereco(p1, QStringLiteral("Ana"),
+                                            {linha(1001, QStringLiteral("L1"), 7, 5, p1),
+                                             linha(1001, QStringLiteral("L2"), 3, 4, p1),
+                                             linha(1002, QStringLiteral("P1"), 6, 6, p1)},
+                                            h);
+             }),
+             QStringLiteral("Este Lote já foi conferido(3) e não pode ser alterado!"));
+    QCOMPARE(retratoDaContagem(), antes);
+    // Settled inside the same visit: its next line is refused the same way.
+    QCOMPARE(MensagemDeErro([&] {
+                 inv->SalvaContagemEndereco(p1, QStringLiteral("Ana"),
+                                            {linha(1001, QStringLiteral("L1"), 7, 7, p1),
+                                             linha(1001, QStringLiteral("L1"), 7, 8, p1)},
+                                            h);
+             }),
+             QStringLiteral("Este Lote já foi conferido(7) e não pode ser alterado!"));
+    QCOMPARE(retratoDaContagem(), antes);
 }
 
 void tst_inventario::checklistSalvaSoAsLinhasDadas()
