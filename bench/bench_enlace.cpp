@@ -248,9 +248,17 @@ std::vector<TPasso> passos()
                          e->Salvar(h);
                      };
                  }});
-    p.push_back({"carga: leitura de um volume", [](TBancoTeste &b) -> std::function<void()> {
+    p.push_back({"carga: leitura de um volume, carga aberta", [](TBancoTeste &b) -> std::function<void()> {
                      SaidaTeste::criarBase(b);
                      SaidaTeste::criarCargas(b);
+                     auto c = std::shared_ptr<TCarga>(TCarga::PegarCarga(5));
+                     return [c] { c->CarregarVolume(historico(40), 1011); };
+                 }});
+    p.push_back({"carga: leitura de um volume, carga em carregamento", [](TBancoTeste &b) -> std::function<void()> {
+                     SaidaTeste::criarBase(b);
+                     SaidaTeste::criarCargas(b);
+                     b.executar(QStringLiteral("update tbCarga set cdCargaStatus = :s where cdCarga = 5"),
+                                {TCargaStatus::EmCarregamento});
                      auto c = std::shared_ptr<TCarga>(TCarga::PegarCarga(5));
                      return [c] { c->CarregarVolume(historico(40), 1011); };
                  }});

@@ -193,13 +193,20 @@ void TCarga::registrarVolume(TTipoOperacao pTipo, const THistorico &pHistorico, 
         auto &d = dmCarga();
         // The load first: its row is held until the end, so a terminal
         // closing or cancelling it waits for this scan, and the other way round.
-        d.qryIniciarFase.param(QStringLiteral("pCdCargaStatus"), fase).param(QStringLiteral("pCdCarga"), FCodigo);
-        mudou = d.qryIniciarFase.executar() > 0;
-        if (mudou) {
-            nome = alterarStatus(fase, pHistorico);
-        } else {
+        // Most scans find the load in its phase already: that is tried
+        // first, and the move into the phase only when it fails.
+        auto confirmar = [&] {
             d.qryConfirmarStatus.param(QStringLiteral("pCdCarga"), FCodigo).param(QStringLiteral("pCdCargaStatus"), fase);
-            if (d.qryConfirmarStatus.executar() == 0) {
+            return d.qryConfirmarStatus.executar() > 0;
+        };
+        if (!confirmar()) {
+            d.qryIniciarFase.param(QStringLiteral("pCdCargaStatus"), fase).param(QStringLiteral("pCdCarga"), FCodigo);
+            mudou = d.qryIniciarFase.executar() > 0;
+            if (mudou) {
+                nome = alterarStatus(fase, pHistorico);
+            } else if (!confirmar()) {
+                // (Confirmed again: another terminal may have moved it into
+                // the phase while this one waited.)
                 ValidarStatus(pTipo, lerStatus());
                 // Not in a status the gate names: conference into a loading.
                 throw EColetor(QStringLiteral("Esta carga já está sendo Carregada!"));
