@@ -166,13 +166,18 @@ QString TCarga::alterarStatus(int pCodigoStatus, const THistorico &pHistorico, c
         if (p.vazio())
             cargaNaoEncontrada();
         nome = p.texto(0, u"nmCargaStatus");
-        THistorico historico = pHistorico;
-        historico.setObservacao(pCodigoStatus == TCargaStatus::Aberta ? pObservacao : observacaoDoStatus(pCodigoStatus));
-        historico.setCodigoRegistro(FCodigo);
-        historico.setCodigoFuncao(FuncaoHistorico);
-        historico.Salvar();
+        salvarHistoricoStatus(pCodigoStatus, pHistorico, pObservacao);
     });
     return nome;
+}
+
+void TCarga::salvarHistoricoStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao)
+{
+    THistorico historico = pHistorico;
+    historico.setObservacao(pCodigoStatus == TCargaStatus::Aberta ? pObservacao : observacaoDoStatus(pCodigoStatus));
+    historico.setCodigoRegistro(FCodigo);
+    historico.setCodigoFuncao(FuncaoHistorico);
+    historico.Salvar();
 }
 
 int TCarga::reivindicar(const QString &pPermitidos)
@@ -201,9 +206,12 @@ void TCarga::registrarVolume(TTipoOperacao pTipo, const THistorico &pHistorico, 
         };
         if (!confirmar()) {
             d.qryIniciarFase.param(QStringLiteral("pCdCargaStatus"), fase).param(QStringLiteral("pCdCarga"), FCodigo);
-            mudou = d.qryIniciarFase.executar() > 0;
+            const TDataPacket iniciada = d.qryIniciarFase.abrir();
+            mudou = !iniciada.vazio();
             if (mudou) {
-                nome = alterarStatus(fase, pHistorico);
+                // The move itself set the status and says its name.
+                nome = iniciada.texto(0, u"nmCargaStatus");
+                salvarHistoricoStatus(fase, pHistorico);
             } else if (!confirmar()) {
                 // (Confirmed again: another terminal may have moved it into
                 // the phase while this one waited.)

@@ -113,7 +113,10 @@ public:
 
     // The load's move into a phase: from open or conferred only.
     TComando qryIniciarFase{this, QStringLiteral(
-        "update tbCarga set cdCargaStatus = :pCdCargaStatus where cdCarga = :pCdCarga and cdCargaStatus in (1, 3)")};
+        "update tbCarga set cdCargaStatus = :pCdCargaStatus where cdCarga = :pCdCarga and cdCargaStatus in (1, 3) "
+        "returning (select s.nmCargaStatus from tbCargaStatus s where s.cdCargaStatus = tbCarga.cdCargaStatus) "
+        "as nmCargaStatus"),
+        {{QStringLiteral("nmCargaStatus"), TTipoCampo::Texto, 100}}};
     // Holds the load's row while its status is the one given.
     TComando qryConfirmarStatus{this, QStringLiteral(
         "update tbCarga set cdCargaStatus = cdCargaStatus where cdCarga = :pCdCarga and cdCargaStatus = :pCdCargaStatus")};
@@ -269,6 +272,8 @@ private:
     // Returns the new status's name (kept in FStatus by the caller once
     // its transaction is committed).
     QString alterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao = {});
+    // The history row of a status the load has just been given.
+    void salvarHistoricoStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao = {});
     // Holds the row in one of the statuses given; -1 when it is not.
     int reivindicar(const QString &pPermitidos);
     int lerStatus();
