@@ -43,6 +43,8 @@ void THistorico::Salvar() const
 
 void THistorico::Salvar(const QList<THistorico> &pHistoricos)
 {
+    if (pHistoricos.isEmpty())
+        return;
     if (pHistoricos.size() == 1) {
         pHistoricos.first().Salvar();
         return;

@@ -104,14 +104,15 @@ void TSaida::AtualizarStatus()
     FStatus->setNome(p.texto(0, u"nmSaidaStatus"));
 }
 
-void TSaida::AtualizarStatus(const QList<qint64> &pSaidas)
+void TSaida::AtualizarStatus(const QList<qint64> &pSaidas, bool pTravadas)
 {
     if (pSaidas.isEmpty())
         return;
     if (pSaidas.size() == 1) {
         auto &d = Modulo<TdmSaida>();
         EmTransacaoParticipante([&] {
-            d.qryTravar.param(QStringLiteral("pCdSaida"), pSaidas.first()).executar();
+            if (!pTravadas)
+                d.qryTravar.param(QStringLiteral("pCdSaida"), pSaidas.first()).executar();
             d.qryAtualizarStatus.param(QStringLiteral("pCdSaida"), pSaidas.first()).executar();
         });
         return;
@@ -120,7 +121,8 @@ void TSaida::AtualizarStatus(const QList<qint64> &pSaidas)
     EmTransacaoParticipante([&] {
         // Held first, as for one order: the working-out must see every
         // sibling volume another terminal was changing.
-        d.qryTravarVarias.executarLista(QStringLiteral("pCdSaida"), pSaidas);
+        if (!pTravadas)
+            d.qryTravarVarias.executarLista(QStringLiteral("pCdSaida"), pSaidas);
         d.qryAtualizarStatusVarias.executarLista(QStringLiteral("pCdSaida"), pSaidas);
     });
 }

@@ -179,7 +179,8 @@ public:
     void AtualizarStatus();
     // The same for several orders, without reloading: two statements
     // whatever their number. Joins the caller's transaction.
-    static void AtualizarStatus(const QList<qint64> &pSaidas);
+    // pTravadas: the caller's statement has already held them.
+    static void AtualizarStatus(const QList<qint64> &pSaidas, bool pTravadas = false);
     // Status 4, 5 or 6 after AtualizarStatus.
     bool Integrada();
     TDataPacket ListarVolumes();

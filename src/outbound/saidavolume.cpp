@@ -59,6 +59,33 @@ QString TdmSaidaVolume::sqlListarItens()
         "order by prd.nmProduto, lte.nmLote");
 }
 
+QString TdmSaidaVolume::sqlAlterarStatusVariosPg(bool excluirConferencia)
+{
+    return QStringLiteral(
+               "), v as (update tbSaidaVolume set cdVolumeStatus = :pCdVolumeStatus from e "
+               " where tbSaidaVolume.cdVolume = e.cdVolume "
+               " and CAST(:pDeixar AS TEXT) like '%,' || CAST(tbSaidaVolume.cdVolumeStatus AS TEXT) || ',%' "
+               " returning tbSaidaVolume.cdVolume, tbSaidaVolume.cdSaida, e.ordem), "
+               "s as (select nmVolumeStatus from tbSaidaVolumeStatus where cdVolumeStatus = :pCdVolumeStatus), "
+               "h as (insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHora) "
+               " select v.cdVolume, CAST(:pCdVolumeStatus AS INTEGER), CAST(:pCdUsuario AS INTEGER), "
+               " COALESCE({DATAHORA :pDataHora}, {AGORA}) from v "
+               " on conflict (cdVolume, cdVolumeStatus, cdUsuario) do update set DataHora = excluded.DataHora), "
+               "g as (insert into tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, Modulo, "
+               " Versao) select CAST(:pCdUsuario AS INTEGER), CAST(:pCdFuncao AS INTEGER), v.cdVolume, "
+               " COALESCE({DATAHORA :pDataHoraHistorico}, {AGORA}), s.nmVolumeStatus, "
+               " CAST(:pEstacao AS TEXT), CAST(:pModulo AS TEXT), CAST(:pVersao AS TEXT) "
+               " from v inner join s on true order by v.ordem), ")
+        + (excluirConferencia ? QStringLiteral("c as (delete from tbSaidaVolumeConferencia "
+                                               " where cdVolume in (select v.cdVolume from v)), ")
+                              : QString())
+        + QStringLiteral(
+               "t as (select o.cdSaida from tbSaida o where o.cdSaida in (select v.cdSaida from v) "
+               " order by o.cdSaida for update) "
+               "select v.cdVolume, v.cdSaida, (select s.nmVolumeStatus from s) as nmVolumeStatus, "
+               "(select count(*) from t) as qtSaidas from v");
+}
+
 std::unique_ptr<TSaidaVolumeStatus> TSaidaVolumeStatus::PegarStatus(int pCodigo)
 {
     auto &q = dmSaidaVolume().qryPegarStatus;
@@ -257,6 +284,14 @@ QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCo
                                           const THistorico &pHistorico, const QList<int> &pDeixar, bool pSoOsQuePodem,
                                           QList<THistorico> *pHistoricos)
 {
+    return alterarStatusVarios(pVolumes, pCodigoStatus, pHistorico, pDeixar, pSoOsQuePodem, pHistoricos, false);
+}
+
+QList<qint64> TSaidaVolume::alterarStatusVarios(const QList<qint64> &pVolumes, int pCodigoStatus,
+                                                const THistorico &pHistorico, const QList<int> &pDeixar,
+                                                bool pSoOsQuePodem, QList<THistorico> *pHistoricos,
+                                                bool pExcluirConferencia)
+{
     QList<qint64> volumes;
     for (qint64 v : pVolumes) {
         if (!volumes.contains(v))
@@ -264,7 +299,7 @@ QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCo
     }
     if (volumes.isEmpty())
         return {};
-    if (volumes.size() == 1 && !pSoOsQuePodem && !pHistoricos) {
+    if (volumes.size() == 1 && !pSoOsQuePodem && !pHistoricos && !pExcluirConferencia) {
         TSaidaVolume volume;
         volume.setCodigo(volumes.first());
         volume.AlterarStatus(pCodigoStatus, pHistorico, pDeixar);
@@ -277,12 +312,47 @@ QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCo
             movidos.clear();
             auto &d = dmSaidaVolume();
             QList<THistorico> historicos;
+            // On PostgreSQL one statement does what the four below do (the
+            // box status of 9 and 10 keeps the portable path and its order).
+            const bool comWith = SessaoAtual().motor() == TMotor::PostgreSQL && pCodigoStatus <= 100
+                                 && pCodigoStatus != TSaidaVolumeStatus::EmTransito
+                                 && pCodigoStatus != TSaidaVolumeStatus::Entregue;
+            QVariant dataHora;
+            if (pHistorico.DataHora().isValid())
+                dataHora = Dialeto::textoDataHora(pHistorico.DataHora());
             if (pCodigoStatus <= 100) {
-                const TDataPacket alterados = d.qryAlterarStatusVarios.executarLista(
-                    QStringLiteral("pCdVolume"), volumes, [&](TComando &q) {
-                        q.param(QStringLiteral("pCdVolumeStatus"), pCodigoStatus)
-                            .param(QStringLiteral("pDeixar"), listaStatus(pDeixar));
-                    });
+                TDataPacket alterados;
+                if (comWith) {
+                    QVariant dataHoraHistorico;
+                    if (pHistorico.DataHora().isValid()) {
+                        // The common history keeps minutes, as THistorico::Salvar.
+                        const QTime t = pHistorico.DataHora().time();
+                        dataHoraHistorico = Dialeto::textoDataHora(
+                            QDateTime(pHistorico.DataHora().date(), QTime(t.hour(), t.minute())));
+                    }
+                    const int n = THistorico::TamanhoTexto;
+                    TComandoLote &com = pExcluirConferencia ? d.qryCarregarVariosPg : d.qryAlterarStatusVariosPg;
+                    alterados = com.executarLinhas(
+                        static_cast<int>(volumes.size()), [&](TComando &q, int i, int item) {
+                            q.param(TComandoLote::Nome(QStringLiteral("pCdVolume"), i), volumes[item])
+                                .param(TComandoLote::Nome(QStringLiteral("pOrdem"), i), item)
+                                .param(QStringLiteral("pCdVolumeStatus"), pCodigoStatus)
+                                .param(QStringLiteral("pDeixar"), listaStatus(pDeixar))
+                                .param(QStringLiteral("pCdUsuario"), pHistorico.CodigoUsuario())
+                                .param(QStringLiteral("pDataHora"), dataHora)
+                                .param(QStringLiteral("pCdFuncao"), FuncaoHistorico)
+                                .param(QStringLiteral("pDataHoraHistorico"), dataHoraHistorico)
+                                .param(QStringLiteral("pEstacao"), pHistorico.Estacao().left(n))
+                                .param(QStringLiteral("pModulo"), pHistorico.Modulo().left(n))
+                                .param(QStringLiteral("pVersao"), pHistorico.Versao().left(n));
+                        });
+                } else {
+                    alterados = d.qryAlterarStatusVarios.executarLista(
+                        QStringLiteral("pCdVolume"), volumes, [&](TComando &q) {
+                            q.param(QStringLiteral("pCdVolumeStatus"), pCodigoStatus)
+                                .param(QStringLiteral("pDeixar"), listaStatus(pDeixar));
+                        });
+                }
                 QHash<qint64, int> linhaDoVolume;
                 for (int i = 0; i < alterados.quantidade(); ++i)
                     linhaDoVolume.insert(alterados.inteiro(i, u"cdVolume"), i);
@@ -300,17 +370,18 @@ QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCo
                 }
                 if (movidos.isEmpty())
                     return;
+                if (pExcluirConferencia && !comWith)
+                    d.qryExcluirConferenciaVarios.executarLista(QStringLiteral("pCdVolume"), movidos);
                 if (EhNulo(alterados.valor(0, u"nmVolumeStatus")))
                     throw EColetor(QStringLiteral("Código do Status do Volume inválido!"));
 
-                QVariant dataHora;
-                if (pHistorico.DataHora().isValid())
-                    dataHora = Dialeto::textoDataHora(pHistorico.DataHora());
-                d.qryRegistrarHistoricoVarios.executarLista(QStringLiteral("pCdVolume"), movidos, [&](TComando &q) {
-                    q.param(QStringLiteral("pCdVolumeStatus"), pCodigoStatus)
-                        .param(QStringLiteral("pCdUsuario"), pHistorico.CodigoUsuario())
-                        .param(QStringLiteral("pDataHora"), dataHora);
-                });
+                if (!comWith) {
+                    d.qryRegistrarHistoricoVarios.executarLista(QStringLiteral("pCdVolume"), movidos, [&](TComando &q) {
+                        q.param(QStringLiteral("pCdVolumeStatus"), pCodigoStatus)
+                            .param(QStringLiteral("pCdUsuario"), pHistorico.CodigoUsuario())
+                            .param(QStringLiteral("pDataHora"), dataHora);
+                    });
+                }
                 if (pCodigoStatus == TSaidaVolumeStatus::EmTransito || pCodigoStatus == TSaidaVolumeStatus::Entregue) {
                     d.qryAlterarStatusCaixaVarios.executarLista(QStringLiteral("pCdVolume"), movidos, [&](TComando &q) {
                         q.param(QStringLiteral("pCdCaixaStatus"), pCodigoStatus == TSaidaVolumeStatus::EmTransito ? 5 : 3);
@@ -323,9 +394,12 @@ QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCo
                     if (saida > 0 && !saidas.contains(saida))
                         saidas.append(saida);
                 }
-                TSaida::AtualizarStatus(saidas);
+                // The WITH has already held the orders.
+                TSaida::AtualizarStatus(saidas, comWith);
                 const QString nome = alterados.texto(0, u"nmVolumeStatus");
                 for (qint64 v : std::as_const(movidos)) {
+                    if (comWith)
+                        break; // written by the WITH, in the list's order
                     THistorico h = pHistorico;
                     h.setObservacao(nome);
                     h.setCodigoFuncao(FuncaoHistorico);
@@ -362,9 +436,8 @@ void TSaidaVolume::RegistrarCarregamento(const QList<qint64> &pVolumes, const TH
     if (pVolumes.isEmpty())
         return;
     EmTransacaoParticipante([&] {
-        const QList<qint64> movidos =
-            AlterarStatus(pVolumes, S::Carregado, pHistorico, {S::EmExpedicao, S::Carregado}, false, pHistoricos);
-        dmSaidaVolume().qryExcluirConferenciaVarios.executarLista(QStringLiteral("pCdVolume"), movidos);
+        // The conference rows of the volumes loaded go with the change.
+        alterarStatusVarios(pVolumes, S::Carregado, pHistorico, {S::EmExpedicao, S::Carregado}, false, pHistoricos, true);
     });
 }
 

@@ -82,6 +82,27 @@ public:
         "COALESCE({DATAHORA :pDataHora}, {AGORA}) from tbSaidaVolume v where v.cdVolume in ("),
         QStringLiteral(":pCdVolume"), QStringLiteral(
         ") on conflict (cdVolume, cdVolumeStatus, cdUsuario) do update set DataHora = excluded.DataHora")};
+    // PostgreSQL only: the volumes' update, their history rows, the common
+    // history rows and the lock of their orders in one statement (a
+    // data-modifying WITH). The orders' status is still worked out by a
+    // statement of its own, which sees the volumes as changed. On SQLite
+    // the four statements above and TSaida's lock do the same, one by one
+    // (the connection holds the only write lock there, so nothing waits).
+    static QString sqlAlterarStatusVariosPg(bool excluirConferencia);
+    TComandoLote qryAlterarStatusVariosPg{this, QStringLiteral("with e (cdVolume, ordem) as (values "),
+        QStringLiteral("(CAST(:pCdVolume AS BIGINT), CAST(:pOrdem AS INTEGER))"), sqlAlterarStatusVariosPg(false),
+        camposAlterarStatusVariosPg()};
+    // The same, dropping the moved volumes' conference rows (loading).
+    TComandoLote qryCarregarVariosPg{this, QStringLiteral("with e (cdVolume, ordem) as (values "),
+        QStringLiteral("(CAST(:pCdVolume AS BIGINT), CAST(:pOrdem AS INTEGER))"), sqlAlterarStatusVariosPg(true),
+        camposAlterarStatusVariosPg()};
+    static QList<TCampoDef> camposAlterarStatusVariosPg()
+    {
+        return {{QStringLiteral("cdVolume"), TTipoCampo::Inteiro},
+                {QStringLiteral("cdSaida"), TTipoCampo::Inteiro},
+                {QStringLiteral("nmVolumeStatus"), TTipoCampo::Texto, 100},
+                {QStringLiteral("qtSaidas"), TTipoCampo::Inteiro}};
+    }
     TComandoLote qryAlterarStatusCaixaVarios{this, QStringLiteral(
         "update tbCaixa set cdCaixaStatus = :pCdCaixaStatus "
         "where cdCaixa in (select v.cdCaixa from tbSaidaVolume v where v.cdVolume in ("),
@@ -298,6 +319,10 @@ public:
     static constexpr int FuncaoHistorico = 30;
 
 private:
+    static QList<qint64> alterarStatusVarios(const QList<qint64> &pVolumes, int pCodigoStatus,
+                                             const THistorico &pHistorico, const QList<int> &pDeixar,
+                                             bool pSoOsQuePodem, QList<THistorico> *pHistoricos,
+                                             bool pExcluirConferencia);
     qint64 FCodigo = 0;
     int FNumero = 0;
     QString FEndereco;
