@@ -83,7 +83,9 @@ void spIntegrarSaidaComERP(qint64 pCdSaida)
 
 void TSaida::IntegrarComERP(qint64 pCodigo)
 {
-    EmTransacaoParticipante([&] { spIntegrarSaidaComERP(pCodigo); });
+    // One statement: inside the caller's transaction when there is one,
+    // else atomic on its own (no BEGIN, key and COMMIT to wait for).
+    spIntegrarSaidaComERP(pCodigo);
 }
 
 void TSaida::AtualizarStatus()
