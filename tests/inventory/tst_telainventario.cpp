@@ -301,9 +301,8 @@ void tst_telainventario::quantidadeLida()
     abrir(1);
     escanear(m_tela->edtCodigo1, QStringLiteral("01010201"));
     escanear(m_tela->edtCodigo2, QStringLiteral("1001"));
+    // Two lots there: the lot is asked, and the held one brings its dates.
     escanear(m_tela->edtLote, QStringLiteral("L1"));
-    enter(m_tela->EdtDtFabricacao);
-    enter(m_tela->EdtDtVencimento);
     // The offered 0 is deleted, then the scan.
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQuantidade);
     m_tela->EdtQuantidade->selectAll();
