@@ -74,6 +74,7 @@ private slots:
     void volumeExtraPorF9();
     void fecharExigeLogOut();
     void ajusteDeLote();
+    void qtdeDaJanelaDeLotes();
     void itemGravadoNumaSoTransacao();
     void volumePeloRotuloUsaOCodigoEncontrado();
     void caixaRetomadaEmUsoNoutroColetor();
@@ -919,6 +920,36 @@ void tst_telaseparacao::ajusteDeLote()
              QStringList({QStringLiteral("5|12"), QStringLiteral("6|12")}));
     // The picking screen shows the new lots of its item.
     QTRY_COMPARE(m_tela->CdsVolumeLote->recordCount(), 2);
+}
+
+// The lot window's count: an empty one is left without a word (the lot is
+// chosen again first); a label scanned into it is refused whole, selected.
+void tst_telaseparacao::qtdeDaJanelaDeLotes()
+{
+    conferencia();
+    F::volume(*m_banco, 20, 2, 2, {{1004, 24, 12}});
+    CatalogoTeste::estoqueProducao(*m_banco, 104, 5, 40);
+    abrirTela();
+    caixaEVolume(QStringLiteral("50"), QStringLiteral("20"));
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F7);
+    TFrmAjusteLoteConfColetor *janela = m_tela->AjusteLote();
+    QVERIFY(janela);
+    QTRY_VERIFY(janela->isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(janela->CbLote));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(janela->EdtQtdeLote));
+    const auto antes = m_mensagens->mostradas.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(m_mensagens->mostradas.size(), antes);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(janela->CbLote));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    escanear(janela->EdtQtdeLote, QStringLiteral("12A"));
+    QCOMPARE(ultimo(), QStringLiteral("Quantidade inválida..."));
+    QCOMPARE(janela->CdsVolumeLotes->recordCount(), 1);
+    QCOMPARE(janela->CdsVolumeLotes->value(0, u"QtSolicitada").toLongLong(), 24);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(janela->EdtQtdeLote));
+    QCOMPARE(janela->EdtQtdeLote->selectedText(), QStringLiteral("12A"));
 }
 
 // The item's writes are one transaction: when its last write (the binding's

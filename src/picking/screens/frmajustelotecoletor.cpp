@@ -233,6 +233,9 @@ void TFrmAjusteLoteConfColetor::EscolherLote()
 
 void TFrmAjusteLoteConfColetor::VerificarQuantidade()
 {
+    // Nothing typed yet: the operator may go back to the lot first.
+    if (EdtQtdeLote->text().trimmed().isEmpty())
+        return;
     const qint64 quantidade = QuantidadeDoCampo(EdtQtdeLote, QStringLiteral("Quantidade inválida..."));
     if (quantidade > EdtQtdeProd->text().toLongLong())
         RecusarCampo(EdtQtdeLote, QStringLiteral("Quantidade inválida, maior que quantidade solicitada."), true);
