@@ -210,6 +210,15 @@ std::unique_ptr<TSaidaVolumeStatus> TSaidaVolume::GetVolumeStatus(qint64 pCdVolu
     return s;
 }
 
+void TSaidaVolume::RecusarStatus(qint64 pCdVolume)
+{
+    const auto atual = GetVolumeStatus(pCdVolume);
+    if (atual->Codigo() == 0)
+        throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
+    throw EColetor(QStringLiteral("Operação não permitida!\rO Volume ") + QString::number(pCdVolume)
+                   + QStringLiteral(" está com status ") + atual->Nome() + QStringLiteral("."));
+}
+
 void TSaidaVolume::AlterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QList<int> &pDeixar)
 {
     const bool propria = !SessaoAtual().emTransacao();
@@ -222,14 +231,9 @@ void TSaidaVolume::AlterarStatus(int pCodigoStatus, const THistorico &pHistorico
                     .param(QStringLiteral("pCdVolume"), FCodigo)
                     .param(QStringLiteral("pDeixar"), listaStatus(pDeixar));
                 const TDataPacket alterado = d.qryAlterarStatus.abrir();
-                if (alterado.vazio()) {
-                    // A late step must never drag a volume back.
-                    const auto atual = GetVolumeStatus(FCodigo);
-                    if (atual->Codigo() == 0)
-                        throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
-                    throw EColetor(QStringLiteral("Operação não permitida!\rO Volume ") + QString::number(FCodigo)
-                                   + QStringLiteral(" está com status ") + atual->Nome() + QStringLiteral("."));
-                }
+                // A late step must never drag a volume back.
+                if (alterado.vazio())
+                    RecusarStatus(FCodigo);
                 if (FCodigoSaida == 0)
                     FCodigoSaida = alterado.inteiro(0, u"cdSaida");
                 // The status's name comes back with the change.
@@ -361,11 +365,7 @@ QList<qint64> TSaidaVolume::alterarStatusVarios(const QList<qint64> &pVolumes, i
                         movidos.append(v);
                     } else if (!pSoOsQuePodem) {
                         // A late step must never drag a volume back.
-                        const auto atual = GetVolumeStatus(v);
-                        if (atual->Codigo() == 0)
-                            throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
-                        throw EColetor(QStringLiteral("Operação não permitida!\rO Volume ") + QString::number(v)
-                                       + QStringLiteral(" está com status ") + atual->Nome() + QStringLiteral("."));
+                        RecusarStatus(v);
                     }
                 }
                 if (movidos.isEmpty())

@@ -214,6 +214,10 @@ public:
     static std::unique_ptr<TSaidaVolume> PegarVolume(const QString &pCodigo);
     // Code 0 and an empty name for a volume that does not exist.
     static std::unique_ptr<TSaidaVolumeStatus> GetVolumeStatus(qint64 pCdVolume);
+    // Why a guarded write found the volume in no status it may leave:
+    // "Operação não permitida!\rO Volume n está com status <name>.", or
+    // "Código do Volume não encontrado!".
+    [[noreturn]] static void RecusarStatus(qint64 pCdVolume);
 
     // The one status change. pDeixar lists the statuses the volume may leave
     // (the target itself where a step may be repeated, which re-stamps its

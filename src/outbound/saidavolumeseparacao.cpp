@@ -21,16 +21,6 @@ QVariant enderecoOuNulo(int endereco)
 {
     return endereco > 0 ? QVariant(endereco) : QVariant();
 }
-
-// A volume no longer being picked.
-[[noreturn]] void recusarStatus(qint64 volume)
-{
-    const auto atual = TSaidaVolume::GetVolumeStatus(volume);
-    if (atual->Codigo() == 0)
-        throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
-    throw EColetor(QStringLiteral("Operação não permitida!\rO Volume ") + QString::number(volume)
-                   + QStringLiteral(" está com status ") + atual->Nome() + QStringLiteral("."));
-}
 } // namespace
 
 QString TdmSaidaVolumeSeparacao::sqlMontarLista()
@@ -161,7 +151,7 @@ void TSaidaVolume::CancelarSeparacao()
     auto &d = dm();
     EmTransacaoParticipante([&] {
         if (d.qryReterEmSeparacao.param(QStringLiteral("pCdVolume"), FCodigo).executar() == 0)
-            recusarStatus(FCodigo);
+            RecusarStatus(FCodigo);
         const TDataPacket binding = d.qryBindingVolume.param(QStringLiteral("pCdVolume"), FCodigo).abrir();
         QVariant usuario;
         if (!binding.vazio()) {
@@ -222,7 +212,7 @@ void TSaidaVolume::SalvaAjusteLoteColetor(const QList<TLoteAjuste> &pLotes, int 
         // what was conferred.
         const qint64 volume = pLotes.first().CdVolume;
         if (d.qryReterEmSeparacao.param(QStringLiteral("pCdVolume"), volume).executar() == 0)
-            recusarStatus(volume);
+            RecusarStatus(volume);
         bool primeira = true;
         for (const TLoteAjuste &l : pLotes) {
             if (primeira) {

@@ -152,13 +152,8 @@ void TSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto)
     auto &d = dm();
     EmTransacaoParticipante([&] {
         if (FIdSeparacao != 0) {
-            if (d.qryReterVolume.param(QStringLiteral("pCdVolume"), FCdVolume).executar() == 0) {
-                const QVariant nome = d.qryStatusVolume.param(QStringLiteral("pCdVolume"), FCdVolume).escalar();
-                if (EhNulo(nome))
-                    throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
-                throw EColetor(QStringLiteral("Operação não permitida!\rO Volume ") + QString::number(FCdVolume)
-                               + QStringLiteral(" está com status ") + nome.toString() + QStringLiteral("."));
-            }
+            if (d.qryReterVolume.param(QStringLiteral("pCdVolume"), FCdVolume).executar() == 0)
+                TSaidaVolume::RecusarStatus(FCdVolume);
             if (d.qryReterPosse.param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
                     .param(QStringLiteral("pNrPosse"), FNrPosse)
                     .executar()

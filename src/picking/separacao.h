@@ -95,9 +95,6 @@ public:
     TComando qryReterPosse{this, QStringLiteral(
         "update TbSeparacaoCaixa set NrPosse = NrPosse where IdSeparacao = :pIdSeparacao and Status = 0 "
         "and NrPosse = :pNrPosse")};
-    TComando qryStatusVolume{this, QStringLiteral(
-        "select sts.nmVolumeStatus from tbSaidaVolume v "
-        "inner join tbSaidaVolumeStatus sts on sts.cdVolumeStatus = v.cdVolumeStatus where v.cdVolume = :pCdVolume")};
     TComando qryExcluirLista{this, QStringLiteral(
         "delete from TbSeparacaoVolumePrd where CdVolume = :pCdVolume")};
 
