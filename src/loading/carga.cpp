@@ -166,18 +166,30 @@ QString TCarga::alterarStatus(int pCodigoStatus, const THistorico &pHistorico, c
         if (p.vazio())
             cargaNaoEncontrada();
         nome = p.texto(0, u"nmCargaStatus");
-        salvarHistoricoStatus(pCodigoStatus, pHistorico, pObservacao);
+        historicoStatus(pCodigoStatus, pHistorico, pObservacao).Salvar();
     });
     return nome;
 }
 
-void TCarga::salvarHistoricoStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao)
+THistorico TCarga::historicoStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao) const
 {
     THistorico historico = pHistorico;
     historico.setObservacao(pCodigoStatus == TCargaStatus::Aberta ? pObservacao : observacaoDoStatus(pCodigoStatus));
     historico.setCodigoRegistro(FCodigo);
     historico.setCodigoFuncao(FuncaoHistorico);
-    historico.Salvar();
+    return historico;
+}
+
+std::optional<QString> TCarga::reivindicarPara(int pCodigoStatus, const QString &pPermitidos)
+{
+    auto &q = dmCarga().qryReivindicarPara;
+    q.param(QStringLiteral("pCdCargaStatus"), pCodigoStatus)
+        .param(QStringLiteral("pCdCarga"), FCodigo)
+        .param(QStringLiteral("pPermitidos"), pPermitidos);
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
+        return std::nullopt;
+    return p.texto(0, u"nmCargaStatus");
 }
 
 int TCarga::reivindicar(const QString &pPermitidos)
@@ -211,7 +223,7 @@ void TCarga::registrarVolume(TTipoOperacao pTipo, const THistorico &pHistorico, 
             if (mudou) {
                 // The move itself set the status and says its name.
                 nome = iniciada.texto(0, u"nmCargaStatus");
-                salvarHistoricoStatus(fase, pHistorico);
+                historicoStatus(fase, pHistorico).Salvar();
             } else if (!confirmar()) {
                 // (Confirmed again: another terminal may have moved it into
                 // the phase while this one waited.)
@@ -261,17 +273,15 @@ void TCarga::RegistrarConferencia(int pCodigoStatus, const THistorico &pHistoric
         auto &d = dmCarga();
         // The claim moves the load straight to its new status; the row is
         // held until commit, so nothing below sees another terminal's work.
-        d.qryReivindicarPara.param(QStringLiteral("pCdCargaStatus"), pCodigoStatus)
-            .param(QStringLiteral("pCdCarga"), FCodigo)
-            .param(QStringLiteral("pPermitidos"), carregamento ? QStringLiteral(",1,2,3,4,") : QStringLiteral(",1,2,3,"));
-        const TDataPacket reivindicada = d.qryReivindicarPara.abrir();
-        if (reivindicada.vazio()) {
+        const std::optional<QString> reivindicada =
+            reivindicarPara(pCodigoStatus, carregamento ? QStringLiteral(",1,2,3,4,") : QStringLiteral(",1,2,3,"));
+        if (!reivindicada) {
             const int atual = lerStatus();
             if (!carregamento && atual == TCargaStatus::EmCarregamento)
                 throw EColetor(QStringLiteral("Operação não permitida!\rEsta Carga já está sendo Carregada!"));
             throw EColetor(QStringLiteral("Operação inválida!\rEsta Carga já foi Carregada/Finalizada por outro Usuário."));
         }
-        nome = reivindicada.texto(0, u"nmCargaStatus");
+        nome = *reivindicada;
         QList<THistorico> historicos;
         if (carregamento) {
             // Every volume in expedition of the load's orders, read with the
@@ -292,11 +302,7 @@ void TCarga::RegistrarConferencia(int pCodigoStatus, const THistorico &pHistoric
         }
         d.qryExcluirConferencia.param(QStringLiteral("pCdCarga"), FCodigo).executar();
         // The volumes' history rows and the load's in one statement.
-        THistorico historico = pHistorico;
-        historico.setObservacao(observacaoDoStatus(pCodigoStatus));
-        historico.setCodigoRegistro(FCodigo);
-        historico.setCodigoFuncao(FuncaoHistorico);
-        historicos.append(historico);
+        historicos.append(historicoStatus(pCodigoStatus, pHistorico));
         THistorico::Salvar(historicos);
     });
     // What the write returned: no need to read the load again.
@@ -306,20 +312,26 @@ void TCarga::RegistrarConferencia(int pCodigoStatus, const THistorico &pHistoric
 
 void TCarga::CancelarConferencia(const THistorico &pHistorico)
 {
+    QString nome;
     EmTransacaoPropria([&] {
-        if (reivindicar(QStringLiteral(",1,2,3,")) < 0) {
+        // Straight back to open: the previous status decides nothing here.
+        const std::optional<QString> reivindicada = reivindicarPara(TCargaStatus::Aberta, QStringLiteral(",1,2,3,"));
+        if (!reivindicada) {
             if (lerStatus() == TCargaStatus::EmCarregamento)
                 throw EColetor(QStringLiteral("Operação não permitida!\rEsta Carga já está sendo Carregada."));
             throw EColetor(QStringLiteral("Operação não permitida!\rEsta Carga já foi Carregada/Finalizada."));
         }
+        nome = *reivindicada;
         dmCarga().qryExcluirConferencia.param(QStringLiteral("pCdCarga"), FCodigo).executar();
-        alterarStatus(TCargaStatus::Aberta, pHistorico, QStringLiteral("Conferência da Carga cancelada"));
+        historicoStatus(TCargaStatus::Aberta, pHistorico, QStringLiteral("Conferência da Carga cancelada")).Salvar();
     });
-    lerStatus();
+    FStatus->setCodigo(TCargaStatus::Aberta);
+    FStatus->setNome(nome);
 }
 
 void TCarga::CancelarCarregamento(const THistorico &pHistorico)
 {
+    QString nome;
     EmTransacaoPropria([&] {
         const int atual = reivindicar(QStringLiteral(",1,2,3,4,"));
         if (atual < 0) {
@@ -329,7 +341,8 @@ void TCarga::CancelarCarregamento(const THistorico &pHistorico)
         // The conference's scans stay when no loading had begun.
         if (atual == TCargaStatus::EmCarregamento)
             dmCarga().qryExcluirConferencia.param(QStringLiteral("pCdCarga"), FCodigo).executar();
-        alterarStatus(TCargaStatus::Aberta, pHistorico, QStringLiteral("Carregamento da Carga cancelado"));
+        nome = alterarStatus(TCargaStatus::Aberta, pHistorico, QStringLiteral("Carregamento da Carga cancelado"));
     });
-    lerStatus();
+    FStatus->setCodigo(TCargaStatus::Aberta);
+    FStatus->setNome(nome);
 }

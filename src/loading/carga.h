@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class THistorico;
 class TRota;
@@ -157,7 +158,8 @@ public:
         "inner join tbSaida s on s.cdSaida = v.cdSaida "
         "where s.cdCarga = :pCdCarga and v.cdVolumeStatus = 7) v on 1 = 1 order by v.cdSaida, v.nrVolume"),
         {{QStringLiteral("pendentes"), TTipoCampo::Inteiro}, {QStringLiteral("cdVolume"), TTipoCampo::Inteiro}}};
-    // Claims the load straight into the status a phase ends with.
+    // Claims the load straight into its new status (the end of a phase,
+    // or open again when a conference is cancelled).
     TComando qryReivindicarPara{this, QStringLiteral(
         "update tbCarga set cdCargaStatus = :pCdCargaStatus, "
         "dtExpedicao = CASE WHEN :pCdCargaStatus = 6 THEN {AGORA} ELSE dtExpedicao END "
@@ -272,10 +274,15 @@ private:
     // Returns the new status's name (kept in FStatus by the caller once
     // its transaction is committed).
     QString alterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao = {});
-    // The history row of a status the load has just been given.
-    void salvarHistoricoStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao = {});
+    // The history row of a status the load has just been given; the
+    // observation of status 1 is the caller's.
+    THistorico historicoStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao = {}) const;
     // Holds the row in one of the statuses given; -1 when it is not.
     int reivindicar(const QString &pPermitidos);
+    // Moves the load from one of the statuses given straight into
+    // pCodigoStatus, holding its row; the new status's name, or none when
+    // the load was in another status.
+    std::optional<QString> reivindicarPara(int pCodigoStatus, const QString &pPermitidos);
     int lerStatus();
 
     int FCodigo = 0;

@@ -314,11 +314,14 @@ void tst_carga::cancelar()
     QCOMPARE(carga->Status().Codigo(), depois);
     QCOMPARE(conferidos(*m_banco), linhas);
     QCOMPARE(conferidos(*m_banco, 6), 1);
-    if (erro.isEmpty())
+    if (erro.isEmpty()) {
+        // The name comes with the status the cancel wrote.
+        QCOMPARE(carga->Status().Nome(), QStringLiteral("Aberta"));
         QCOMPARE(observacoes(*m_banco), QStringList{carregamento ? "Carregamento da Carga cancelado"
                                                                   : "Conferência da Carga cancelada"});
-    else
+    } else {
         QVERIFY(observacoes(*m_banco).isEmpty());
+    }
 }
 
 void tst_carga::finalizarRecusado_data()
