@@ -90,14 +90,8 @@ void TSaida::IntegrarComERP(qint64 pCodigo)
 
 void TSaida::AtualizarStatus()
 {
+    AtualizarStatus(QList<qint64>{FCodigo});
     auto &d = Modulo<TdmSaida>();
-    EmTransacaoParticipante([&] {
-        // Two statements on purpose: on PostgreSQL the second reads the
-        // volumes as they are once the order's row is held, not as they were
-        // when the first began waiting for it.
-        d.qryTravar.param(QStringLiteral("pCdSaida"), FCodigo).executar();
-        d.qryAtualizarStatus.param(QStringLiteral("pCdSaida"), FCodigo).executar();
-    });
     d.qryLerStatus.param(QStringLiteral("pCdSaida"), FCodigo);
     const TDataPacket p = d.qryLerStatus.abrir();
     if (p.vazio())
@@ -113,6 +107,9 @@ void TSaida::AtualizarStatus(const QList<qint64> &pSaidas, bool pTravadas)
     if (pSaidas.size() == 1) {
         auto &d = Modulo<TdmSaida>();
         EmTransacaoParticipante([&] {
+            // Two statements on purpose: on PostgreSQL the second reads the
+            // volumes as they are once the order's row is held, not as they
+            // were when the first began waiting for it.
             if (!pTravadas)
                 d.qryTravar.param(QStringLiteral("pCdSaida"), pSaidas.first()).executar();
             d.qryAtualizarStatus.param(QStringLiteral("pCdSaida"), pSaidas.first()).executar();

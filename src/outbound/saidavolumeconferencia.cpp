@@ -14,6 +14,8 @@
 #include "saidavolume.h"
 #include "transacao.h"
 
+#include <optional>
+
 namespace {
 using S = TSaidaVolumeStatus;
 
@@ -136,8 +138,8 @@ int novaConferencia(qint64 volume)
 
 // The conference numbered nr must still be the volume's (its row is held
 // until the end of the transaction); passo 1 ends it. Returns the number
-// the volume holds now.
-int conferenciaAtual(qint64 volume, int nr, int passo)
+// the volume holds now, none when the conference was restarted elsewhere.
+std::optional<int> conferenciaVigente(qint64 volume, int nr, int passo)
 {
     auto &q = dmConferencia().qryConferenciaAtual;
     q.param(QStringLiteral("pPasso"), passo)
@@ -145,8 +147,17 @@ int conferenciaAtual(qint64 volume, int nr, int passo)
         .param(QStringLiteral("pNrConferencia"), nr);
     const TDataPacket p = q.abrir();
     if (p.vazio())
-        throw EColetor(TSaidaVolume::MsgConferenciaReiniciada);
+        return std::nullopt;
     return static_cast<int>(p.inteiro(0, u"nrConferencia"));
+}
+
+// The same, a restarted conference refused.
+int conferenciaAtual(qint64 volume, int nr, int passo)
+{
+    const std::optional<int> atual = conferenciaVigente(volume, nr, passo);
+    if (!atual)
+        throw EColetor(TSaidaVolume::MsgConferenciaReiniciada);
+    return *atual;
 }
 
 // A failure of a list or of ConferirItem: the operator is told which code
@@ -375,14 +386,10 @@ void TSaidaVolume::CancelarConferencia(const THistorico &pHistorico)
     EmTransacaoParticipante([&] {
         auto &d = dmConferencia();
         // A conference restarted elsewhere is not this terminal's to drop.
-        auto &q = d.qryConferenciaAtual;
-        q.param(QStringLiteral("pPasso"), 1)
-            .param(QStringLiteral("pCdVolume"), FCodigo)
-            .param(QStringLiteral("pNrConferencia"), FNrConferencia);
-        const TDataPacket atual = q.abrir();
-        if (atual.vazio())
+        const std::optional<int> atual = conferenciaVigente(FCodigo, FNrConferencia, 1);
+        if (!atual)
             return;
-        nr = static_cast<int>(atual.inteiro(0, u"nrConferencia"));
+        nr = *atual;
         if (reivindicar(FCodigo, S::Separado, {S::EmConferencia})) {
             LimparConferencia();
             d.qryExcluirHistoricoStatus.param(QStringLiteral("pCdVolume"), FCodigo)

@@ -124,7 +124,7 @@ private:
     void TeclaF6();
     void TeclaF7();
     void TeclaF9();
-    void CriarVolumesExtras(bool pSoSemPendencia);
+    void CriarVolumesExtras();
     // The extra volumes of the lot's end, inside the finishing transaction:
     // their codes, or the first failure, which leaves the lot open.
     QStringList CriarVolumesExtrasDoFim();

@@ -110,23 +110,23 @@ void TFrmSeparacaoEquiptoTransitavelColetor::TeclaF9()
 {
     if (!TeclaLivre() || Quantidade() != 0)
         return;
-    CriarVolumesExtras(true);
+    CriarVolumesExtras();
 }
 
-// An extra volume for each volume of the lot with cut units. Mid-lot only
-// volumes whose items are all picked: the others still have rows on the
-// cart, which an extra volume would carry away. The cuts sent are cleared,
-// so none travels twice.
-void TFrmSeparacaoEquiptoTransitavelColetor::CriarVolumesExtras(bool pSoSemPendencia)
+// An extra volume for each volume of the lot with cut units, mid-lot (the
+// lot's end makes its own, CriarVolumesExtrasDoFim). Only volumes whose
+// items are all picked: the others still have rows on the cart, which an
+// extra volume would carry away. The cuts sent are cleared, so none travels
+// twice.
+void TFrmSeparacaoEquiptoTransitavelColetor::CriarVolumesExtras()
 {
     if (!ObjEquiptoLTSep)
         return;
     for (const TCxaVol &r : ObjEquiptoLTSep->ListaCxaVol()) {
         try {
-            if (pSoSemPendencia
-                && CdsItensVolume->contar([&](const TMemRow &l) {
-                       return l.asInteger(u"CdVolume") == r.CdVolume && l.asInteger(u"ItemSeparado") == 0;
-                   }) > 0)
+            if (CdsItensVolume->contar([&](const TMemRow &l) {
+                    return l.asInteger(u"CdVolume") == r.CdVolume && l.asInteger(u"ItemSeparado") == 0;
+                }) > 0)
                 continue;
             if (!TEquiptoTransit::CheckSeparacao(r.CdVolume))
                 continue;
