@@ -129,6 +129,20 @@ TComando &TComandoLote::linhas(int n)
     return *slot;
 }
 
+namespace {
+// Runs one chunk of a batch; the rows it returns go to resultado.
+void rodarParte(TComando &comando, bool retorna, TDataPacket &resultado)
+{
+    if (!retorna) {
+        comando.executar();
+        return;
+    }
+    TDataPacket parte = comando.abrir();
+    for (QVariantList &l : parte.linhas())
+        resultado.adicionarLinha(std::move(l));
+}
+} // namespace
+
 TDataPacket TComandoLote::executarLinhas(int total, const std::function<void(TComando &, int, int)> &vincular)
 {
     TDataPacket resultado(m_campos);
@@ -137,13 +151,7 @@ TDataPacket TComandoLote::executarLinhas(int total, const std::function<void(TCo
         TComando &c = linhas(n);
         for (int i = 0; i < n; ++i)
             vincular(c, i, inicio + i);
-        if (m_retorna) {
-            TDataPacket parte = c.abrir();
-            for (QVariantList &l : parte.linhas())
-                resultado.adicionarLinha(std::move(l));
-        } else {
-            c.executar();
-        }
+        rodarParte(c, m_retorna, resultado);
     }
     return resultado;
 }
@@ -163,13 +171,7 @@ TDataPacket TComandoLote::executarLista(const QString &marcador, const QList<qin
             outros(c);
         for (int i = 0; i < tamanho; ++i)
             c.param(Nome(marcador, i), codigos[inicio + std::min(i, n - 1)]);
-        if (m_retorna) {
-            TDataPacket parte = c.abrir();
-            for (QVariantList &l : parte.linhas())
-                resultado.adicionarLinha(std::move(l));
-        } else {
-            c.executar();
-        }
+        rodarParte(c, m_retorna, resultado);
     }
     return resultado;
 }

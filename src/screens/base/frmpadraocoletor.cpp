@@ -471,14 +471,11 @@ bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
     if (!campoDigitos(alvo) && TratarSeparadorGS1(alvo, tecla))
         return true;
 
+    const int k = tecla->key();
     // Longer than any code: refused whole before any check or lookup sees it.
-    {
-        const int k = tecla->key();
-        const bool sai = teclaEnter(k) || k == Qt::Key_Tab || k == Qt::Key_Backtab;
-        if (sai && LeituraLongaDemais(alvo)) {
-            MostrarErro(MsgLeituraLonga);
-            return true;
-        }
+    if ((teclaEnter(k) || k == Qt::Key_Tab || k == Qt::Key_Backtab) && LeituraLongaDemais(alvo)) {
+        MostrarRecusa(EColetor(MsgLeituraLonga), alvo);
+        return true;
     }
 
     const QPointer<TfrmPadraoColetor> eu = this;
@@ -493,7 +490,6 @@ bool TfrmPadraoColetor::tratarTecla(QWidget *alvo, QKeyEvent *tecla)
     if (consumida || !eu)
         return true;
 
-    const int k = tecla->key();
     const bool semModificador = !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 
     if (!vgPermitirDigitacao && campoDigitos(alvo)) {
@@ -569,10 +565,8 @@ bool TfrmPadraoColetor::verificarSaida(QWidget *w)
         return true;
     if (m_verificando)
         return false;
-    if (const QPointer<QWidget> longo = saida->campo; longo && LeituraLongaDemais(longo)) {
-        MostrarErro(MsgLeituraLonga);
-        if (longo)
-            longo->setFocus(Qt::OtherFocusReason);
+    if (saida->campo && LeituraLongaDemais(saida->campo)) {
+        MostrarRecusa(EColetor(MsgLeituraLonga), saida->campo);
         return false;
     }
     // Copies: the check may register other checks.
