@@ -250,29 +250,15 @@ void TFrmMovimentacaoColetor::LiberarObjetos()
 
 void TFrmMovimentacaoColetor::Sair(QLineEdit *campo, std::function<void()> verificar)
 {
-    AoSairDoCampo(campo, [this, campo, verificar] {
+    AoSairDoCampo(campo, [campo, verificar] {
         // Leaving an empty field does nothing.
         if (campo->text().trimmed().isEmpty())
             return;
         try {
             verificar();
-        } catch (const EFocar &e) {
-            QWidget *outro = e.campo();
-            if (!outro || outro == campo) {
-                if (e.limpar())
-                    campo->clear();
-                throw EColetor(e.mensagem());
-            }
-            if (e.limpar()) {
-                if (auto *edit = qobject_cast<QLineEdit *>(outro))
-                    edit->clear();
-            }
-            outro->setFocus(Qt::OtherFocusReason);
-            MostrarErro(e.mensagem());
-            outro->setFocus(Qt::OtherFocusReason);
-            // Kept text is selected: the next scan replaces it.
-            if (auto *edit = qobject_cast<QLineEdit *>(outro); edit && !e.limpar())
-                edit->selectAll();
+        } catch (const EFocar &) {
+            // The base sends the operator to the field it names.
+            throw;
         } catch (const EManter &) {
             throw;
         } catch (const EColetor &) {
@@ -289,19 +275,14 @@ bool TFrmMovimentacaoColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla
     const bool edicao = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Backspace || k == Qt::Key_Delete;
     if (!texto && !edicao)
         return false;
-    auto recusar = [this](QLineEdit *e) {
-        e->clear();
-        MostrarErro(MsgInformeProduto);
-        e->setFocus(Qt::OtherFocusReason);
-        return true;
-    };
+    // A refusal empties the field; the base shows it and drops the key.
     const bool semProduto = edtCodProduto->text().trimmed().isEmpty();
     if ((campo == edtQtdMovimentada || campo == edtLocalizacao) && semProduto)
-        return recusar(static_cast<QLineEdit *>(campo));
+        RecusarCampo(campo, MsgInformeProduto, true);
     if (campo == EdtDestinoCross && EdtCdProdRetCross->text().trimmed().isEmpty())
-        return recusar(EdtDestinoCross);
+        RecusarCampo(EdtDestinoCross, MsgInformeProduto, true);
     if ((campo == EdtQtMovRetCross || campo == EdtDestinoCross) && semProduto)
-        return recusar(static_cast<QLineEdit *>(campo));
+        RecusarCampo(campo, MsgInformeProduto, true);
     return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
 }
 
@@ -447,9 +428,9 @@ void TFrmMovimentacaoColetor::VerificarLinhasDestino(const TDataPacket &linhas)
         throw EColetor(MsgEnderecoBloqueado);
 }
 
-QDate TFrmMovimentacaoColetor::VencimentoOrigem() const
+QDate TModoMovimentacao::VencimentoMovido() const
 {
-    return cdsOrigem->isEmpty() ? QDate() : cdsOrigem->asDate(u"DtVencimento");
+    return f.cdsOrigem->isEmpty() ? QDate() : f.cdsOrigem->asDate(u"DtVencimento");
 }
 
 void TFrmMovimentacaoColetor::VerificarOutroLoteNoDestino(QLineEdit *destino)
@@ -485,6 +466,11 @@ QString TFrmMovimentacaoColetor::ItemTipo(int modo) const
     if (modo == mdCrossDocking)
         return PageControl1->tabText(0);
     return cbbTipoMovimentacao->itemText(modo);
+}
+
+int TFrmMovimentacaoColetor::QuantidadeConfirmada() const
+{
+    return static_cast<int>(LerQuantidade(vlQuantidade).value_or(0));
 }
 
 void TFrmMovimentacaoColetor::LinhaConfirmacao(const QString &texto)
@@ -540,9 +526,7 @@ bool TFrmMovimentacaoColetor::ValidarMovimentacao(int modo)
     // The whole pallet moves what stands there: no quantity.
     const QString rotuloQuantidade = pagina->RotuloQuantidade();
     if (!rotuloQuantidade.isEmpty()) {
-        bool ok = false;
-        const int quantidade = vlQuantidade.trimmed().toInt(&ok);
-        if (!ok || quantidade < 1)
+        if (QuantidadeConfirmada() < 1)
             throw EColetor(QStringLiteral("Quantidade Inválida para movimentação!"));
         LinhaConfirmacao(rotuloQuantidade + vlQuantidade);
     }
@@ -617,11 +601,11 @@ void TFrmMovimentacaoColetor::RegistrarMovimento(int cdOrigem, int tipoOrigem, i
     }
 }
 
-void TFrmMovimentacaoColetor::RegistrarDaOrigem(int cdOrigem, bool daEspera, bool paraEspera, QLineEdit *quantidade)
+void TFrmMovimentacaoColetor::RegistrarDaOrigem(int cdOrigem, bool daEspera, bool paraEspera)
 {
     RegistrarMovimento(cdOrigem, daEspera ? TEstoqueTipo::Espera : TEstoqueTipo::Producao,
                        paraEspera ? TEstoqueTipo::Espera : TEstoqueTipo::Producao,
-                       static_cast<int>(InteiroAtual(cdsOrigem, u"cdLote")), quantidade->text().trimmed().toInt());
+                       static_cast<int>(InteiroAtual(cdsOrigem, u"cdLote")), QuantidadeConfirmada());
 }
 
 void TFrmMovimentacaoColetor::ExecutarRoteiro(int modo, const QString &arquivo, const QString &texto,

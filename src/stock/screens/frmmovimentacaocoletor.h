@@ -244,8 +244,6 @@ private:
     // Warns when the label's expiry is not the stored lot's.
     static void AvisarValidade(const TLeituraGS1 &leitura, const QVariant &cadastrada);
 
-    // The expiry of the origin's current lot.
-    QDate VencimentoOrigem() const;
     // A pallet destination may not hold another lot of the product.
     void VerificarOutroLoteNoDestino(QLineEdit *destino);
 
@@ -259,15 +257,17 @@ private:
     bool ValidarMovimentacao(int modo);
     void ExecutarMovimentacao(int modo);
     void LinhaConfirmacao(const QString &texto);
+    // The quantity the confirmation shows (vlQuantidade); 0 when it holds none.
+    int QuantidadeConfirmada() const;
     // What every confirmation starts with: origin, destination, quantity
     // and the mode's lines.
     void Resumo(const QString &origem, const QString &destino, const QString &quantidade,
                 std::initializer_list<QString> linhas);
     // One movement of a lot between two addresses.
     void RegistrarMovimento(int cdOrigem, int tipoOrigem, int tipoDestino, int cdLote, int quantidade);
-    // The origin's current lot moved, the quantity as typed in campo; either
-    // end may be the waiting area.
-    void RegistrarDaOrigem(int cdOrigem, bool daEspera, bool paraEspera, QLineEdit *quantidade);
+    // The origin's current lot moved, the quantity confirmed; either end may
+    // be the waiting area.
+    void RegistrarDaOrigem(int cdOrigem, bool daEspera, bool paraEspera);
     // A generated batch: written down, logged, run.
     void ExecutarRoteiro(int modo, const QString &arquivo, const QString &texto, const std::function<void()> &executar);
     void GravarArquivoComandos(const QString &arquivo, const QString &texto);

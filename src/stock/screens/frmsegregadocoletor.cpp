@@ -18,7 +18,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace {
 const QString Disponivel = QStringLiteral("Disponível: ");
@@ -32,12 +31,6 @@ QString MsgLoteInvalido(int modo)
     return modo == TFrmSegregadoColetor::Inserir
         ? QStringLiteral("Lote inválido!\rO lote não encontrado no endereço informado!")
         : QStringLiteral("Lote inválido!\rLote não existe no Segregado com o motivo informado");
-}
-
-// A refusal that sends the focus to a given control, its text selected.
-[[noreturn]] void Falhar(QWidget *campo, const QString &mensagem)
-{
-    RecusarCampo(campo, mensagem);
 }
 
 // A scanned or typed address in its stored digit form.
@@ -135,7 +128,7 @@ TFrmSegregadoColetor::TFrmSegregadoColetor(QWidget *parent) : TfrmPadraoColetor(
 
     connect(cbbTipoMovimentacao, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
-            Tratar([this] { ResetarTela(); });
+            ComErro([this] { ResetarTela(); });
     });
     // A change upstream invalidates what depends on it.
     connect(EdtEndOrigem, &QLineEdit::textChanged, this, [this] { EdtCdProduto->clear(); });
@@ -152,11 +145,11 @@ TFrmSegregadoColetor::TFrmSegregadoColetor(QWidget *parent) : TfrmPadraoColetor(
         LblEstoque->setText(Disponivel);
         edtQtdMov->clear();
     });
-    connect(EdtEndOrigem, &QLineEdit::textEdited, this, [this] { Tratar([this] { EdtEndOrigemKeyUp(); }); });
-    connect(EdtCdProduto, &QLineEdit::textEdited, this, [this] { Tratar([this] { EdtCdProdutoKeyUp(); }); });
+    connect(EdtEndOrigem, &QLineEdit::textEdited, this, [this] { ComErro([this] { EdtEndOrigemKeyUp(); }); });
+    connect(EdtCdProduto, &QLineEdit::textEdited, this, [this] { ComErro([this] { EdtCdProdutoKeyUp(); }); });
     connect(CbMotivo, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
-            Tratar([this, i] { CbMotivoChange(i); });
+            ComErro([this, i] { CbMotivoChange(i); });
     });
 
     Saida(EdtEndOrigem, &TFrmSegregadoColetor::EdtEndOrigemExit);
@@ -188,11 +181,6 @@ void TFrmSegregadoColetor::Saida(QWidget *campo, void (TFrmSegregadoColetor::*ve
 {
     // A refusal naming another control sends the focus there (the base reads it).
     AoSairDoCampo(campo, [this, verificar] { (this->*verificar)(); });
-}
-
-void TFrmSegregadoColetor::Tratar(const std::function<void()> &f)
-{
-    ComErro(f);
 }
 
 // ---------------------------------------------------------------------------
@@ -240,7 +228,7 @@ void TFrmSegregadoColetor::EdtEndOrigemKeyUp()
 {
     if (Modo() < 0) {
         EdtEndOrigem->clear();
-        Falhar(cbbTipoMovimentacao, QStringLiteral("Selecione o tipo de movimentação..."));
+        RecusarCampo(cbbTipoMovimentacao, QStringLiteral("Selecione o tipo de movimentação..."));
     }
 }
 
@@ -248,11 +236,11 @@ void TFrmSegregadoColetor::EdtCdProdutoKeyUp()
 {
     if (Modo() < 0) {
         EdtCdProduto->clear();
-        Falhar(cbbTipoMovimentacao, QStringLiteral("Selecione o tipo de movimentação..."));
+        RecusarCampo(cbbTipoMovimentacao, QStringLiteral("Selecione o tipo de movimentação..."));
     }
     if (EdtEndOrigem->text().isEmpty()) {
         EdtCdProduto->clear();
-        Falhar(EdtEndOrigem, QStringLiteral("Informe o endereço..."));
+        RecusarCampo(EdtEndOrigem, QStringLiteral("Informe o endereço..."));
     }
 }
 
@@ -391,7 +379,7 @@ void TFrmSegregadoColetor::CbMotivoChange(int indice)
     // Read again: another terminal may have released the reason's stock.
     CarregarSegregado(0);
     if (!CdsSegregado->locate(QStringLiteral("CdSegregadoMotivo"), motivo))
-        Falhar(CbMotivo, QStringLiteral("Motivo inválido!\rNão existe estoque segregado deste produto com o motivo informado"));
+        RecusarCampo(CbMotivo, QStringLiteral("Motivo inválido!\rNão existe estoque segregado deste produto com o motivo informado"));
     CdsSegregado->setFiltro([motivo](const TMemRow &l) { return l.asInteger(u"CdSegregadoMotivo") == motivo; });
     EdtLote->clear();
     EdtDtVencto->clear();
@@ -452,7 +440,7 @@ void TFrmSegregadoColetor::EdtLoteExit()
     const std::optional<TLeituraGS1> etiqueta =
         ObjProduto ? LerLoteGS1(EdtLote->text(), ObjProduto->Codigo()) : std::nullopt;
     if (!LocalizarLote(etiqueta ? etiqueta->Lote : EdtLote->text()))
-        Falhar(EdtLote, MsgLoteInvalido(Modo()));
+        RecusarCampo(EdtLote, MsgLoteInvalido(Modo()));
     if (etiqueta)
         EdtLote->setText(etiqueta->Lote);
     MostrarLote();
@@ -471,7 +459,7 @@ void TFrmSegregadoColetor::edtQtdMovExit()
     if (quantidade <= 0)
         RecusarCampo(edtQtdMov, QStringLiteral("Quantidade inválida!"));
     if (!LocalizarLote())
-        Falhar(EdtLote, MsgLoteInvalido(Modo()));
+        RecusarCampo(EdtLote, MsgLoteInvalido(Modo()));
     const TMemTable *lotes = Modo() == Inserir ? CdsEstoque : CdsSegregado;
     if (quantidade > lotes->asInteger(u"QtLote")) {
         edtQtdMov->clear();
@@ -489,23 +477,23 @@ void TFrmSegregadoColetor::Confirmar()
 {
     const int modo = Modo();
     if (modo < 0)
-        Falhar(cbbTipoMovimentacao, QStringLiteral("Selecione o tipo de movimentação..."));
+        RecusarCampo(cbbTipoMovimentacao, QStringLiteral("Selecione o tipo de movimentação..."));
     if (EdtEndOrigem->text().trimmed().isEmpty())
-        Falhar(EdtEndOrigem, QStringLiteral("Informe o Endereço de Origem!"));
+        RecusarCampo(EdtEndOrigem, QStringLiteral("Informe o Endereço de Origem!"));
     if (EdtCdProduto->text().trimmed().isEmpty() || !ObjProduto)
-        Falhar(EdtCdProduto, QStringLiteral("Informe o Produto!"));
+        RecusarCampo(EdtCdProduto, QStringLiteral("Informe o Produto!"));
     if (CbMotivo->currentIndex() < 0 || CdsMotivo->isEmpty())
-        Falhar(CbMotivo, QStringLiteral("Informe o Motivo!"));
+        RecusarCampo(CbMotivo, QStringLiteral("Informe o Motivo!"));
     if (EdtLote->text().isEmpty())
-        Falhar(EdtLote, QStringLiteral("Informe o Lote!"));
+        RecusarCampo(EdtLote, QStringLiteral("Informe o Lote!"));
     // What is no quantity counts as none here; its own message came on leaving the field.
     const int quantidade = static_cast<int>(LerQuantidade(edtQtdMov->text()).value_or(0));
     if (quantidade <= 0)
-        Falhar(edtQtdMov, QStringLiteral("Informe a Quantidade!"));
+        RecusarCampo(edtQtdMov, QStringLiteral("Informe a Quantidade!"));
     if (EdtEndDestino->text().trimmed().isEmpty())
-        Falhar(EdtEndDestino, QStringLiteral("Informe o Endereço de Destino!"));
+        RecusarCampo(EdtEndDestino, QStringLiteral("Informe o Endereço de Destino!"));
     if (!LocalizarLote())
-        Falhar(EdtLote, MsgLoteInvalido(modo));
+        RecusarCampo(EdtLote, MsgLoteInvalido(modo));
 
     const TMemTable *lotes = modo == Inserir ? CdsEstoque : CdsSegregado;
     const QString origem = EnderecoDigitado(EdtEndOrigem);
@@ -533,8 +521,7 @@ void TFrmSegregadoColetor::Confirmar()
             vencido = TValidade::ValidarDestino(lotes->asDate(u"DtVencimento"), destino);
         } catch (const EColetor &e) {
             PlayErrorSound();
-            EdtEndDestino->clear();
-            Falhar(EdtEndDestino, e.mensagem());
+            RecusarCampo(EdtEndDestino, e.mensagem(), true);
         }
         if (vencido) {
             texto += QStringLiteral("\r\r") + TValidade::AvisoVencido;
@@ -545,7 +532,7 @@ void TFrmSegregadoColetor::Confirmar()
     if (TMensagens::atual().mostrar(QStringLiteral("Confirmação"), texto, TIcone::Pergunta, TBotoes::SimNaoPadraoSim)
         != TResposta::Sim) {
         ResetarTela();
-        Falhar(modo == Inserir ? EdtEndOrigem : EdtCdProduto, QStringLiteral("Movimentação cancelada!"));
+        RecusarCampo(modo == Inserir ? EdtEndOrigem : EdtCdProduto, QStringLiteral("Movimentação cancelada!"));
     }
 
     // The address of the move: the origin when inserting, the destination
@@ -565,8 +552,7 @@ void TFrmSegregadoColetor::Confirmar()
         if (e.mensagem() != MsgIndisponivel)
             throw;
         RecarregarDisponivel();
-        edtQtdMov->clear();
-        Falhar(edtQtdMov, modo == Inserir ? MsgMaiorEstoque : MsgMaiorSegregado);
+        RecusarCampo(edtQtdMov, modo == Inserir ? MsgMaiorEstoque : MsgMaiorSegregado, true);
     }
     RegistrarLogTela(QStringLiteral("%1: produto %2, lote %3, %4 -> %5, quantidade %6")
                          .arg(cbbTipoMovimentacao->currentText(), QString::number(ObjProduto->Codigo()), EdtLote->text(),

@@ -3,7 +3,6 @@
 #include "frmpadraocoletor.h"
 #include "gs1.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,8 +55,6 @@ private:
     void ResetarTela();
     // A field check whose failure may send the focus to another control.
     void Saida(QWidget *campo, void (TFrmSegregadoColetor::*verificar)());
-    // Runs a handler of a control event, showing its failure.
-    void Tratar(const std::function<void()> &f);
 
     void EdtEndOrigemExit();
     void EdtEndDestinoExit();

@@ -197,6 +197,5 @@ void TMovArmazenagem::Gravar()
     const TDataPacket espera = TMovimentacaoLote::Endereco(AreaEspera);
     const int cdOrigem = espera.vazio() ? 0 : static_cast<int>(espera.inteiro(0, u"cdEndereco"));
     f.RegistrarMovimento(cdOrigem, TEstoqueTipo::Espera, TEstoqueTipo::Producao,
-                         static_cast<int>(InteiroAtual(cdsLotes, u"cdLote")),
-                         f.edtQtdMovimentada->text().trimmed().toInt());
+                         static_cast<int>(InteiroAtual(cdsLotes, u"cdLote")), f.QuantidadeConfirmada());
 }

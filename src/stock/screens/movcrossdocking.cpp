@@ -239,7 +239,7 @@ void TMovCrossDocking::Mover()
     if (!cdsCross->locate(QStringLiteral("NmLote"), lote))
         throw EColetor(TMovimentacaoLote::MsgCrossIndisponivel);
     const int cdLote = static_cast<int>(cdsCross->asInteger(u"CdLote"));
-    const int quantidade = f.EdtQtMovRetCross->text().trimmed().toInt();
+    const int quantidade = f.QuantidadeConfirmada();
     const QString destino = f.EdtDestinoCross->text();
     const int usuario = f.vgUsuario ? f.vgUsuario->Codigo() : 0;
     f.ExecutarRoteiro(TFrmMovimentacaoColetor::mdCrossDocking, QStringLiteral("MovimentacaoCrossDocking.Sql"),

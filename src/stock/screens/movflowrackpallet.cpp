@@ -75,12 +75,7 @@ void TMovFlowrackPallet::VerificarDestino()
     f.VerificarOutroLoteNoDestino(f.edtFPPallet);
 }
 
-QDate TMovFlowrackPallet::VencimentoMovido() const
-{
-    return f.VencimentoOrigem();
-}
-
 void TMovFlowrackPallet::Gravar()
 {
-    f.RegistrarDaOrigem(f.m_cdOrigem, false, f.edtFPPallet->text() == AreaEspera, f.edtFPQtdMovimentada);
+    f.RegistrarDaOrigem(f.m_cdOrigem, false, f.edtFPPallet->text() == AreaEspera);
 }

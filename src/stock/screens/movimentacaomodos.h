@@ -9,13 +9,13 @@
 #include "erros.h"
 #include "frmmovimentacaocoletor.h"
 #include "helpers.h"
+#include "helperstela.h"
 #include "memtable.h"
 
 #include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QString>
 
 class TGridModel;
@@ -29,21 +29,13 @@ public:
     using EColetor::EColetor;
 };
 
-// An error after which the focus goes to another control (emptied when
-// asked); the field being left keeps its text.
-class EFocar : public EColetor
+// A refusal after which the focus goes to another control (emptied when
+// asked), its text selected; the field being left keeps its text. The
+// screen's base shows it by the shared refusal rule.
+class EFocar : public ERecusaCampo
 {
 public:
-    EFocar(QWidget *campo, const QString &mensagem, bool limpar = false)
-        : EColetor(mensagem), m_campo(campo), m_limpar(limpar)
-    {
-    }
-    QWidget *campo() const { return m_campo; }
-    bool limpar() const { return m_limpar; }
-
-private:
-    QPointer<QWidget> m_campo;
-    bool m_limpar;
+    EFocar(QWidget *campo, const QString &mensagem, bool limpar = false) : ERecusaCampo(mensagem, campo, limpar) {}
 };
 
 inline const QString AreaEspera = QStringLiteral("99999999");
@@ -186,8 +178,9 @@ public:
     virtual QString RotuloQuantidade() const { return QStringLiteral("Quantidade: "); }
     // What stands at the destination, checked before the question.
     virtual void VerificarDestino() {}
-    // The expiry of what the mode moves (the earliest, for a whole address).
-    virtual QDate VencimentoMovido() const { return {}; }
+    // The expiry of what the mode moves: the origin's current lot unless
+    // the mode says otherwise (the earliest, for a whole address).
+    virtual QDate VencimentoMovido() const;
     // The field where the destination is scanned.
     virtual QLineEdit *CampoDestino() const = 0;
     // Records the confirmed move.
@@ -206,7 +199,6 @@ public:
     void Ligar() override;
     void Limpar() override;
     void Resumir() override;
-    QDate VencimentoMovido() const override;
     QLineEdit *CampoDestino() const override { return f.edtPFConfirmarFlowrack; }
     void Gravar() override;
 
@@ -227,7 +219,6 @@ public:
     void Limpar() override;
     void Resumir() override;
     void VerificarDestino() override;
-    QDate VencimentoMovido() const override;
     QLineEdit *CampoDestino() const override { return f.EdtDestinoMov; }
     void Gravar() override;
 
@@ -251,7 +242,6 @@ public:
     void Limpar() override;
     void Resumir() override;
     void VerificarDestino() override;
-    QDate VencimentoMovido() const override;
     QLineEdit *CampoDestino() const override { return f.edtFPPallet; }
     void Gravar() override;
 

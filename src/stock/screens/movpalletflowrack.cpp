@@ -92,14 +92,9 @@ void TMovPalletFlowrack::Resumir()
              {QStringLiteral("Produto: ") + f.lblPFProduto->text(), f.lblPFLote->text()});
 }
 
-QDate TMovPalletFlowrack::VencimentoMovido() const
-{
-    return f.VencimentoOrigem();
-}
-
 void TMovPalletFlowrack::Gravar()
 {
     // The proposed pallet may be the waiting area.
     f.RegistrarDaOrigem(static_cast<int>(InteiroAtual(f.cdsOrigem, u"cdEndereco")),
-                        TextoAtual(f.cdsOrigem, u"Localizacao") == AreaEspera, false, f.edtPFQtdMovimentada);
+                        TextoAtual(f.cdsOrigem, u"Localizacao") == AreaEspera, false);
 }

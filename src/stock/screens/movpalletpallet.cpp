@@ -129,12 +129,7 @@ void TMovPalletPallet::VerificarDestino()
     f.VerificarOutroLoteNoDestino(f.EdtDestinoMov);
 }
 
-QDate TMovPalletPallet::VencimentoMovido() const
-{
-    return f.VencimentoOrigem();
-}
-
 void TMovPalletPallet::Gravar()
 {
-    f.RegistrarDaOrigem(f.m_cdOrigem, false, f.EdtDestinoMov->text() == AreaEspera, f.edtPPQtdMovimentada);
+    f.RegistrarDaOrigem(f.m_cdOrigem, false, f.EdtDestinoMov->text() == AreaEspera);
 }
