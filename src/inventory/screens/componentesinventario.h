@@ -10,6 +10,9 @@
 #include <QString>
 #include <QTableView>
 
+class QTabWidget;
+class TMemTable;
+
 // Small pieces both inventory screens build their pages from.
 namespace ComponentesInventario {
 
@@ -64,5 +67,15 @@ inline bool EhPicking(const QString &tipo)
 {
     return tipo.toUpper() == QLatin1String("PICKING");
 }
+
+// The open list's number beside the pages' tabs (the maximised screen shows
+// no caption); hidden until a list is open.
+QLabel *CriarNumeroAba(QTabWidget *paginas, const QString &nome);
+
+// Enter in a list's number field: the listed row of exactly that number
+// becomes the current one (true). An empty field opens nothing (false); a
+// number no row has is refused as "<nome> <n> não encontrado!", the field
+// selected for the next scan.
+bool LocalizarNumero(QLineEdit *campo, TMemTable *lista, const QString &coluna, const QString &nome);
 
 } // namespace ComponentesInventario

@@ -50,14 +50,7 @@ TFrmCheckListContagem::TFrmCheckListContagem(QWidget *parent) : TfrmPadraoColeto
     PgcCheckList->addTab(TabCheckList, QStringLiteral("Lista de CheckList"));
     PgcCheckList->addTab(TabConferencia, QStringLiteral("Conferência"));
     PgcCheckList->addTab(TabItensCheckList, QStringLiteral("Itens no CheckList"));
-    // The maximised screen shows no caption: the number stays beside the tabs.
-    lblNrCheckList = new QLabel(PgcCheckList);
-    lblNrCheckList->setObjectName(QStringLiteral("lblNrCheckList"));
-    QFont negrito = lblNrCheckList->font();
-    negrito.setBold(true);
-    lblNrCheckList->setFont(negrito);
-    PgcCheckList->setCornerWidget(lblNrCheckList, Qt::TopRightCorner);
-    lblNrCheckList->hide();
+    lblNrCheckList = CriarNumeroAba(PgcCheckList, QStringLiteral("lblNrCheckList"));
     CriarTeclas();
     connect(PgcCheckList, &QTabWidget::currentChanged, this, [this](int i) {
         setWindowTitle(i == 0 ? QStringLiteral("CheckList de Estoque")
@@ -324,22 +317,8 @@ bool TFrmCheckListContagem::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
 {
     if (campo == EdtIdChecklist && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
         // Only the checklist whose number this is: a number of none opens nothing.
-        const QString digitado = EdtIdChecklist->text().trimmed();
-        if (digitado.isEmpty())
-            return true;
-        bool numero = false;
-        const qlonglong id = digitado.toLongLong(&numero);
-        int achado = -1;
-        for (int i = 0; numero && i < CdsListaCheckList->recordCount() && achado < 0; ++i) {
-            if (CdsListaCheckList->value(i, u"IdCheckList").toLongLong() == id)
-                achado = i;
-        }
-        if (achado < 0) {
-            EdtIdChecklist->selectAll();
-            throw EColetor(QStringLiteral("CheckList ") + digitado + QStringLiteral(" não encontrado!"));
-        }
-        CdsListaCheckList->setRecNo(achado);
-        ComErro([this] { AbrirCheckList(); });
+        if (LocalizarNumero(EdtIdChecklist, CdsListaCheckList, QStringLiteral("IdCheckList"), QStringLiteral("CheckList")))
+            ComErro([this] { AbrirCheckList(); });
         return true;
     }
     return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);

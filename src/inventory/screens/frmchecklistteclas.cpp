@@ -3,8 +3,8 @@
 #include "frmchecklistcontagem.h"
 
 #include "erros.h"
+#include "helperstela.h"
 #include "memtable.h"
-#include "mensagens.h"
 #include "teclastela.h"
 
 #include <QComboBox>
@@ -84,8 +84,6 @@ void TFrmCheckListContagem::FocarAposLote(bool loteLido)
         CbLoteExit();
     } catch (const EColetor &e) {
         // Refused as the lot: the operator corrects the lot.
-        CbLote->setFocus(Qt::OtherFocusReason);
-        CbLote->lineEdit()->selectAll();
-        MostrarErro(e.mensagem());
+        MostrarRecusa(e, CbLote);
     }
 }

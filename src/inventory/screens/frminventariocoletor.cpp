@@ -65,14 +65,7 @@ TFrmInventarioColetor::TFrmInventarioColetor(QWidget *parent) : TfrmPadraoColeto
     PgcInventario->addTab(TabInventario, QStringLiteral("Inventário"));
     PgcInventario->addTab(TabContagem, QStringLiteral("Contagem"));
     PgcInventario->addTab(TabItens, QStringLiteral("Itens"));
-    // The maximised screen shows no caption: the number stays beside the tabs.
-    lblNrInventario = new QLabel(PgcInventario);
-    lblNrInventario->setObjectName(QStringLiteral("lblNrInventario"));
-    QFont negrito = lblNrInventario->font();
-    negrito.setBold(true);
-    lblNrInventario->setFont(negrito);
-    PgcInventario->setCornerWidget(lblNrInventario, Qt::TopRightCorner);
-    lblNrInventario->hide();
+    lblNrInventario = CriarNumeroAba(PgcInventario, QStringLiteral("lblNrInventario"));
     CriarTeclas();
     connect(PgcInventario, &QTabWidget::currentChanged, this, [this](int i) {
         const bool aberto = i != 0 && ObjInventario && ObjInventario->Codigo() != 0;

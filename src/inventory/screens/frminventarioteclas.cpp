@@ -2,10 +2,8 @@
 // counting pages and the list's "Salvar" on keys shown in the key line.
 #include "frminventariocoletor.h"
 
-#include "erros.h"
+#include "componentesinventario.h"
 #include "helperstela.h"
-#include "inventario.h"
-#include "memtable.h"
 #include "teclastela.h"
 
 #include <QLabel>
@@ -19,22 +17,9 @@
 void TFrmInventarioColetor::AbrirPorNumero()
 {
     // Only the list whose number this is: a number of none opens nothing.
-    const QString digitado = EdtNrInventario->text().trimmed();
-    if (digitado.isEmpty())
-        return;
-    bool numero = false;
-    const qlonglong codigo = digitado.toLongLong(&numero);
-    int achado = -1;
-    for (int i = 0; numero && i < CdsListaInventario->recordCount() && achado < 0; ++i) {
-        if (CdsListaInventario->value(i, u"CodInventario").toLongLong() == codigo)
-            achado = i;
-    }
-    if (achado < 0) {
-        EdtNrInventario->selectAll();
-        throw EColetor(QStringLiteral("Inventário ") + digitado + QStringLiteral(" não encontrado!"));
-    }
-    CdsListaInventario->setRecNo(achado);
-    ComErro([this] { AbrirInventario(); });
+    if (ComponentesInventario::LocalizarNumero(EdtNrInventario, CdsListaInventario, QStringLiteral("CodInventario"),
+                                               QStringLiteral("Inventário")))
+        ComErro([this] { AbrirInventario(); });
 }
 
 void TFrmInventarioColetor::CriarTeclas()
@@ -61,8 +46,7 @@ void TFrmInventarioColetor::MostrarDados()
     if (!campo || !campo->isEnabled() || campo->focusPolicy() == Qt::NoFocus)
         campo = edtCodigo2;
     campo->setFocus(Qt::OtherFocusReason);
-    if (auto *edit = qobject_cast<QLineEdit *>(campo))
-        edit->selectAll();
+    SelecionarTexto(campo);
 }
 
 void TFrmInventarioColetor::MostrarLista()

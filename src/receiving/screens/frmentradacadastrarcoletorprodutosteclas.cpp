@@ -84,10 +84,8 @@ void TfrmEntradaCadastrarColetorProdutos::FocarCodigoAoVoltar()
 void TfrmEntradaCadastrarColetorProdutos::MostrarItens()
 {
     pgcProdutos->setCurrentWidget(pgItens);
-    dbgProdutos->setFocus(Qt::OtherFocusReason);
-    const int linha = cdsProdutos->isEmpty() ? -1 : std::max(0, cdsProdutos->recNo());
-    if (linha >= 0 && dbgProdutos->model())
-        dbgProdutos->setCurrentIndex(dbgProdutos->model()->index(linha, 0));
+    // The grid follows the list's current row.
+    FocarGrade(dbgProdutos);
 }
 
 void TfrmEntradaCadastrarColetorProdutos::AbrirMenuItens()
