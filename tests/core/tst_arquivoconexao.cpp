@@ -1,5 +1,6 @@
 #include "arquivoconexao.h"
 #include "erros.h"
+#include "servidorpgteste.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -116,15 +117,6 @@ QString provider(const QString &fonte)
     return QStringLiteral("PostgreSQL;Password=x;Persist Security Info=True;User ID=u;Initial Catalog=wms;Data Source=")
         + fonte;
 }
-
-// "host:port" per server, the port 0 when the default.
-QStringList textos(const QList<TServidorBanco> &lista)
-{
-    QStringList r;
-    for (const TServidorBanco &s : lista)
-        r.append(s.host + QLatin1Char(':') + QString::number(s.porta));
-    return r;
-}
 } // namespace
 
 void tst_arquivoconexao::listaDeServidores_data()
@@ -149,11 +141,11 @@ void tst_arquivoconexao::listaDeServidores()
     QFETCH(QStringList, servidores);
     QFETCH(QString, regravada);
     const TConfigConexao c = ArquivoConexao::interpretar(provider(fonte), QStringLiteral("/opt/coletor/"));
-    QCOMPARE(textos(c.servidores()), servidores);
+    QCOMPARE(TextosServidores(c.servidores()), servidores);
     // The first server is the one every single-server reader knows.
     QCOMPARE(c.servidor + QLatin1Char(':') + QString::number(c.porta), servidores.first());
     QCOMPARE(c.fonte(), regravada);
-    QCOMPARE(textos(ArquivoConexao::interpretar(ArquivoConexao::montarValorProvider(c), QString()).servidores()),
+    QCOMPARE(TextosServidores(ArquivoConexao::interpretar(ArquivoConexao::montarValorProvider(c), QString()).servidores()),
              servidores);
 }
 
@@ -206,7 +198,7 @@ void tst_arquivoconexao::listaGravadaERelidaIgual()
     c.senha = QStringLiteral("s;e=nha");
     ArquivoConexao::gravar(caminho, c);
     const TConfigConexao lido = ArquivoConexao::ler(pasta.path());
-    QCOMPARE(textos(lido.servidores()), textos(c.servidores()));
+    QCOMPARE(TextosServidores(lido.servidores()), TextosServidores(c.servidores()));
     QCOMPARE(lido.senha, c.senha);
     QVERIFY(lido.descricao().contains(QLatin1String("db01:5432,db02,[fd00::3]:5433")));
     QVERIFY(!lido.descricao().contains(c.senha));
@@ -221,7 +213,7 @@ void tst_arquivoconexao::listaGravadaERelidaIgual()
     } catch (const EColetor &e) {
         QVERIFY2(e.mensagem().contains(QLatin1String("Servidor repetido")), qPrintable(e.mensagem()));
     }
-    QCOMPARE(textos(ArquivoConexao::ler(pasta.path()).servidores()), textos(c.servidores()));
+    QCOMPARE(TextosServidores(ArquivoConexao::ler(pasta.path()).servidores()), TextosServidores(c.servidores()));
 }
 
 void tst_arquivoconexao::arquivoLidoSemDiferencaDeCaixaEEmUtf16()

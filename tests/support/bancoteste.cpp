@@ -11,7 +11,19 @@
 namespace {
 int g_contador = 0;
 
-TConfigConexao configPg()
+void exigir(bool ok, const QString &mensagem)
+{
+    if (!ok)
+        qFatal("%s", qPrintable(mensagem));
+}
+} // namespace
+
+bool TBancoTeste::postgresql()
+{
+    return qEnvironmentVariable("COLETOR_TEST_MOTOR") == QLatin1String("postgresql");
+}
+
+TConfigConexao TBancoTeste::servidorPostgreSQL()
 {
     TConfigConexao c;
     c.motor = TMotor::PostgreSQL;
@@ -33,18 +45,6 @@ TConfigConexao configPg()
     return c;
 }
 
-void exigir(bool ok, const QString &mensagem)
-{
-    if (!ok)
-        qFatal("%s", qPrintable(mensagem));
-}
-} // namespace
-
-bool TBancoTeste::postgresql()
-{
-    return qEnvironmentVariable("COLETOR_TEST_MOTOR") == QLatin1String("postgresql");
-}
-
 bool TBancoTeste::disponivel()
 {
     return !postgresql() || !qEnvironmentVariable("COLETOR_TEST_PG").isEmpty();
@@ -55,13 +55,13 @@ TBancoTeste::TBancoTeste()
 {
 }
 
-TBancoTeste::TBancoTeste(TMotor motor, bool migrar, bool comInstalacao) : m_anterior(dmPrincipal)
+TBancoTeste::TBancoTeste(TMotor motor, bool migrar) : m_anterior(dmPrincipal)
 {
     if (motor == TMotor::PostgreSQL) {
         exigir(!qEnvironmentVariable("COLETOR_TEST_PG").isEmpty(), QStringLiteral("COLETOR_TEST_PG não definido"));
-        m_servidor = configPg();
+        m_servidor = servidorPostgreSQL();
     }
-    criar(motor, migrar, comInstalacao);
+    criar(motor, migrar);
 }
 
 TBancoTeste::TBancoTeste(const TConfigConexao &servidor) : m_servidor(servidor), m_anterior(dmPrincipal)
@@ -69,7 +69,7 @@ TBancoTeste::TBancoTeste(const TConfigConexao &servidor) : m_servidor(servidor),
     criar(TMotor::PostgreSQL, true);
 }
 
-void TBancoTeste::criar(TMotor motor, bool migrar, bool comInstalacao)
+void TBancoTeste::criar(TMotor motor, bool migrar)
 {
     const QString nome = QStringLiteral("teste%1").arg(++g_contador);
     if (motor == TMotor::PostgreSQL) {
@@ -93,7 +93,7 @@ void TBancoTeste::criar(TMotor motor, bool migrar, bool comInstalacao)
     if (migrar)
         TMigrador(*m_sessao).migrar();
     dmPrincipal = m_sessao.get();
-    if (migrar && !comInstalacao) {
+    if (migrar) {
         for (const char *sql : {"delete from tbUsuarioPerfilFuncao", "delete from tbUsuarioPerfilModulo",
                                 "delete from tbUsuarioPerfil where cdPerfil <> 0",
                                 "delete from tbUsuarioStatus where cdUsuarioStatus <> 0", "delete from tbFuncao",

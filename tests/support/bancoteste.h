@@ -23,8 +23,8 @@ public:
     // (no migration) when migrar is false. A PostgreSQL one needs
     // COLETOR_TEST_PG. The rows the schema seeds for a new site (statuses,
     // module, functions, parameters, standard profiles) are taken out
-    // again unless comInstalacao: each test states the set-up it relies on.
-    TBancoTeste(TMotor motor, bool migrar, bool comInstalacao = false);
+    // again: each test states the set-up it relies on.
+    TBancoTeste(TMotor motor, bool migrar);
     // A fresh schema, migrated, in the PostgreSQL server(s) of servidor
     // (which may list a primary and its standbys).
     explicit TBancoTeste(const TConfigConexao &servidor);
@@ -46,11 +46,14 @@ public:
     void aceitarAtualizacao(const QString &tabela);
 
     static bool postgresql();
+    // The PostgreSQL server named by COLETOR_TEST_PG (host, port, dbname,
+    // user, password).
+    static TConfigConexao servidorPostgreSQL();
     // False when the PostgreSQL run has no server configured.
     static bool disponivel();
 
 private:
-    void criar(TMotor motor, bool migrar, bool comInstalacao = false);
+    void criar(TMotor motor, bool migrar);
 
     QTemporaryDir m_pasta;
     TConfigConexao m_servidor; // PostgreSQL: where the schema is created and dropped

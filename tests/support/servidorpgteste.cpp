@@ -192,3 +192,11 @@ bool TServidorPgTeste::rodar(const QString &programa, const QStringList &args)
         p.start(caminho, args);
     return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+
+QStringList TextosServidores(const QList<TServidorBanco> &lista)
+{
+    QStringList r;
+    for (const TServidorBanco &s : lista)
+        r.append(s.host + QLatin1Char(':') + QString::number(s.porta));
+    return r;
+}

@@ -55,3 +55,7 @@ private:
     bool m_reserva = false;
     QString m_ajustesPrimario;
 };
+
+// "host:port" per server of a list, the port 0 when the default: what a
+// test compares, so a failure shows the lists.
+QStringList TextosServidores(const QList<TServidorBanco> &lista);

@@ -1,6 +1,7 @@
 // `coletor-db conexao` run as a site runs it: the program beside this test,
 // a folder of its own, the password in the environment.
 #include "arquivoconexao.h"
+#include "servidorpgteste.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -35,14 +36,6 @@ TSaida coletorDb(const QString &pasta, const QStringList &args, const QString &s
     r.erros = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
-
-QStringList textos(const QList<TServidorBanco> &lista)
-{
-    QStringList r;
-    for (const TServidorBanco &s : lista)
-        r.append(s.host + QLatin1Char(':') + QString::number(s.porta));
-    return r;
-}
 } // namespace
 
 class tst_conexaocoletordb : public QObject
@@ -68,7 +61,7 @@ void tst_conexaocoletordb::listaGravadaERelida()
     QVERIFY(!r.saida.contains(QLatin1String("s3nha")));
     const TConfigConexao lido = ArquivoConexao::ler(pasta.path());
     QCOMPARE(lido.motor, TMotor::PostgreSQL);
-    QCOMPARE(textos(lido.servidores()), (QStringList{"db01:5432", "db02:0", "/run/postgresql:0"}));
+    QCOMPARE(TextosServidores(lido.servidores()), (QStringList{"db01:5432", "db02:0", "/run/postgresql:0"}));
     QCOMPARE(lido.fonte(), QStringLiteral("db01:5432,db02,/run/postgresql"));
     QCOMPARE(lido.banco, QStringLiteral("wms"));
     QCOMPARE(lido.usuario, QStringLiteral("coletor"));

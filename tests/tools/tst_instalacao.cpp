@@ -31,31 +31,13 @@ struct TSaida
     QString texto;
 };
 
-TConfigConexao configAdmin()
-{
-    TConfigConexao c;
-    c.motor = TMotor::PostgreSQL;
-    for (const QString &par : qEnvironmentVariable("COLETOR_TEST_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString chave = par.section(QLatin1Char('='), 0, 0);
-        const QString valor = par.section(QLatin1Char('='), 1);
-        if (chave == QLatin1String("host"))
-            c.servidor = valor;
-        else if (chave == QLatin1String("port"))
-            c.porta = valor.toInt();
-        else if (chave == QLatin1String("dbname"))
-            c.banco = valor;
-        else if (chave == QLatin1String("user"))
-            c.usuario = valor;
-    }
-    return c;
-}
-
-// A site being set up in the test platform's folder, which is the
-// program's folder for coletor-db and for the start-up code.
+// A site set up as the guide says (montar) in the test platform's folder,
+// which is the program's folder for coletor-db and for the start-up code;
+// falha says what went wrong, empty when all went well.
 class TSiteTeste
 {
 public:
-    explicit TSiteTeste(const QString &pasta) : m_pasta(pasta), m_pg(TBancoTeste::postgresql())
+    TSiteTeste() : m_pasta(plataforma.pastaExecutavel()), m_pg(TBancoTeste::postgresql())
     {
         const QString sufixo = QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid())
                                    .arg(QRandomGenerator::global()->generate() % 100000);
@@ -63,10 +45,11 @@ public:
         dono = QStringLiteral("dono_") + sufixo;
         terminais = QStringLiteral("terminal_") + sufixo;
         if (m_pg) {
-            const TConfigConexao admin = configAdmin();
+            const TConfigConexao admin = TBancoTeste::servidorPostgreSQL();
             servidor = admin.porta ? QStringLiteral("%1:%2").arg(admin.servidor).arg(admin.porta) : admin.servidor;
             adminUsuario = admin.usuario;
         }
+        falha = montar();
     }
 
     ~TSiteTeste()
@@ -74,7 +57,7 @@ public:
         if (!m_pg)
             return;
         TdmPrincipal admin(QStringLiteral("site_limpeza"));
-        TConfigConexao c = configAdmin();
+        TConfigConexao c = TBancoTeste::servidorPostgreSQL();
         c.banco = QStringLiteral("postgres");
         admin.conectar(c);
         TUsarSessao usar(admin);
@@ -103,19 +86,47 @@ public:
         return s;
     }
 
+    // PostgreSQL: the database and its roles, as the server's superuser.
+    TSaida criarBanco() const
+    {
+        return coletorDb({QStringLiteral("criar-banco"), servidor, banco, dono, terminais,
+                          QStringLiteral("--admin-usuario"), adminUsuario},
+                         {},
+                         {QStringLiteral("COLETOR_DB_SENHA_DONO=dono-senha"),
+                          QStringLiteral("COLETOR_DB_SENHA_TERMINAIS=terminal-senha")});
+    }
+
+    // The owner's connection (PostgreSQL) or the file itself (SQLite), for
+    // changes a terminal may not make.
+    TConfigConexao configDono() const
+    {
+        TConfigConexao c = ArquivoConexao::ler(m_pasta);
+        if (m_pg) {
+            c.usuario = dono;
+            c.senha = QStringLiteral("dono-senha");
+        }
+        return c;
+    }
+
+    TPlataformaTeste plataforma;
+    TMensagensTeste mensagens;
+    QString banco, dono, terminais, servidor, adminUsuario;
+    QString falha;
+
+private:
     // The guide's steps up to the first administrator and one operator;
     // the connection file is left as a terminal's. Empty when all went
     // well, else what failed.
     QString montar() const
     {
-        QList<std::pair<QStringList, QByteArray>> passos;
-        const QStringList ambiente{QStringLiteral("COLETOR_DB_SENHA_DONO=dono-senha"),
-                                   QStringLiteral("COLETOR_DB_SENHA_TERMINAIS=terminal-senha"),
-                                   QStringLiteral("COLETOR_DB_SENHA=dono-senha")};
         if (m_pg) {
-            passos.append({{QStringLiteral("criar-banco"), servidor, banco, dono, terminais, QStringLiteral("--admin-usuario"),
-                            adminUsuario},
-                           {}});
+            const TSaida s = criarBanco();
+            if (s.codigo != 0)
+                return QStringLiteral("coletor-db criar-banco: %1 %2").arg(s.codigo).arg(s.texto);
+        }
+        QList<std::pair<QStringList, QByteArray>> passos;
+        const QStringList ambiente{QStringLiteral("COLETOR_DB_SENHA=dono-senha")};
+        if (m_pg) {
             passos.append({{QStringLiteral("conexao"), QStringLiteral("postgresql"), servidor, banco, dono}, {}});
         } else {
             passos.append({{QStringLiteral("conexao"), QStringLiteral("sqlite"), m_pasta + QStringLiteral("armazem.db")}, {}});
@@ -141,21 +152,6 @@ public:
         return {};
     }
 
-    // The owner's connection (PostgreSQL) or the file itself (SQLite), for
-    // changes a terminal may not make.
-    TConfigConexao configDono() const
-    {
-        TConfigConexao c = ArquivoConexao::ler(m_pasta);
-        if (m_pg) {
-            c.usuario = dono;
-            c.senha = QStringLiteral("dono-senha");
-        }
-        return c;
-    }
-
-    QString banco, dono, terminais, servidor, adminUsuario;
-
-private:
     QString m_pasta;
     bool m_pg;
 };
@@ -207,11 +203,8 @@ private slots:
 
 void tst_instalacao::siteNovoAbreEOsUsuariosEntram()
 {
-    TPlataformaTeste plataforma;
-    TMensagensTeste mensagens;
-    TSiteTeste site(plataforma.pastaExecutavel());
-    const QString falha = site.montar();
-    QVERIFY2(falha.isEmpty(), qPrintable(falha));
+    TSiteTeste site;
+    QVERIFY2(site.falha.isEmpty(), qPrintable(site.falha));
 
     TdmPrincipal sessao(QStringLiteral("terminal"));
     TUsarSessao usar(sessao);
@@ -220,12 +213,12 @@ void tst_instalacao::siteNovoAbreEOsUsuariosEntram()
     TDialogosTeste dialogos;
     {
         TfrmPrincipal janela({QStringLiteral("coletor"), QStringLiteral("-zq")});
-        QVERIFY2(mensagens.mostradas.isEmpty(), qPrintable(textos(mensagens)));
+        QVERIFY2(site.mensagens.mostradas.isEmpty(), qPrintable(textos(site.mensagens)));
         QVERIFY(!janela.deveEncerrar());
         janela.DefinirFabricaLogin(ExecutarLogin);
         dialogos.roteiros.enqueue(login(QStringLiteral("10"), QStringLiteral("s3nh4-adm")));
         QVERIFY(janela.RealizarLogin());
-        QVERIFY2(mensagens.mostradas.isEmpty(), qPrintable(textos(mensagens)));
+        QVERIFY2(site.mensagens.mostradas.isEmpty(), qPrintable(textos(site.mensagens)));
         QCOMPARE(janela.UsuarioLogado()->Codigo(), 10);
         // The administrator may do and authorise everything the screens check.
         for (int funcao : {4, 15, 43, 53, 65, 79, 85})
@@ -234,24 +227,21 @@ void tst_instalacao::siteNovoAbreEOsUsuariosEntram()
         // The operator he added, with the standard operator profile.
         dialogos.roteiros.enqueue(login(QStringLiteral("20"), QStringLiteral("op-2020")));
         QVERIFY(janela.RealizarLogin());
-        QVERIFY2(mensagens.mostradas.isEmpty(), qPrintable(textos(mensagens)));
+        QVERIFY2(site.mensagens.mostradas.isEmpty(), qPrintable(textos(site.mensagens)));
         QCOMPARE(janela.UsuarioLogado()->Nome(), QStringLiteral("Operador do Site"));
         QVERIFY(janela.UsuarioLogado()->TemFuncao(65));
         QVERIFY(!janela.UsuarioLogado()->TemFuncao(79));
         // The screens read their parameters from what migrar put in.
         QVERIFY(janela.AbrirTela(QStringLiteral("MnMovimentacaoEstoque")));
         QVERIFY(janela.AbrirTela(QStringLiteral("MnSeparacao")));
-        QVERIFY2(mensagens.mostradas.isEmpty(), qPrintable(textos(mensagens)));
+        QVERIFY2(site.mensagens.mostradas.isEmpty(), qPrintable(textos(site.mensagens)));
     }
     QCOMPARE(dialogos.mostrados.size(), 2);
 
     // Everything again changes nothing and refuses nothing but the
     // administrator's code, taken already.
     if (TBancoTeste::postgresql()) {
-        const TSaida s = site.coletorDb({QStringLiteral("criar-banco"), site.servidor, site.banco, site.dono,
-                                         site.terminais, QStringLiteral("--admin-usuario"), site.adminUsuario},
-                                        {}, {QStringLiteral("COLETOR_DB_SENHA_DONO=dono-senha"),
-                                             QStringLiteral("COLETOR_DB_SENHA_TERMINAIS=terminal-senha")});
+        const TSaida s = site.criarBanco();
         QVERIFY2(s.codigo == 0, qPrintable(s.texto));
     }
     const TSaida de_novo = site.coletorDb({QStringLiteral("administrador"), QStringLiteral("10"), QStringLiteral("Outro")},
@@ -270,11 +260,8 @@ void tst_instalacao::versaoDoEsquemaDiferente_data()
 void tst_instalacao::versaoDoEsquemaDiferente()
 {
     QFETCH(bool, atras);
-    TPlataformaTeste plataforma;
-    TMensagensTeste mensagens;
-    TSiteTeste site(plataforma.pastaExecutavel());
-    const QString falha = site.montar();
-    QVERIFY2(falha.isEmpty(), qPrintable(falha));
+    TSiteTeste site;
+    QVERIFY2(site.falha.isEmpty(), qPrintable(site.falha));
     const QStringList passos = TMigrador::passosDoPrograma();
     const QString programa = TMigrador::numeroDoPasso(passos.last());
     QString banco;
@@ -295,8 +282,8 @@ void tst_instalacao::versaoDoEsquemaDiferente()
     TUsarSessao usar(sessao);
     QVERIFY(AbrirBancoDeDados(sessao));
     QVERIFY(!VerificarEsquema(sessao));
-    QCOMPARE(mensagens.mostradas.size(), 1);
-    const TMensagemMostrada &m = mensagens.mostradas[0];
+    QCOMPARE(site.mensagens.mostradas.size(), 1);
+    const TMensagemMostrada &m = site.mensagens.mostradas[0];
     QCOMPARE(m.icone, TIcone::Erro);
     QVERIFY2(m.texto.contains(QStringLiteral("versão %1").arg(banco)) && m.texto.contains(programa), qPrintable(m.texto));
     QVERIFY2(m.texto.contains(atras ? QStringLiteral("\"coletor-db migrar\"") : QStringLiteral("apt install")),
@@ -310,11 +297,8 @@ void tst_instalacao::versaoDoEsquemaDiferente()
 
 void tst_instalacao::comandosDeUsuario()
 {
-    TPlataformaTeste plataforma;
-    TMensagensTeste mensagens;
-    TSiteTeste site(plataforma.pastaExecutavel());
-    const QString falha = site.montar();
-    QVERIFY2(falha.isEmpty(), qPrintable(falha));
+    TSiteTeste site;
+    QVERIFY2(site.falha.isEmpty(), qPrintable(site.falha));
     TdmPrincipal sessao(QStringLiteral("terminal"));
     TUsarSessao usar(sessao);
     QVERIFY(AbrirBancoDeDados(sessao));
@@ -383,18 +367,15 @@ void tst_instalacao::comandosDeUsuario()
                  QStringLiteral("select count(*) from tbHistorico where cdFuncao = 1 and cdRegistro = 10"), 0)
                  .toLongLong(),
              1);
-    QVERIFY(mensagens.mostradas.isEmpty());
+    QVERIFY(site.mensagens.mostradas.isEmpty());
 }
 
 void tst_instalacao::terminaisNaoMudamOEsquema()
 {
     if (!TBancoTeste::postgresql())
         QSKIP("papéis só no PostgreSQL");
-    TPlataformaTeste plataforma;
-    TMensagensTeste mensagens;
-    TSiteTeste site(plataforma.pastaExecutavel());
-    const QString falha = site.montar();
-    QVERIFY2(falha.isEmpty(), qPrintable(falha));
+    TSiteTeste site;
+    QVERIFY2(site.falha.isEmpty(), qPrintable(site.falha));
     TdmPrincipal sessao(QStringLiteral("terminal"));
     TUsarSessao usar(sessao);
     QVERIFY(AbrirBancoDeDados(sessao));

@@ -143,12 +143,7 @@ void criarBanco(const QCommandLineParser &args, const QStringList &pos)
     ValidarBancoSite(site);
     TConfigConexao admin;
     admin.motor = TMotor::PostgreSQL;
-    admin.servidor = pos[1];
-    const qsizetype p = admin.servidor.lastIndexOf(QLatin1Char(':'));
-    if (p > 0 && !admin.servidor.startsWith(QLatin1Char('/'))) {
-        admin.porta = admin.servidor.mid(p + 1).toInt();
-        admin.servidor = admin.servidor.left(p);
-    }
+    admin.definirServidores(ArquivoConexao::interpretarServidores(pos[1]));
     admin.banco = QStringLiteral("postgres");
     admin.usuario = args.value(QStringLiteral("admin-usuario"));
     admin.senha = qEnvironmentVariable("COLETOR_DB_SENHA_ADMIN");
