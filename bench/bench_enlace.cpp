@@ -37,7 +37,6 @@
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -49,8 +48,8 @@ using Relogio = std::chrono::steady_clock;
 class TRele
 {
 public:
-    TRele(QString destinoUnix, QString destinoHost, int destinoPorta)
-        : m_unix(std::move(destinoUnix)), m_host(std::move(destinoHost)), m_porta(destinoPorta)
+    // To a unix socket when destinoUnix is given, else to 127.0.0.1.
+    TRele(QString destinoUnix, int destinoPorta) : m_unix(std::move(destinoUnix)), m_porta(destinoPorta)
     {
         m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
         int um = 1;
@@ -192,7 +191,6 @@ private:
     }
 
     QString m_unix;
-    QString m_host;
     int m_porta;
     int m_escuta = -1;
     int m_portaLocal = 0;
@@ -214,6 +212,15 @@ THistorico historico(int funcao)
     return h;
 }
 
+// The receiving's finish, on a receiving the fixture conferred.
+std::function<void()> finalizarEntrada(std::unique_ptr<TEntrada> entrada)
+{
+    return [e = std::shared_ptr<TEntrada>(std::move(entrada))] {
+        THistorico h = historico(4);
+        e->Salvar(h);
+    };
+}
+
 struct TPasso
 {
     const char *nome;
@@ -230,10 +237,7 @@ std::vector<TPasso> passos()
                      criarEntrada(b, 40, 1, {{1001, 6}});
                      auto e = TEntrada::PegarEntrada(QStringLiteral("40"));
                      e->ConferirLote(1001, 501, 7, 6, taSomar, 0);
-                     return [e = std::shared_ptr<TEntrada>(std::move(e))] {
-                         THistorico h = historico(4);
-                         e->Salvar(h);
-                     };
+                     return finalizarEntrada(std::move(e));
                  }});
     p.push_back({"recebimento: finalizar, dois produtos / tres lotes", [](TBancoTeste &b) -> std::function<void()> {
                      EntradaTeste::criarBase(b);
@@ -243,10 +247,7 @@ std::vector<TPasso> passos()
                      e->ConferirLote(1001, 501, 7, 6, taSomar, 0);
                      e->ConferirLote(1001, 502, 7, 4, taSomar, 0);
                      e->ConferirLote(1002, 503, 7, 3, taSomar, 0);
-                     return [e = std::shared_ptr<TEntrada>(std::move(e))] {
-                         THistorico h = historico(4);
-                         e->Salvar(h);
-                     };
+                     return finalizarEntrada(std::move(e));
                  }});
     p.push_back({"carga: leitura de um volume, carga aberta", [](TBancoTeste &b) -> std::function<void()> {
                      SaidaTeste::criarBase(b);
@@ -376,8 +377,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "only a server on this machine\n");
         return 2;
     }
-    TRele rele(host.startsWith(QLatin1Char('/')) ? host + QStringLiteral("/.s.PGSQL.%1").arg(porta) : QString(),
-               host, porta);
+    TRele rele(host.startsWith(QLatin1Char('/')) ? host + QStringLiteral("/.s.PGSQL.%1").arg(porta) : QString(), porta);
     qputenv("COLETOR_TEST_MOTOR", "postgresql");
     qputenv("COLETOR_TEST_PG", QStringLiteral("host=127.0.0.1 port=%1%2").arg(rele.porta()).arg(resto).toUtf8());
 

@@ -2,13 +2,13 @@
 #include "bancoteste.h"
 #include "demo.h"
 #include "escaneamento.h"
-#include "frmentradacadastrarcoletorprodutos.h"
-#include "frmentradacadastrarcoletorlotes.h"
-#include "frmentradacadastrarcoletorsegregado.h"
 #include "frmcaixacadastrarcoletor.h"
+#include "frmcargaconferircoletor.h"
 #include "frmchecklistcontagem.h"
 #include "frmentradacadastrarcoletor.h"
-#include "frmcargaconferircoletor.h"
+#include "frmentradacadastrarcoletorlotes.h"
+#include "frmentradacadastrarcoletorprodutos.h"
+#include "frmentradacadastrarcoletorsegregado.h"
 #include "frmestoquecoletor.h"
 #include "frminventariocoletor.h"
 #include "frmmovimentacaocoletor.h"
@@ -26,9 +26,8 @@
 #include "usuario.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -162,10 +161,8 @@ void tst_telas::entradasDoMenuAbremAsTelas()
     CarregarDemo(banco.sessao());
     RegistrarTelas();
     // The demo operator: task screens, not the sensitive operations.
-    auto janela = std::make_unique<TfrmPrincipal>(QStringList{QStringLiteral("coletor"), QStringLiteral("-zq")});
-    janela->DefinirFabricaLogin([](int) { return TUsuario::PegarUsuario(1); });
-    janela->show();
-    QVERIFY(QTest::qWaitFor([&] { return janela->UsuarioLogado() != nullptr; }, 5000));
+    auto janela = janelaDoTerminal(1);
+    QVERIFY(janela);
 
     for (const char *entrada : {"Cadastrar1", "RegistrarRetorno1", "MnEndMapeamento", "EANs1", "Lotes1", "Produto2",
                                 "MnEstoqConsulta", "MnEstoqConf", "MnMovSegregado", "MnMovimentacaoEstoque",
@@ -234,10 +231,8 @@ void tst_telas::entradaFinalizadaPeloItemSNGPC()
     TBancoTeste banco;
     CarregarDemo(banco.sessao());
     RegistrarTelas();
-    auto janela = std::make_unique<TfrmPrincipal>(QStringList{QStringLiteral("coletor"), QStringLiteral("-zq")});
-    janela->DefinirFabricaLogin([](int) { return TUsuario::PegarUsuario(1); });
-    janela->show();
-    QVERIFY(QTest::qWaitFor([&] { return janela->UsuarioLogado() != nullptr; }, 5000));
+    auto janela = janelaDoTerminal(1);
+    QVERIFY(janela);
 
     auto *tela = qobject_cast<TfrmEntradaCadastrarColetor *>(janela->AbrirTela(QStringLiteral("Entrada1")));
     QVERIFY(tela);
