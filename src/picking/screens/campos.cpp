@@ -1,16 +1,22 @@
 #include "campos.h"
 
 #include "erros.h"
-#include "leituraproduto.h"
-#include "produto.h"
 #include "helperstela.h"
+#include "leituraproduto.h"
+#include "memtable.h"
+#include "mensagens.h"
+#include "produto.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 QLabel *TextoSeparacao(QWidget *pai, const QString &nome, const QString &texto)
@@ -53,6 +59,81 @@ QGridLayout *GradeQuantidades(QWidget *pai, QLineEdit *solicitada, QLineEdit *un
     for (QLineEdit *e : {solicitada, unidade, separada})
         e->setMinimumWidth(30);
     return q;
+}
+
+QTabWidget *AbasSeparacao(QWidget *tela)
+{
+    auto *abas = new QTabWidget(tela);
+    abas->setObjectName(QStringLiteral("PgcPrincipal"));
+    abas->setFocusPolicy(Qt::NoFocus);
+    abas->tabBar()->setEnabled(false);
+    auto *layout = new QVBoxLayout(tela);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addWidget(abas);
+    return abas;
+}
+
+QTableView *GradeLotesItem(QWidget *pai, const QString &nome)
+{
+    auto *g = new QTableView(pai);
+    g->setObjectName(nome);
+    g->setFocusPolicy(Qt::ClickFocus);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    g->verticalHeader()->setDefaultSectionSize(17);
+    g->setMaximumHeight(62);
+    return g;
+}
+
+void MostrarSolicitada(const QString &qtSolicitada, QLineEdit *quantidade, QLineEdit *unidade)
+{
+    quantidade->setText(qtSolicitada.section(QLatin1Char(' '), 0, 0));
+    unidade->setText(qtSolicitada.section(QLatin1Char(' '), 1));
+}
+
+QString PerguntaCorte(qint64 unidades, QChar fim)
+{
+    return QStringLiteral("Deseja efetivar o corte de  ") + QString::number(unidades) + QStringLiteral(" Unidades") + fim;
+}
+
+bool ConfirmarReinicioVolume()
+{
+    return TMensagens::atual().mostrar(QStringLiteral("Cancelar Separação/Conferência"),
+                                       QStringLiteral("Deseja reinciar o Volume?"), TIcone::Aviso, TBotoes::SimNao)
+           == TResposta::Sim;
+}
+
+void AbrirDepois(QObject *tela, std::function<void()> abrir, std::function<void()> limpar)
+{
+    QTimer::singleShot(0, tela, [abrir = std::move(abrir), limpar = std::move(limpar)] {
+        ComErro([&] {
+            try {
+                abrir();
+            } catch (const EColetor &) {
+                limpar();
+                throw;
+            }
+        });
+    });
+}
+
+QList<TLoteDoItem> LotesDoItem(const TMemTable &lotes, qint64 unidades, bool contados)
+{
+    QList<TLoteDoItem> r;
+    qint64 resto = unidades;
+    for (int i = 0; i < lotes.recordCount(); ++i) {
+        const TMemRow l = lotes.linha(i);
+        qint64 qtd;
+        if (contados) {
+            qtd = l.asInteger(u"QtdSep");
+        } else {
+            qtd = std::min(resto, l.asInteger(u"Qtde"));
+            resto -= qtd;
+        }
+        r.append({static_cast<int>(l.asInteger(u"CdLote")), static_cast<int>(l.asInteger(u"CdEstoqueTipo")),
+                  static_cast<int>(l.asInteger(u"CdEndereco")), qtd});
+    }
+    return r;
 }
 
 void MostrarSoPagina(QTabWidget *abas, QWidget *pagina)

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 class QFrame;
@@ -13,7 +14,9 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QVBoxLayout;
+class TMemTable;
 
 // The pieces the picking screens share: the single-volume screen and the
 // consolidated one show an item the same way.
@@ -25,9 +28,27 @@ QLabel *PainelEndereco(QWidget *pai, const QString &nome, int aumentoFonte);
 // "Solicitada", "Un" and "Separada" over their edits, in rows 0 and 1 of
 // the grid returned; the caller adds its own cells beside and below.
 QGridLayout *GradeQuantidades(QWidget *pai, QLineEdit *solicitada, QLineEdit *unidade, QLineEdit *separada);
-// Shows one page of the tabs and hides the others' tabs: the pages follow
-// the work, not the operator's clicks.
+// The screen's tabs (PgcPrincipal), filling it: never focused, their bar
+// disabled, since the pages follow the work, not the operator's clicks.
+QTabWidget *AbasSeparacao(QWidget *tela);
+// Shows one page of the tabs and hides the others' tabs.
 void MostrarSoPagina(QTabWidget *abas, QWidget *pagina);
+// The grid of the item's lots: read only, clicked but never tabbed into,
+// short rows, at most three of them in sight.
+QTableView *GradeLotesItem(QWidget *pai, const QString &nome);
+// "Solicitada" and "Un" from a work list's requested quantity ("n Un",
+// "n Cx(p)").
+void MostrarSolicitada(const QString &qtSolicitada, QLineEdit *quantidade, QLineEdit *unidade);
+// The cut confirmation's question for that many units; fim ends it ("?",
+// or "," when the lot follows on the next line).
+QString PerguntaCorte(qint64 unidades, QChar fim = QLatin1Char('?'));
+// Asks whether to restart the volume (F6): true on "Sim".
+bool ConfirmarReinicioVolume();
+
+// What a volume or lot chosen in a field opens runs once the focus has
+// left the field, after its exit check; a failure of abrir runs limpar
+// (the screen back to the start) and is shown.
+void AbrirDepois(QObject *tela, std::function<void()> abrir, std::function<void()> limpar);
 // The function-key captions in one row, in a smaller font.
 QHBoxLayout *LinhaTeclas(const QList<QLabel *> &rotulos);
 
@@ -48,6 +69,19 @@ QFrame *PainelSobreposto(QWidget *tela, const QString &nome);
 // Shows a panel over the screen: centred, at most 250 wide, topo pixels
 // from the top, above its siblings.
 void MostrarSobreposto(QWidget *tela, QWidget *painel, int topo);
+
+// A lot line of an item and the units it gives.
+struct TLoteDoItem
+{
+    int CdLote = 0;
+    int CdEstoqueTipo = 0;
+    int CdEndereco = 0;
+    qint64 Quantidade = 0;
+};
+// The item's units spread over its lot lines (Lote grid rows) in their
+// order, each line up to its Qtde; with contados, each line gives what was
+// counted in it (QtdSep) instead.
+QList<TLoteDoItem> LotesDoItem(const TMemTable &lotes, qint64 unidades, bool contados = false);
 
 // The count in a quantity field (LerQuantidade); -1 when it holds none
 // (empty, a letter in it, or more digits than a count has: a label scanned

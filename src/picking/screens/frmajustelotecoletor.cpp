@@ -354,3 +354,37 @@ void TFrmAjusteLoteConfColetor::closeEvent(QCloseEvent *evento)
     if (evento->isAccepted() && AoFechar)
         AoFechar();
 }
+
+TJanelaAjusteLote::TJanelaAjusteLote(QWidget *tela, std::function<void()> aoFechar)
+    : m_tela(tela), m_aoFechar(std::move(aoFechar))
+{
+}
+
+TJanelaAjusteLote::~TJanelaAjusteLote()
+{
+    Destruir();
+}
+
+void TJanelaAjusteLote::Abrir(qint64 pVolume, const TMemTable &item, const QString &pProduto, const QString &pUnidade,
+                              qint64 pSolicitado)
+{
+    if (!m_janela) {
+        m_janela = new TFrmAjusteLoteConfColetor(m_tela);
+        m_janela->AoFechar = [this] { ComErro(m_aoFechar); };
+    }
+    const qint64 embalagem = std::max<qint64>(1, item.asInteger(u"QtEmbalagem"));
+    m_janela->Abrir(pVolume, item.asInteger(u"CdProduto"), pProduto, pUnidade, embalagem, pSolicitado * embalagem,
+                    static_cast<int>(item.asInteger(u"CdEndereco")));
+}
+
+void TJanelaAjusteLote::Fechar()
+{
+    if (m_janela && m_janela->isVisible())
+        m_janela->Fechar();
+}
+
+void TJanelaAjusteLote::Destruir()
+{
+    if (m_janela)
+        delete m_janela.data();
+}

@@ -2,6 +2,8 @@
 
 #include "frmpadraocoletor.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QCheckBox;
@@ -71,4 +73,31 @@ private:
     qint64 vQtEmb = 1;
     int vCdEndereco = 0;
     bool vPermClose = false;
+};
+
+// The window as a picking screen holds it: made on the first F7, it has
+// the screen refresh its lots when it closes (aoFechar, a failure shown);
+// closed when the picker leaves the volume, since its lots belong to it;
+// deleted with the screen, or when the screen closes.
+class TJanelaAjusteLote
+{
+public:
+    TJanelaAjusteLote(QWidget *tela, std::function<void()> aoFechar);
+    ~TJanelaAjusteLote();
+    TJanelaAjusteLote(const TJanelaAjusteLote &) = delete;
+    TJanelaAjusteLote &operator=(const TJanelaAjusteLote &) = delete;
+
+    TFrmAjusteLoteConfColetor *Janela() const { return m_janela.data(); }
+    // Opens it on the product of the work list's current row (item), of
+    // volume pVolume; pSolicitado is in the list's packs.
+    void Abrir(qint64 pVolume, const TMemTable &item, const QString &pProduto, const QString &pUnidade,
+               qint64 pSolicitado);
+    // Closes it without storing, when it is open.
+    void Fechar();
+    void Destruir();
+
+private:
+    QWidget *m_tela;
+    std::function<void()> m_aoFechar;
+    QPointer<TFrmAjusteLoteConfColetor> m_janela;
 };

@@ -22,12 +22,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -48,20 +46,13 @@ TFrmSeparacaoColetor::TFrmSeparacaoColetor(QWidget *parent) : TfrmPadraoColetor(
     setObjectName(QStringLiteral("FrmSeparacaoColetor"));
     setWindowTitle(QStringLiteral("Separação"));
 
-    PgcPrincipal = new QTabWidget(this);
-    PgcPrincipal->setObjectName(QStringLiteral("PgcPrincipal"));
-    PgcPrincipal->setFocusPolicy(Qt::NoFocus);
-    // The pages follow the work, never the operator's clicks.
-    PgcPrincipal->tabBar()->setEnabled(false);
+    PgcPrincipal = AbasSeparacao(this);
     CriarSeparacao();
     CriarConferencia();
     CriarAutorizacao();
     PgcPrincipal->addTab(tabSeparacao, QStringLiteral("Iniciar Separação"));
     PgcPrincipal->addTab(TabConferencia, QStringLiteral("Conferência"));
     PgcPrincipal->addTab(TabAutorizacao, QStringLiteral("Autorização"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(PgcPrincipal);
 
     CdsItensVolume = new TMemTable(this);
     CdsItensVolume->setObjectName(QStringLiteral("CdsItensVolume"));
@@ -87,11 +78,7 @@ TFrmSeparacaoColetor::TFrmSeparacaoColetor(QWidget *parent) : TfrmPadraoColetor(
     DefinirAtalhos({aFechar});
 }
 
-TFrmSeparacaoColetor::~TFrmSeparacaoColetor()
-{
-    if (FrmAjusteLote)
-        delete FrmAjusteLote.data();
-}
+TFrmSeparacaoColetor::~TFrmSeparacaoColetor() = default;
 
 void TFrmSeparacaoColetor::CriarSeparacao()
 {
@@ -165,13 +152,7 @@ void TFrmSeparacaoColetor::CriarConferencia()
 
     CdsVolumeLote = new TMemTable(this);
     CdsVolumeLote->setObjectName(QStringLiteral("CdsVolumeLote"));
-    DbgVolumeLote = new QTableView(TabConferencia);
-    DbgVolumeLote->setObjectName(QStringLiteral("DbgVolumeLote"));
-    DbgVolumeLote->setFocusPolicy(Qt::ClickFocus);
-    DbgVolumeLote->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DbgVolumeLote->verticalHeader()->hide();
-    DbgVolumeLote->verticalHeader()->setDefaultSectionSize(17);
-    DbgVolumeLote->setMaximumHeight(62);
+    DbgVolumeLote = GradeLotesItem(TabConferencia, QStringLiteral("DbgVolumeLote"));
     DsVolumeLote = new TGridModel(CdsVolumeLote, this);
     DsVolumeLote->setColunas({{QStringLiteral("Lote"), QStringLiteral("Lote"), 70},
                               {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), 62},
@@ -268,8 +249,7 @@ void TFrmSeparacaoColetor::closeEvent(QCloseEvent *evento)
             EdtCodBarra->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (FrmAjusteLote)
-        delete FrmAjusteLote.data();
+    FrmAjusteLote.Destruir();
     TfrmPadraoColetor::closeEvent(evento);
 }
 
@@ -420,17 +400,7 @@ void TFrmSeparacaoColetor::EdtCdVolumeExit()
     if (TSaida *saida = ObjSaidaVolume->Saida())
         cliente = saida->Cliente().Nome();
     LblCliente->setText(QStringLiteral("Cliente: ") + cliente);
-    // Opened once the focus has left the volume field.
-    QTimer::singleShot(0, this, [this] {
-        ComErro([this] {
-            try {
-                AbrirVolume();
-            } catch (const EColetor &) {
-                LimparTela();
-                throw;
-            }
-        });
-    });
+    AbrirDepois(this, [this] { AbrirVolume(); }, [this] { LimparTela(); });
 }
 
 void TFrmSeparacaoColetor::AbrirVolume()
@@ -631,7 +601,5 @@ void TFrmSeparacaoColetor::LimparTela()
     PgcPrincipal->setTabText(2, QStringLiteral("Autorização"));
     MostrarPagina(tabSeparacao);
     EdtCdCaixa->setFocus(Qt::OtherFocusReason);
-    // Its lots belong to the volume just left.
-    if (FrmAjusteLote && FrmAjusteLote->isVisible())
-        FrmAjusteLote->Fechar();
+    FrmAjusteLote.Fechar();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "frmajustelotecoletor.h"
 #include "frmpadraocoletor.h"
 #include "mensagens.h"
-
-#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -16,7 +15,6 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTimer;
-class TFrmAjusteLoteConfColetor;
 class TGridModel;
 class TMemTable;
 class TSaidaVolume;
@@ -159,7 +157,7 @@ private:
 
     std::unique_ptr<TSaidaVolume> ObjSaidaVolume;
     std::unique_ptr<TSeparacao> ObjSeparacaoCaixa;
-    QPointer<TFrmAjusteLoteConfColetor> FrmAjusteLote;
+    TJanelaAjusteLote FrmAjusteLote{this, [this] { AtualizarGrdLotes(); }};
     QString LastAddress;
     int vUltimoCdEndereco = 0;
     bool vParamConf = false;

@@ -64,8 +64,7 @@ void TFrmSeparacaoColetor::MostrarItem()
     const QString solicitada = CdsItensVolume->asString(u"QtSolicitada");
     vBeepLote = vParamConf && vParamLoteSNGPC && CdsItensVolume->asInteger(u"ControlSNGPC") != 0
                 && CdsItensVolume->asInteger(u"BeepLoteSNGPC") != 0;
-    EdtQtdSolicitada->setText(solicitada.section(QLatin1Char(' '), 0, 0));
-    EdtUnid->setText(solicitada.section(QLatin1Char(' '), 1));
+    MostrarSolicitada(solicitada, EdtQtdSolicitada, EdtUnid);
     EdtQtde->setText(QString::number(vForcarBeep || vBeepLote ? CdsItensVolume->asInteger(u"QtSeparada") : Solicitado()));
     if (vBeepLote)
         EdtQtde->setText(QStringLiteral("0"));
@@ -355,22 +354,9 @@ void TFrmSeparacaoColetor::FinalizarItem()
     if (!curto && q + vCorteProduto > solicitado)
         q = solicitado - vCorteProduto;
     // The lots of the item in the order they are spread.
-    QList<std::tuple<int, int, int, qint64>> lotes;
-    if (!curto && vAtivaConferencia) {
-        qint64 resto = embalagem * q;
-        for (int i = 0; i < CdsVolumeLote->recordCount(); ++i) {
-            const TMemRow l = CdsVolumeLote->linha(i);
-            qint64 qtd;
-            if (vBeepLote) {
-                qtd = l.asInteger(u"QtdSep");
-            } else {
-                qtd = std::min(resto, l.asInteger(u"Qtde"));
-                resto -= qtd;
-            }
-            lotes.append({static_cast<int>(l.asInteger(u"CdLote")), static_cast<int>(l.asInteger(u"CdEstoqueTipo")),
-                          static_cast<int>(l.asInteger(u"CdEndereco")), qtd});
-        }
-    }
+    QList<TLoteDoItem> lotes;
+    if (!curto && vAtivaConferencia)
+        lotes = LotesDoItem(*CdsVolumeLote, embalagem * q, vBeepLote);
     const bool ultimo = CdsItensVolume->recNo() >= CdsItensVolume->recordCount() - 1;
     const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
     const qint64 separada = Quantidade();

@@ -102,14 +102,12 @@ void TFrmSeparacaoColetor::TeclaF4()
         EdtQtde->setReadOnly(true);
     }
     if (vBeepLote && EdtLote->isEnabled() && !CdsVolumeLote->eof()) {
-        LblCorte->setText(QStringLiteral("Deseja efetivar o corte de  ")
-                          + QString::number(CdsVolumeLote->asInteger(u"Qtde") - CdsVolumeLote->asInteger(u"QtdSep"))
-                          + QStringLiteral(" Unidades,"));
+        LblCorte->setText(
+            PerguntaCorte(CdsVolumeLote->asInteger(u"Qtde") - CdsVolumeLote->asInteger(u"QtdSep"), QLatin1Char(',')));
         LblCorteLoteF4->setText(QStringLiteral(" no Lote: ") + CdsVolumeLote->asString(u"Lote") + QLatin1Char('?'));
         LblCorteLoteF4->show();
     } else {
-        LblCorte->setText(QStringLiteral("Deseja efetivar o corte de  ") + QString::number(Solicitado() - Quantidade())
-                          + QStringLiteral(" Unidades?"));
+        LblCorte->setText(PerguntaCorte(Solicitado() - Quantidade()));
         LblCorteLoteF4->hide();
     }
     MostrarSobreposto(this, PanelF4, 50);
@@ -213,8 +211,7 @@ void TFrmSeparacaoColetor::TeclaF6()
 {
     if (!vAberto || !vAtivaConferencia)
         return;
-    if (!Confirmar(QStringLiteral("Cancelar Separação/Conferência"), QStringLiteral("Deseja reinciar o Volume?"),
-                   TIcone::Aviso, TBotoes::SimNao))
+    if (!ConfirmarReinicioVolume())
         return;
     ObjSaidaVolume->CancelarSeparacao();
     LimparTela();
@@ -224,14 +221,7 @@ void TFrmSeparacaoColetor::TeclaF7()
 {
     if (!vAberto || !vAtivaConferencia || CdsItensVolume->eof())
         return;
-    if (!FrmAjusteLote) {
-        FrmAjusteLote = new TFrmAjusteLoteConfColetor(this);
-        FrmAjusteLote->AoFechar = [this] { ComErro([this] { AtualizarGrdLotes(); }); };
-    }
-    const qint64 embalagem = std::max<qint64>(1, CdsItensVolume->asInteger(u"QtEmbalagem"));
-    FrmAjusteLote->Abrir(ObjSaidaVolume->Codigo(), CdsItensVolume->asInteger(u"CdProduto"), LblProduto2->text(),
-                         EdtUnid->text(), embalagem, Solicitado() * embalagem,
-                         static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco")));
+    FrmAjusteLote.Abrir(ObjSaidaVolume->Codigo(), *CdsItensVolume, LblProduto2->text(), EdtUnid->text(), Solicitado());
 }
 
 void TFrmSeparacaoColetor::TeclaF9()
@@ -264,5 +254,5 @@ void TFrmSeparacaoColetor::CriarVolumeExtra()
 
 TFrmAjusteLoteConfColetor *TFrmSeparacaoColetor::AjusteLote() const
 {
-    return FrmAjusteLote.data();
+    return FrmAjusteLote.Janela();
 }

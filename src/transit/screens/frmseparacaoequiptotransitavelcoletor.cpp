@@ -21,12 +21,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -57,18 +55,11 @@ TFrmSeparacaoEquiptoTransitavelColetor::TFrmSeparacaoEquiptoTransitavelColetor(Q
     vSkuMinBeep = parametro(QStringLiteral("SKU mínimo para Beep Individual")).trimmed().toInt();
     vMascaraPicking = parametro(QStringLiteral("endMascaraPicking"));
 
-    PgcPrincipal = new QTabWidget(this);
-    PgcPrincipal->setObjectName(QStringLiteral("PgcPrincipal"));
-    PgcPrincipal->setFocusPolicy(Qt::NoFocus);
-    // The pages follow the work, never the operator's clicks.
-    PgcPrincipal->tabBar()->setEnabled(false);
+    PgcPrincipal = AbasSeparacao(this);
     CriarSelecao();
     CriarSeparacao();
     PgcPrincipal->addTab(tabSeparacao, QStringLiteral("Iniciar Separação"));
     PgcPrincipal->addTab(TabConferencia, QStringLiteral("Separação"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->addWidget(PgcPrincipal);
     CriarPaineis();
 
     CdsItensVolume = new TMemTable(this);
@@ -87,11 +78,7 @@ TFrmSeparacaoEquiptoTransitavelColetor::TFrmSeparacaoEquiptoTransitavelColetor(Q
     DefinirAtalhos({aFechar});
 }
 
-TFrmSeparacaoEquiptoTransitavelColetor::~TFrmSeparacaoEquiptoTransitavelColetor()
-{
-    if (FrmAjusteLote)
-        delete FrmAjusteLote.data();
-}
+TFrmSeparacaoEquiptoTransitavelColetor::~TFrmSeparacaoEquiptoTransitavelColetor() = default;
 
 void TFrmSeparacaoEquiptoTransitavelColetor::CriarSelecao()
 {
@@ -149,12 +136,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSeparacao()
 
     QryVolumeLote = new TMemTable(this);
     QryVolumeLote->setObjectName(QStringLiteral("QryVolumeLote"));
-    DBGrid1 = new QTableView(TabConferencia);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setFocusPolicy(Qt::ClickFocus);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->verticalHeader()->setDefaultSectionSize(17);
+    DBGrid1 = GradeLotesItem(TabConferencia, QStringLiteral("DBGrid1"));
     DsVolumeLote = new TGridModel(QryVolumeLote, this);
     DsVolumeLote->setColunas({{QStringLiteral("Lote"), QStringLiteral("Lote"), 70},
                               {QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), 80},
@@ -181,7 +163,6 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarSeparacao()
     baixo->setSpacing(2);
     baixo->addWidget(DBGrid1, 1);
     baixo->addWidget(IndSeparacao);
-    DBGrid1->setMaximumHeight(62);
     IndSeparacao->setFixedHeight(62);
     v->addLayout(baixo);
 }
@@ -220,7 +201,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::MostrarPagina(QWidget *pagina)
 
 TFrmAjusteLoteConfColetor *TFrmSeparacaoEquiptoTransitavelColetor::AjusteLote() const
 {
-    return FrmAjusteLote.data();
+    return FrmAjusteLote.Janela();
 }
 
 void TFrmSeparacaoEquiptoTransitavelColetor::LiberarObjetos()
@@ -237,8 +218,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::closeEvent(QCloseEvent *evento)
         MostrarErro(QStringLiteral("Efetue o LogOut da Caixa."));
         return;
     }
-    if (FrmAjusteLote)
-        delete FrmAjusteLote.data();
+    FrmAjusteLote.Destruir();
     TfrmPadraoColetor::closeEvent(evento);
 }
 
@@ -301,17 +281,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::EdtCdEquiptoExit()
         break;
     }
     ObjEquiptoLTSep = std::move(lote);
-    // Opened once the focus has left the field.
-    QTimer::singleShot(0, this, [this] {
-        ComErro([this] {
-            try {
-                AbrirLote();
-            } catch (const EColetor &) {
-                LimparTela();
-                throw;
-            }
-        });
-    });
+    AbrirDepois(this, [this] { AbrirLote(); }, [this] { LimparTela(); });
 }
 
 void TFrmSeparacaoEquiptoTransitavelColetor::AbrirLote()
@@ -438,7 +408,5 @@ void TFrmSeparacaoEquiptoTransitavelColetor::LimparTela()
     MostrarPagina(tabSeparacao);
     if (EdtCdEquipto->isVisible() || !isVisible())
         EdtCdEquipto->setFocus(Qt::OtherFocusReason);
-    // Its lots belong to a volume of the lot just left.
-    if (FrmAjusteLote && FrmAjusteLote->isVisible())
-        FrmAjusteLote->Fechar();
+    FrmAjusteLote.Fechar();
 }

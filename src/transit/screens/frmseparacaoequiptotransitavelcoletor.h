@@ -1,9 +1,8 @@
 #pragma once
 
+#include "frmajustelotecoletor.h"
 #include "frmpadraocoletor.h"
 #include "mensagens.h"
-
-#include <QPointer>
 
 #include <memory>
 
@@ -14,7 +13,6 @@ class QTabWidget;
 class QTableView;
 class QTimer;
 class TEquiptoLoteSeparacao;
-class TFrmAjusteLoteConfColetor;
 class TGridModel;
 class TIndicadorSeparacao;
 class TMemTable;
@@ -130,7 +128,7 @@ private:
     QStringList CriarVolumesExtrasDoFim();
 
     std::unique_ptr<TEquiptoLoteSeparacao> ObjEquiptoLTSep;
-    QPointer<TFrmAjusteLoteConfColetor> FrmAjusteLote;
+    TJanelaAjusteLote FrmAjusteLote{this, [this] { AtualizarGrdLotes(); }};
     QString vMascaraPicking;
     int vSkuMinBeep = 0;
     // Forced beep: each unit scanned and put at its position on its own;

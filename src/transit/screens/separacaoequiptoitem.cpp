@@ -38,13 +38,12 @@ bool TFrmSeparacaoEquiptoTransitavelColetor::IrParaPendente()
 void TFrmSeparacaoEquiptoTransitavelColetor::MostrarItem()
 {
     const QString solicitada = CdsItensVolume->asString(u"QtSolicitada");
-    EdtQtdSolicitada->setText(solicitada.section(QLatin1Char(' '), 0, 0));
+    MostrarSolicitada(solicitada, EdtQtdSolicitada, EdtUnid);
     EdtQtde->setText(QString::number(vForcarBeep ? CdsItensVolume->asInteger(u"QtSeparada") : Solicitado()));
     EdtQtde->setReadOnly(true);
     EdtQtde->setEnabled(false);
     vCorteProduto = 0;
     vF3Press = false;
-    EdtUnid->setText(solicitada.section(QLatin1Char(' '), 1));
     LblProduto2->setText(CdsItensVolume->asString(u"CdProduto") + QLatin1Char(' ')
                          + CdsItensVolume->asString(u"NmProduto"));
     Panel2->setText(ApplyMask(CdsItensVolume->asString(u"NmEndereco"), vMascaraPicking));
@@ -170,15 +169,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FinalizarItem()
     // With forced beep each unit is confirmed alone: the count is kept until
     // the item is complete (or the rest cut).
     const bool parcial = vForcarBeep && q + vCorteProduto != solicitado;
-    QList<std::tuple<int, int, int, qint64>> lotes;
-    qint64 resto = embalagem * q;
-    for (int i = 0; i < QryVolumeLote->recordCount(); ++i) {
-        const TMemRow l = QryVolumeLote->linha(i);
-        const qint64 qtd = std::min(resto, l.asInteger(u"Qtde"));
-        resto -= qtd;
-        lotes.append({static_cast<int>(l.asInteger(u"CdLote")), static_cast<int>(l.asInteger(u"CdEstoqueTipo")),
-                      static_cast<int>(l.asInteger(u"CdEndereco")), qtd});
-    }
+    const QList<TLoteDoItem> lotes = LotesDoItem(*QryVolumeLote, embalagem * q);
     const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
     try {
         // One transaction per item: the work list, the product line, its

@@ -50,8 +50,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::TeclaF4()
         EdtQtde->setReadOnly(true);
         EdtQtde->setEnabled(false);
     }
-    LblCorte->setText(QStringLiteral("Deseja efetivar o corte de  ") + QString::number(Solicitado() - Quantidade())
-                      + QStringLiteral(" Unidades?"));
+    LblCorte->setText(PerguntaCorte(Solicitado() - Quantidade()));
     MostrarSobreposto(this, PanelF4, 50);
     TabConferencia->setEnabled(false);
     btnOkCorte->setFocus(Qt::OtherFocusReason);
@@ -79,9 +78,7 @@ void TFrmSeparacaoEquiptoTransitavelColetor::TeclaF6()
 {
     if (!TeclaLivre())
         return;
-    if (TMensagens::atual().mostrar(QStringLiteral("Cancelar Separação/Conferência"),
-                                    QStringLiteral("Deseja reinciar o Volume?"), TIcone::Aviso, TBotoes::SimNao)
-        != TResposta::Sim)
+    if (!ConfirmarReinicioVolume())
         return;
     // The volume of the item shown: the one the picker has in front of him.
     auto volume = TSaidaVolume::PegarVolume(CdsItensVolume->asString(u"CdVolume"));
@@ -96,14 +93,8 @@ void TFrmSeparacaoEquiptoTransitavelColetor::TeclaF7()
 {
     if (!TeclaLivre())
         return;
-    if (!FrmAjusteLote) {
-        FrmAjusteLote = new TFrmAjusteLoteConfColetor(this);
-        FrmAjusteLote->AoFechar = [this] { ComErro([this] { AtualizarGrdLotes(); }); };
-    }
-    const qint64 embalagem = std::max<qint64>(1, CdsItensVolume->asInteger(u"QtEmbalagem"));
-    FrmAjusteLote->Abrir(CdsItensVolume->asInteger(u"CdVolume"), CdsItensVolume->asInteger(u"CdProduto"),
-                         LblProduto2->text(), EdtUnid->text(), embalagem, Solicitado() * embalagem,
-                         static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco")));
+    FrmAjusteLote.Abrir(CdsItensVolume->asInteger(u"CdVolume"), *CdsItensVolume, LblProduto2->text(), EdtUnid->text(),
+                        Solicitado());
 }
 
 void TFrmSeparacaoEquiptoTransitavelColetor::TeclaF9()
