@@ -1,6 +1,7 @@
 // The picking screen and its lot adjustment window, driven as a picker
 // does: scans typed into the focused field, then Enter.
 #include "fixturaseparacao.h"
+#include "telaseparacaoteste.h"
 
 #include "acessoteste.h"
 #include "demo.h"
@@ -31,7 +32,7 @@ namespace F = FixturaSeparacao;
 namespace A = AcessoTeste;
 
 
-class tst_telaseparacao : public QObject
+class tst_telaseparacao : public QObject, private TTesteTelaSeparacao<TFrmSeparacaoColetor>
 {
     Q_OBJECT
 
@@ -82,7 +83,6 @@ private slots:
     void volumeExtraQueFalhaRefeitoPelaCaixa();
 
 private:
-    void abrirTela(const QList<int> &funcoes = {});
     void caixaEVolume(const QString &caixa, const QString &volume);
     void conferencia();
     void volumeControlado(const QList<int> &funcoes = {});
@@ -95,22 +95,18 @@ private:
     }
     // Both units taken, the volume picked.
     void volumeControladoSeparado();
-    QString ultimo() const { return m_mensagens->ultimoTexto(); }
-    qlonglong inteiro(const QString &sql) const { return CatalogoTeste::inteiro(*m_banco, sql); }
+    // Volume 20 (Vitamina, 2 packs of 12) conferred in box 50, its lot
+    // window opened with F7.
+    void janelaDeLotesDaVitamina();
 
-    std::unique_ptr<TJanelaPrincipalTeste> m_janela;
-    std::unique_ptr<TMensagensTeste> m_mensagens;
     std::unique_ptr<TPlataformaTeste> m_plataforma;
-    std::unique_ptr<TBancoTeste> m_banco;
-    TFrmSeparacaoColetor *m_tela = nullptr;
 };
 
 void tst_telaseparacao::init()
 {
-    m_mensagens = std::make_unique<TMensagensTeste>();
+    iniciar();
     m_plataforma = std::make_unique<TPlataformaTeste>();
     TPlataforma::instalar(m_plataforma.get());
-    m_banco = std::make_unique<TBancoTeste>();
     F::montar(*m_banco);
     // Supervisor 9 (password 4321) may cut; operator 8 (1111) may not.
     m_banco->executar(QStringLiteral("insert into tbModulo (cdModulo, nmModulo, Versao) values (3, 'Coletor', '1.0')"));
@@ -128,21 +124,9 @@ void tst_telaseparacao::init()
 void tst_telaseparacao::cleanup()
 {
     // A box still open cannot be closed by the operator's ways.
-    EncerrarTela(m_tela, [](TFrmSeparacaoColetor &t) { return t.Volume() != nullptr; });
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
-    m_banco.reset();
+    encerrar([](TFrmSeparacaoColetor &t) { return t.Volume() != nullptr; });
     TPlataforma::instalar(nullptr);
     m_plataforma.reset();
-    m_mensagens.reset();
-    m_janela.reset();
-}
-
-void tst_telaseparacao::abrirTela(const QList<int> &funcoes)
-{
-    m_janela = std::make_unique<TJanelaPrincipalTeste>();
-    m_janela->usuario = UsuarioTeste(1, QStringLiteral("Ana"), funcoes);
-    m_tela = new TFrmSeparacaoColetor;
-    QVERIFY(MostrarAtiva(*m_tela));
 }
 
 void tst_telaseparacao::caixaEVolume(const QString &caixa, const QString &volume)
@@ -865,7 +849,7 @@ void tst_telaseparacao::fecharExigeLogOut()
     QCOMPARE(ultimo(), QStringLiteral("Efetue o LogOut da Caixa."));
 }
 
-void tst_telaseparacao::ajusteDeLote()
+void tst_telaseparacao::janelaDeLotesDaVitamina()
 {
     conferencia();
     // Vitamina in packs of 12: V1 has stock, V2 has none.
@@ -874,6 +858,11 @@ void tst_telaseparacao::ajusteDeLote()
     abrirTela();
     caixaEVolume(QStringLiteral("50"), QStringLiteral("20"));
     QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F7);
+}
+
+void tst_telaseparacao::ajusteDeLote()
+{
+    janelaDeLotesDaVitamina();
     TFrmAjusteLoteConfColetor *janela = m_tela->AjusteLote();
     QVERIFY(janela);
     QTRY_VERIFY(janela->isVisible());
@@ -926,12 +915,7 @@ void tst_telaseparacao::ajusteDeLote()
 // chosen again first); a label scanned into it is refused whole, selected.
 void tst_telaseparacao::qtdeDaJanelaDeLotes()
 {
-    conferencia();
-    F::volume(*m_banco, 20, 2, 2, {{1004, 24, 12}});
-    CatalogoTeste::estoqueProducao(*m_banco, 104, 5, 40);
-    abrirTela();
-    caixaEVolume(QStringLiteral("50"), QStringLiteral("20"));
-    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F7);
+    janelaDeLotesDaVitamina();
     TFrmAjusteLoteConfColetor *janela = m_tela->AjusteLote();
     QVERIFY(janela);
     QTRY_VERIFY(janela->isActiveWindow());

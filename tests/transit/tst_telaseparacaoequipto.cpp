@@ -2,6 +2,7 @@
 // does: the cart, then each item's product and its cart position, scanned
 // into the focused field and ended with Enter.
 #include "fixturatransito.h"
+#include "../picking/telaseparacaoteste.h"
 
 #include "demo.h"
 
@@ -34,7 +35,7 @@ const QString Amoxicilina = QStringLiteral("7890000010024");
 const QString Soro = QStringLiteral("7890000010031");
 } // namespace
 
-class tst_telaseparacaoequipto : public QObject
+class tst_telaseparacaoequipto : public QObject, private TTesteTelaSeparacao<TFrmSeparacaoEquiptoTransitavelColetor>
 {
     Q_OBJECT
 
@@ -67,24 +68,15 @@ private slots:
     void lotesDoDemo();
 
 private:
-    void abrirTela(const QList<int> &funcoes = {});
     void abrirCarrinho(const QString &codigo = QStringLiteral("1"));
     // The item's product, then its position.
     void separar(const QString &produto, const QString &posicao);
     void beepForcado();
-    QString ultimo() const { return m_mensagens->ultimoTexto(); }
-    qlonglong inteiro(const QString &sql) const { return CatalogoTeste::inteiro(*m_banco, sql); }
-
-    std::unique_ptr<TMensagensTeste> m_mensagens;
-    std::unique_ptr<TJanelaPrincipalTeste> m_janela;
-    std::unique_ptr<TBancoTeste> m_banco;
-    TFrmSeparacaoEquiptoTransitavelColetor *m_tela = nullptr;
 };
 
 void tst_telaseparacaoequipto::init()
 {
-    m_mensagens = std::make_unique<TMensagensTeste>();
-    m_banco = std::make_unique<TBancoTeste>();
+    iniciar();
     F::montar(*m_banco);
     FixturaSeparacao::parametro(*m_banco, 30, QStringLiteral("saiIndicadorSeparacaoMeta"), QStringLiteral("100"));
     FixturaSeparacao::parametro(*m_banco, 31, QStringLiteral("saiIndicadorSeparacaoAceitavel"), QStringLiteral("80"));
@@ -98,19 +90,7 @@ void tst_telaseparacaoequipto::init()
 void tst_telaseparacaoequipto::cleanup()
 {
     // A lot still open cannot be closed by the operator's ways.
-    EncerrarTela(m_tela, [](TFrmSeparacaoEquiptoTransitavelColetor &t) { return t.Aberto(); });
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
-    m_banco.reset();
-    m_janela.reset();
-    m_mensagens.reset();
-}
-
-void tst_telaseparacaoequipto::abrirTela(const QList<int> &funcoes)
-{
-    m_janela = std::make_unique<TJanelaPrincipalTeste>();
-    m_janela->usuario = UsuarioTeste(1, QStringLiteral("Ana"), funcoes);
-    m_tela = new TFrmSeparacaoEquiptoTransitavelColetor;
-    QVERIFY(MostrarAtiva(*m_tela));
+    encerrar([](TFrmSeparacaoEquiptoTransitavelColetor &t) { return t.Aberto(); });
 }
 
 void tst_telaseparacaoequipto::abrirCarrinho(const QString &codigo)
