@@ -436,9 +436,7 @@ void TfrmProdutoCadastrarColetor::Pesquisar()
     TfrmPadraoColetor::Pesquisar();
     if (vgHabilitado)
         return;
-    TfrmProdutoPesquisarColetor pesquisa(this);
-    if (TDialogos::atual().executar(pesquisa) == QDialog::Accepted && !pesquisa.cdsPesquisar->isEmpty())
-        PegarProduto(pesquisa.cdsPesquisar->asString(u"cdProduto"));
+    PegarProduto(ProdutoPesquisado(this));
 }
 
 void TfrmProdutoCadastrarColetor::PegarProduto(const QString &pCodigo)

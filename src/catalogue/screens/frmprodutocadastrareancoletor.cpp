@@ -1,8 +1,8 @@
 #include "frmprodutocadastrareancoletor.h"
 
+#include "cabecalhoproduto.h"
 #include "helperstela.h"
 #include "leituraproduto.h"
-#include "dialogos.h"
 #include "erros.h"
 #include "frmprodutopesquisarcoletor.h"
 #include "gridmodel.h"
@@ -23,11 +23,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-
-} // namespace
 
 TfrmProdutoCadastrarEANColetor::TfrmProdutoCadastrarEANColetor(QWidget *parent) : TfrmPadraoColetor(parent)
 {
@@ -51,16 +46,10 @@ void TfrmProdutoCadastrarEANColetor::MontarTela()
 
     pgCadastro = new QWidget;
     pgCadastro->setObjectName(QStringLiteral("pgCadastro"));
-    edtCodigo = new QLineEdit(pgCadastro);
-    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    Maiusculas(edtCodigo);
-    btnPesquisar = new QPushButton(QStringLiteral("..."), pgCadastro);
-    btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
-    btnPesquisar->setAutoDefault(false);
-    btnPesquisar->setFixedWidth(28);
-    edtProduto = new QLineEdit(pgCadastro);
-    edtProduto->setObjectName(QStringLiteral("edtProduto"));
-    edtProduto->setReadOnly(true);
+    m_cabecalho = CriarCabecalhoProduto(pgCadastro);
+    edtCodigo = m_cabecalho.Codigo;
+    btnPesquisar = m_cabecalho.Pesquisar;
+    edtProduto = m_cabecalho.Produto;
     edtEAN = new QLineEdit(pgCadastro);
     edtEAN->setObjectName(QStringLiteral("edtEAN"));
     edtEAN->setMaxLength(50);
@@ -71,21 +60,11 @@ void TfrmProdutoCadastrarEANColetor::MontarTela()
     chkPrincipal = new QCheckBox(QStringLiteral("Principal"), pgCadastro);
     chkPrincipal->setObjectName(QStringLiteral("chkPrincipal"));
 
-    auto *linhaCodigo = new QHBoxLayout;
-    linhaCodigo->setSpacing(2);
-    linhaCodigo->addWidget(edtCodigo, 1);
-    linhaCodigo->addWidget(btnPesquisar);
     auto *linhaQuantidade = new QHBoxLayout;
     linhaQuantidade->addWidget(edtQuantidade, 1);
     linhaQuantidade->addWidget(chkPrincipal, 1);
 
-    auto *cadastro = new QVBoxLayout(pgCadastro);
-    cadastro->setContentsMargins(4, 4, 4, 4);
-    cadastro->setSpacing(2);
-    cadastro->addWidget(Rotulo(QStringLiteral("Código"), edtCodigo, pgCadastro));
-    cadastro->addLayout(linhaCodigo);
-    cadastro->addWidget(Rotulo(QStringLiteral("Produto"), edtProduto, pgCadastro));
-    cadastro->addWidget(edtProduto);
+    QVBoxLayout *cadastro = m_cabecalho.Pagina;
     cadastro->addWidget(Rotulo(QStringLiteral("EAN"), edtEAN, pgCadastro));
     cadastro->addWidget(edtEAN);
     cadastro->addWidget(Rotulo(QStringLiteral("Qtd."), edtQuantidade, pgCadastro));
@@ -101,12 +80,7 @@ void TfrmProdutoCadastrarEANColetor::MontarTela()
                                         return QVariant(linha.asInteger(u"Principal") == 1 ? QStringLiteral("X")
                                                                                            : QString());
                                     });
-    dbgEAN = new QTableView(pgEANs);
-    dbgEAN->setObjectName(QStringLiteral("dbgEAN"));
-    dbgEAN->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgEAN->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgEAN->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgEAN->verticalHeader()->setDefaultSectionSize(18);
+    dbgEAN = GradeRegistros(pgEANs, QStringLiteral("dbgEAN"));
     m_modeloEAN = new TGridModel(cdsEAN, this);
     m_modeloEAN->setColunas({{QStringLiteral("nmEAN"), QStringLiteral("EAN"), 120},
                              {QStringLiteral("qtEAN"), QStringLiteral("Qtd."), 40},
@@ -147,9 +121,7 @@ void TfrmProdutoCadastrarEANColetor::MontarTela()
 void TfrmProdutoCadastrarEANColetor::Desabilitar()
 {
     TfrmPadraoColetor::Desabilitar();
-    edtCodigo->setEnabled(true);
-    btnPesquisar->setEnabled(true);
-    edtProduto->setEnabled(true);
+    m_cabecalho.Habilitar(true);
     edtEAN->setEnabled(false);
     edtQuantidade->setEnabled(false);
     chkPrincipal->setEnabled(false);
@@ -165,9 +137,7 @@ void TfrmProdutoCadastrarEANColetor::Habilitar()
 {
     TfrmPadraoColetor::Habilitar();
     pgcEANs->setCurrentWidget(pgCadastro);
-    edtCodigo->setEnabled(false);
-    btnPesquisar->setEnabled(false);
-    edtProduto->setEnabled(false);
+    m_cabecalho.Habilitar(false);
     edtEAN->setEnabled(true);
     chkPrincipal->setEnabled(true);
     edtQuantidade->setEnabled(!chkPrincipal->isChecked());
@@ -197,7 +167,7 @@ void TfrmProdutoCadastrarEANColetor::SalvarRegistro()
 {
     TfrmPadraoColetor::SalvarRegistro();
     if (!vgEAN || !vgProduto)
-        throw EColetor(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+        throw EColetor(MsgSemRegistro);
     vgEAN->setCodigoProduto(vgProduto->Codigo());
     vgEAN->setEAN(RemoveSpaces(edtEAN->text()));
     vgEAN->setPrincipal(chkPrincipal->isChecked());
@@ -241,9 +211,7 @@ void TfrmProdutoCadastrarEANColetor::Pesquisar()
     TfrmPadraoColetor::Pesquisar();
     if (vgHabilitado)
         return;
-    TfrmProdutoPesquisarColetor pesquisa(this);
-    if (TDialogos::atual().executar(pesquisa) == QDialog::Accepted && !pesquisa.cdsPesquisar->isEmpty())
-        PegarProduto(pesquisa.cdsPesquisar->asString(u"cdProduto"));
+    PegarProduto(ProdutoPesquisado(this));
 }
 
 void TfrmProdutoCadastrarEANColetor::PegarProduto(const QString &pCodigo)
@@ -253,11 +221,7 @@ void TfrmProdutoCadastrarEANColetor::PegarProduto(const QString &pCodigo)
     vgEAN.reset();
     vgProduto.reset();
     vgProduto = PegarProdutoLido(pCodigo);
-    {
-        const QSignalBlocker bloqueio(edtCodigo);
-        edtCodigo->setText(QString::number(vgProduto->Codigo()));
-    }
-    edtProduto->setText(vgProduto->Nome());
+    m_cabecalho.Mostrar(*vgProduto);
     // Empties the EAN fields and lists the product's EANs.
     Limpar();
     DefinirAtalhos({aNovo, aPesquisar, aFechar});
@@ -268,7 +232,7 @@ void TfrmProdutoCadastrarEANColetor::dbgEANDblClick()
     if (vgHabilitado)
         return;
     if (cdsEAN->isEmpty() || cdsEAN->recNo() < 0)
-        throw EColetor(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+        throw EColetor(MsgSemRegistro);
     auto ean = std::make_unique<TProdutoEAN>();
     ean->setCodigo(static_cast<int>(cdsEAN->asInteger(u"cdEAN")));
     ean->setCodigoProduto(vgProduto ? vgProduto->Codigo() : 0);
@@ -306,8 +270,7 @@ bool TfrmProdutoCadastrarEANColetor::eventFilter(QObject *objeto, QEvent *evento
 {
     const bool consumido = TfrmPadraoColetor::eventFilter(objeto, evento);
     // Also a double click on an empty grid, which has no row to report.
-    if (!consumido && evento->type() == QEvent::MouseButtonDblClick && dbgEAN && objeto == dbgEAN->viewport()
-        && dbgEAN->isEnabled()) {
+    if (!consumido && DuploCliqueNaGrade(objeto, evento, dbgEAN)) {
         ComErro([this] { dbgEANDblClick(); });
         return true;
     }

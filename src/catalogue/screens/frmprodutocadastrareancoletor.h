@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cabecalhoproduto.h"
 #include "frmpadraocoletor.h"
 
 #include <QString>
@@ -70,4 +71,5 @@ private:
     std::unique_ptr<TProduto> vgProduto;
     std::unique_ptr<TProdutoEAN> vgEAN;
     TGridModel *m_modeloEAN = nullptr;
+    TCabecalhoProduto m_cabecalho;
 };

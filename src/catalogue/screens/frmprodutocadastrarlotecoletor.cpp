@@ -1,7 +1,7 @@
 #include "frmprodutocadastrarlotecoletor.h"
 
+#include "cabecalhoproduto.h"
 #include "helperstela.h"
-#include "dialogos.h"
 #include "erros.h"
 #include "frmprodutopesquisarcoletor.h"
 #include "gridmodel.h"
@@ -30,8 +30,6 @@ namespace {
 constexpr int ControleSemLote = 3;
 constexpr int ControlePorLote = 1;
 const QColor CorEstoqueZerado(0xD3, 0xD3, 0xD3);
-
-
 
 QLineEdit *campoData(const char *nome, QWidget *pai)
 {
@@ -75,16 +73,10 @@ void TfrmProdutoCadastrarLoteColetor::MontarTela()
 
     pgCadastro = new QWidget;
     pgCadastro->setObjectName(QStringLiteral("pgCadastro"));
-    edtCodigo = new QLineEdit(pgCadastro);
-    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    Maiusculas(edtCodigo);
-    btnPesquisar = new QPushButton(QStringLiteral("..."), pgCadastro);
-    btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
-    btnPesquisar->setAutoDefault(false);
-    btnPesquisar->setFixedWidth(28);
-    edtProduto = new QLineEdit(pgCadastro);
-    edtProduto->setObjectName(QStringLiteral("edtProduto"));
-    edtProduto->setReadOnly(true);
+    m_cabecalho = CriarCabecalhoProduto(pgCadastro);
+    edtCodigo = m_cabecalho.Codigo;
+    btnPesquisar = m_cabecalho.Pesquisar;
+    edtProduto = m_cabecalho.Produto;
     edtLote = new QLineEdit(pgCadastro);
     edtLote->setObjectName(QStringLiteral("edtLote"));
     // Room for a whole GS1 scan; the lot itself keeps 50 (TLote::Validar).
@@ -99,14 +91,6 @@ void TfrmProdutoCadastrarLoteColetor::MontarTela()
     lblDataVencimento = new QLabel(QStringLiteral("Dt. Vencimento"), pgCadastro);
     lblDataVencimento->setBuddy(edtDataVencimento);
 
-    auto *lblCodigo = new QLabel(QStringLiteral("Código"), pgCadastro);
-    lblCodigo->setBuddy(edtCodigo);
-    auto *lblProduto = new QLabel(QStringLiteral("Produto"), pgCadastro);
-    lblProduto->setBuddy(edtProduto);
-    auto *linhaCodigo = new QHBoxLayout;
-    linhaCodigo->setSpacing(2);
-    linhaCodigo->addWidget(edtCodigo, 1);
-    linhaCodigo->addWidget(btnPesquisar);
     auto *datas = new QGridLayout;
     datas->setVerticalSpacing(2);
     datas->addWidget(lblDataFabricacao, 0, 0);
@@ -114,13 +98,7 @@ void TfrmProdutoCadastrarLoteColetor::MontarTela()
     datas->addWidget(edtDataFabricacao, 1, 0);
     datas->addWidget(edtDataVencimento, 1, 1);
 
-    auto *cadastro = new QVBoxLayout(pgCadastro);
-    cadastro->setContentsMargins(4, 4, 4, 4);
-    cadastro->setSpacing(2);
-    cadastro->addWidget(lblCodigo);
-    cadastro->addLayout(linhaCodigo);
-    cadastro->addWidget(lblProduto);
-    cadastro->addWidget(edtProduto);
+    QVBoxLayout *cadastro = m_cabecalho.Pagina;
     cadastro->addWidget(lblLote);
     cadastro->addWidget(edtLote);
     cadastro->addLayout(datas);
@@ -133,12 +111,7 @@ void TfrmProdutoCadastrarLoteColetor::MontarTela()
     cdsLotes = new TMemTable(this);
     cdsLotes->setObjectName(QStringLiteral("cdsLotes"));
     cdsLotes->setIndexFieldNames(QStringLiteral("nmLote;dtFabricacao;dtVencimento"));
-    dbgLotes = new QTableView(pgLotes);
-    dbgLotes->setObjectName(QStringLiteral("dbgLotes"));
-    dbgLotes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgLotes->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgLotes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgLotes->verticalHeader()->setDefaultSectionSize(18);
+    dbgLotes = GradeRegistros(pgLotes, QStringLiteral("dbgLotes"));
     m_modeloLotes = new TGridModel(cdsLotes, this);
     m_modeloLotes->setColunas({{QStringLiteral("nmLote"), QStringLiteral("Lote"), 80},
                                {QStringLiteral("dtFabricacao"), QStringLiteral("Fabricação"), 76, {},
@@ -201,9 +174,7 @@ void TfrmProdutoCadastrarLoteColetor::MontarTela()
 void TfrmProdutoCadastrarLoteColetor::Desabilitar()
 {
     TfrmPadraoColetor::Desabilitar();
-    edtCodigo->setEnabled(true);
-    btnPesquisar->setEnabled(true);
-    edtProduto->setEnabled(true);
+    m_cabecalho.Habilitar(true);
     for (QWidget *w : {static_cast<QWidget *>(lblLote), static_cast<QWidget *>(edtLote),
                        static_cast<QWidget *>(lblDataFabricacao), static_cast<QWidget *>(edtDataFabricacao),
                        static_cast<QWidget *>(lblDataVencimento), static_cast<QWidget *>(edtDataVencimento)})
@@ -216,16 +187,14 @@ void TfrmProdutoCadastrarLoteColetor::Habilitar()
 {
     TProduto *produto = vgLote ? vgLote->Produto() : vgProduto.get();
     if (!produto)
-        throw EColetor(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+        throw EColetor(MsgSemRegistro);
     const int controle = produto->Controle().Codigo();
     if (controle == ControleSemLote)
         throw EColetor(QStringLiteral("Operação não permitida!\rO produto selecionado não permite edição dos Lotes"));
 
     TfrmPadraoColetor::Habilitar();
     pgcLotes->setCurrentWidget(pgCadastro);
-    edtCodigo->setEnabled(false);
-    btnPesquisar->setEnabled(false);
-    edtProduto->setEnabled(false);
+    m_cabecalho.Habilitar(false);
     for (QWidget *w : {static_cast<QWidget *>(lblDataFabricacao), static_cast<QWidget *>(edtDataFabricacao),
                        static_cast<QWidget *>(lblDataVencimento), static_cast<QWidget *>(edtDataVencimento)})
         w->setEnabled(true);
@@ -264,7 +233,7 @@ void TfrmProdutoCadastrarLoteColetor::SalvarRegistro()
 {
     TfrmPadraoColetor::SalvarRegistro();
     if (!vgLote)
-        throw EColetor(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+        throw EColetor(MsgSemRegistro);
     // A label saved without leaving the field is read first: its text
     // never renames the lot.
     LerLote();
@@ -301,9 +270,7 @@ void TfrmProdutoCadastrarLoteColetor::Pesquisar()
     TfrmPadraoColetor::Pesquisar();
     if (vgHabilitado)
         return;
-    TfrmProdutoPesquisarColetor pesquisa(this);
-    if (TDialogos::atual().executar(pesquisa) == QDialog::Accepted && !pesquisa.cdsPesquisar->isEmpty())
-        PegarProduto(pesquisa.cdsPesquisar->asString(u"cdProduto"));
+    PegarProduto(ProdutoPesquisado(this));
 }
 
 void TfrmProdutoCadastrarLoteColetor::PegarProduto(const QString &pCodigo)
@@ -314,11 +281,7 @@ void TfrmProdutoCadastrarLoteColetor::PegarProduto(const QString &pCodigo)
     vgProduto.reset();
     LimparCampos();
     vgProduto = TProduto::PegarProduto(pCodigo);
-    {
-        const QSignalBlocker bloqueio(edtCodigo);
-        edtCodigo->setText(QString::number(vgProduto->Codigo()));
-    }
-    edtProduto->setText(vgProduto->Nome());
+    m_cabecalho.Mostrar(*vgProduto);
     CarregarLotes();
     DefinirAtalhos({aPesquisar, aFechar});
 }
@@ -389,7 +352,7 @@ void TfrmProdutoCadastrarLoteColetor::dbgLotesDblClick()
     if (vgHabilitado)
         return;
     if (cdsLotes->isEmpty() || cdsLotes->recNo() < 0)
-        throw EColetor(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+        throw EColetor(MsgSemRegistro);
     auto lote = std::make_unique<TLote>();
     lote->setCodigo(static_cast<int>(cdsLotes->asInteger(u"cdLote")));
     lote->setProduto(TProduto::PegarProduto(QString::number(cdsLotes->asInteger(u"cdProduto"))));
@@ -434,8 +397,7 @@ bool TfrmProdutoCadastrarLoteColetor::eventFilter(QObject *objeto, QEvent *event
 {
     const bool consumido = TfrmPadraoColetor::eventFilter(objeto, evento);
     // Also a double click on an empty grid, which has no row to report.
-    if (!consumido && evento->type() == QEvent::MouseButtonDblClick && dbgLotes && objeto == dbgLotes->viewport()
-        && dbgLotes->isEnabled()) {
+    if (!consumido && DuploCliqueNaGrade(objeto, evento, dbgLotes)) {
         ComErro([this] { dbgLotesDblClick(); });
         return true;
     }

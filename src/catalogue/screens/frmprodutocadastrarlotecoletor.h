@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cabecalhoproduto.h"
 #include "frmpadraocoletor.h"
 
 #include <QString>
@@ -79,4 +80,5 @@ private:
     std::unique_ptr<TProduto> vgProduto;
     std::unique_ptr<TLote> vgLote;
     TGridModel *m_modeloLotes = nullptr;
+    TCabecalhoProduto m_cabecalho;
 };

@@ -1,5 +1,6 @@
 #include "frmprodutopesquisarcoletor.h"
 
+#include "dialogos.h"
 #include "helpers.h"
 #include "mascara.h"
 #include "memtable.h"
@@ -39,4 +40,12 @@ void TfrmProdutoPesquisarColetor::ExecutarPesquisa()
     } else {
         cdsPesquisar->carregar(TProduto::Pesquisar(QString(), texto, QString()));
     }
+}
+
+QString ProdutoPesquisado(QWidget *pai)
+{
+    TfrmProdutoPesquisarColetor pesquisa(pai);
+    if (TDialogos::atual().executar(pesquisa) == QDialog::Accepted && !pesquisa.cdsPesquisar->isEmpty())
+        return pesquisa.cdsPesquisar->asString(u"cdProduto");
+    return QString();
 }

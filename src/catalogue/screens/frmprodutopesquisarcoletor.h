@@ -18,3 +18,7 @@ public:
 protected:
     void ExecutarPesquisa() override;
 };
+
+// Runs the search as a dialog of pai: the code of the product chosen, or
+// empty when none was.
+QString ProdutoPesquisado(QWidget *pai);
