@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -155,6 +156,31 @@ QHBoxLayout *LinhaTeclas(const QList<QLabel *> &rotulos)
     }
     linha->addStretch(1);
     return linha;
+}
+
+bool TTeclasItem::TeclaDoItem(QWidget *campo, const QKeyEvent *tecla, const QLineEdit *codBarra,
+                              const QLineEdit *quantidade)
+{
+    switch (tecla->key()) {
+    case Qt::Key_F3: ComErro([this] { TeclaF3(); }); return true;
+    case Qt::Key_F4: ComErro([this] { TeclaF4(); }); return true;
+    case Qt::Key_F6: ComErro([this] { TeclaF6(); }); return true;
+    case Qt::Key_F7: ComErro([this] { TeclaF7(); }); return true;
+    case Qt::Key_F9: ComErro([this] { TeclaF9(); }); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (campo == codBarra) {
+            ComErro([this] { Escanear(false); });
+            return true;
+        }
+        if (campo == quantidade && !quantidade->isReadOnly()) {
+            ComErro([this] { Escanear(true); });
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 QFrame *PainelSobreposto(QWidget *tela, const QString &nome)

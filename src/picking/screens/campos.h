@@ -11,6 +11,7 @@
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -51,6 +52,27 @@ bool ConfirmarReinicioVolume();
 void AbrirDepois(QObject *tela, std::function<void()> abrir, std::function<void()> limpar);
 // The function-key captions in one row, in a smaller font.
 QHBoxLayout *LinhaTeclas(const QList<QLabel *> &rotulos);
+
+// The keys of the item page, mapped alike on both screens: F3 typed
+// quantity, F4 cut, F6 restart, F7 lot adjustment, F9 extra volume, and
+// Enter in the scan field, or in the quantity field once opened for typing,
+// the scan. Each action's failure is shown.
+class TTeclasItem
+{
+public:
+    virtual ~TTeclasItem() = default;
+
+protected:
+    // True when the key pressed in campo was one of these.
+    bool TeclaDoItem(QWidget *campo, const QKeyEvent *tecla, const QLineEdit *codBarra, const QLineEdit *quantidade);
+
+    virtual void TeclaF3() = 0;
+    virtual void TeclaF4() = 0;
+    virtual void TeclaF6() = 0;
+    virtual void TeclaF7() = 0;
+    virtual void TeclaF9() = 0;
+    virtual void Escanear(bool doCampoQuantidade) = 0;
+};
 
 // The cut confirmation ("Confirmação de Corte"): a hidden framed panel of
 // the screen itself, so that it stays usable while the item page under it

@@ -274,12 +274,9 @@ bool TFrmSeparacaoColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
 {
     if (tecla->type() != QEvent::KeyPress)
         return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
+    if (TeclaDoItem(campo, tecla, EdtCodBarra, EdtQtde))
+        return true;
     switch (tecla->key()) {
-    case Qt::Key_F3: ComErro([this] { TeclaF3(); }); return true;
-    case Qt::Key_F4: ComErro([this] { TeclaF4(); }); return true;
-    case Qt::Key_F6: ComErro([this] { TeclaF6(); }); return true;
-    case Qt::Key_F7: ComErro([this] { TeclaF7(); }); return true;
-    case Qt::Key_F9: ComErro([this] { TeclaF9(); }); return true;
     case Qt::Key_Escape:
         if (campo == EdtQtdLote) {
             EdtQtdLote->clear();
@@ -290,14 +287,6 @@ bool TFrmSeparacaoColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (campo == EdtCodBarra) {
-            ComErro([this] { Escanear(false); });
-            return true;
-        }
-        if (campo == EdtQtde && !EdtQtde->isReadOnly()) {
-            ComErro([this] { Escanear(true); });
-            return true;
-        }
         if (campo == EdtLote) {
             ComErro([this] { EscanearLote(); });
             return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campos.h"
 #include "frmajustelotecoletor.h"
 #include "frmpadraocoletor.h"
 #include "mensagens.h"
@@ -24,7 +25,7 @@ class TSeparacao;
 // volume, then each item's product (and lot, for controlled products) until
 // the list ends or the picker scans the box again to leave it for later.
 // With automatic conference the volume is conferred while it is picked.
-class TFrmSeparacaoColetor : public TfrmPadraoColetor
+class TFrmSeparacaoColetor : public TfrmPadraoColetor, private TTeclasItem
 {
     Q_OBJECT
 
@@ -119,7 +120,7 @@ private:
     void IniciarItem();
     void EdtEnderecoEnter();
     void VerificarEndereco();
-    void Escanear(bool doCampoQuantidade);
+    void Escanear(bool doCampoQuantidade) override;
     void EscanearLote();
     void PosicionarLotePendente();
     void ConferirLote(QLineEdit *campo, const QString &lido);
@@ -132,11 +133,11 @@ private:
     void VoltarAoEndereco();
 
     // Function keys and authorisation (separacaoteclas.cpp).
-    void TeclaF3();
-    void TeclaF4();
-    void TeclaF6();
-    void TeclaF7();
-    void TeclaF9();
+    void TeclaF3() override;
+    void TeclaF4() override;
+    void TeclaF6() override;
+    void TeclaF7() override;
+    void TeclaF9() override;
     void ConfirmarCorte();
     void NegarCorte();
     void AplicarCorte();

@@ -226,29 +226,11 @@ bool TFrmSeparacaoEquiptoTransitavelColetor::AoPressionarTecla(QWidget *campo, Q
 {
     if (tecla->type() != QEvent::KeyPress)
         return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
-    switch (tecla->key()) {
-    case Qt::Key_F3: ComErro([this] { TeclaF3(); }); return true;
-    case Qt::Key_F4: ComErro([this] { TeclaF4(); }); return true;
-    case Qt::Key_F6: ComErro([this] { TeclaF6(); }); return true;
-    case Qt::Key_F7: ComErro([this] { TeclaF7(); }); return true;
-    case Qt::Key_F9: ComErro([this] { TeclaF9(); }); return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (campo == EdtCodBarra) {
-            ComErro([this] { Escanear(false); });
-            return true;
-        }
-        if (campo == EdtQtde && !EdtQtde->isReadOnly()) {
-            ComErro([this] { Escanear(true); });
-            return true;
-        }
-        if (campo == EdtCaixaBeep) {
-            ComErro([this] { ConfirmarPosicao(); });
-            return true;
-        }
-        break;
-    default:
-        break;
+    if (TeclaDoItem(campo, tecla, EdtCodBarra, EdtQtde))
+        return true;
+    if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && campo == EdtCaixaBeep) {
+        ComErro([this] { ConfirmarPosicao(); });
+        return true;
     }
     return TfrmPadraoColetor::AoPressionarTecla(campo, tecla);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campos.h"
 #include "frmajustelotecoletor.h"
 #include "frmpadraocoletor.h"
 #include "mensagens.h"
@@ -22,7 +23,7 @@ class TMemTable;
 // order and, after each scan, confirms the cart position the goods went
 // into. Picking and conference go together: finished volumes are conferred.
 // A gauge shows the units picked per hour against the target.
-class TFrmSeparacaoEquiptoTransitavelColetor : public TfrmPadraoColetor
+class TFrmSeparacaoEquiptoTransitavelColetor : public TfrmPadraoColetor, private TTeclasItem
 {
     Q_OBJECT
 
@@ -105,7 +106,7 @@ private:
     // Items (separacaoequiptoitem.cpp).
     bool IrParaPendente();
     void MostrarItem();
-    void Escanear(bool doCampoQuantidade);
+    void Escanear(bool doCampoQuantidade) override;
     void PedirPosicao();
     void ConfirmarPosicao();
     void FinalizarItem();
@@ -115,13 +116,13 @@ private:
 
     // Function keys and extra volumes (separacaoequiptoteclas.cpp).
     bool TeclaLivre() const;
-    void TeclaF3();
-    void TeclaF4();
+    void TeclaF3() override;
+    void TeclaF4() override;
     void ConfirmarCorte();
     void FecharCorte();
-    void TeclaF6();
-    void TeclaF7();
-    void TeclaF9();
+    void TeclaF6() override;
+    void TeclaF7() override;
+    void TeclaF9() override;
     void CriarVolumesExtras();
     // The extra volumes of the lot's end, inside the finishing transaction:
     // their codes, or the first failure, which leaves the lot open.
