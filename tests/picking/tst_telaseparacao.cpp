@@ -50,6 +50,7 @@ private slots:
     void produtoAntesDoCodigoDaCaixa();
     void caixaSemNumeroRetomadaPelaChave();
     void loteErradoNomeiaOEsperado();
+    void enterNaQuantidadeSemDigitacao();
     void etiquetaNoProdutoDaOLote();
     void etiquetaNoCampoDoLote_data();
     void etiquetaNoCampoDoLote();
@@ -343,6 +344,27 @@ void tst_telaseparacao::loteErradoNomeiaOEsperado()
     // A shifted scanner's "!" is the digit 1.
     escanear(m_tela->EdtLote, QStringLiteral("A!"));
     volumeControladoSeparado();
+}
+
+// Enter in the count while it is not open for typing (F3) is no typed 0:
+// the product is still to be scanned, nothing is cut.
+void tst_telaseparacao::enterNaQuantidadeSemDigitacao()
+{
+    volumeControlado();
+    QCOMPARE(m_tela->EdtQtde->text(), QStringLiteral("0"));
+    QVERIFY(m_tela->EdtQtde->isReadOnly());
+    m_tela->EdtQtde->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    QTest::keyClick(m_tela->EdtQtde, Qt::Key_Return);
+    QVERIFY2(m_mensagens->mostradas.isEmpty(), qPrintable(ultimo()));
+    QCOMPARE(m_tela->PnlBeep->text(), QStringLiteral("Beep o Produto"));
+    QVERIFY(m_tela->EdtCodBarra->isEnabled());
+    QVERIFY(m_tela->EdtCodBarra->text().isEmpty());
+    QCOMPARE(LinhasConsulta(QStringLiteral("select Separado, QtCorte from tbSaidaVolumeProduto where cdVolume = 30")),
+             QStringList(QStringLiteral("0|0")));
+    // The item goes on as usual.
+    escanear(m_tela->EdtCodBarra, QStringLiteral("7890000010024"));
+    QCOMPARE(m_tela->PnlBeep->text(), QStringLiteral("Beep o Lote"));
 }
 
 void tst_telaseparacao::etiquetaNoProdutoDaOLote()

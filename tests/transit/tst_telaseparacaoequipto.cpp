@@ -50,6 +50,7 @@ private slots:
     void aberturaRecusada();
     void percursoComPosicoes();
     void cortePorF3GeraVolumeExtraNoFim();
+    void itemEspalhadoPelosLotes();
     void quantidadeDigitada_data();
     void quantidadeDigitada();
     void beepForcadoPedePosicaoPorUnidade();
@@ -272,6 +273,30 @@ void tst_telaseparacaoequipto::cortePorF3GeraVolumeExtraNoFim()
              QStringList(QStringLiteral("1001|2")));
     QCOMPARE(inteiro(QStringLiteral("select cdVolumeStatus from tbSaidaVolume where cdVolume = 1")), 6);
     QCOMPARE(inteiro(QStringLiteral("select count(*) from tbSaidaVolume")), 6);
+}
+
+// The units taken go out of the item's lot lines in their order (earliest
+// expiry first), each up to its own quantity.
+void tst_telaseparacaoequipto::itemEspalhadoPelosLotes()
+{
+    SaidaTeste::criarVolume(*m_banco, 6, 9001, 6, 2);
+    SaidaTeste::produtoVolume(*m_banco, 6, 1004, 10, 10);
+    SaidaTeste::loteVolume(*m_banco, 6, 6, 4, 104, 4, 4);
+    SaidaTeste::loteVolume(*m_banco, 6, 5, 4, 104, 6, 6);
+    F::lote(*m_banco, 4, 2, TEquiptoLoteSeparacao::Montado, 1, {{6, 54, 1}});
+    abrirTela();
+    abrirCarrinho(QStringLiteral("2"));
+    QCOMPARE(m_tela->QryVolumeLote->recordCount(), 2);
+    QCOMPARE(m_tela->QryVolumeLote->value(0, u"Lote").toString(), QStringLiteral("V1"));
+    QTest::keyClick(m_tela->EdtCodBarra, Qt::Key_F3);
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtQtde);
+    m_tela->EdtQtde->selectAll();
+    escanear(m_tela->EdtQtde, QStringLiteral("8"));
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodBarra);
+    separar(QStringLiteral("7890000010048"), QStringLiteral("1"));
+    QCOMPARE(ultimo(), Concluida);
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdLote, qtAtendida from tbSaidaVolumeLote where cdVolume = 6 order by cdLote")),
+             QStringList({QStringLiteral("5|6"), QStringLiteral("6|2")}));
 }
 
 void tst_telaseparacaoequipto::quantidadeDigitada_data()
