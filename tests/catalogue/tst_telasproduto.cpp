@@ -214,6 +214,7 @@ private slots:
     void loteDatas_data();
     void loteDatas();
     void loteExibirTodos();
+    void loteGradeVazia();
 
     // Product search dialog
     void pesquisaCriteriosEColunas();
@@ -1029,6 +1030,22 @@ void tst_telasproduto::loteExibirTodos()
     // Back to the product's lots with stock only.
     marcar(tela->chkExibirTodos);
     QCOMPARE(tela->cdsLotes->recordCount(), 2);
+}
+
+// As on the EAN screen: a double click on the empty list is refused, the
+// screen stays idle.
+void tst_telasproduto::loteGradeVazia()
+{
+    TDono<TfrmProdutoCadastrarLoteColetor> tela;
+    QVERIFY(MostrarAtiva(*tela));
+    QCOMPARE(tela->cdsLotes->recordCount(), 0);
+    mostrarPagina(tela->pgcLotes, tela->pgLotes);
+    QTest::mouseDClick(tela->dbgLotes->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+
+    QCOMPARE(m_mensagens->ultimoTexto(), QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+    QCOMPARE(m_mensagens->mostradas.last().titulo, Titulo);
+    QVERIFY(!tela->Habilitado());
+    QVERIFY(!tela->Lote());
 }
 
 // ---------------------------------------------------------------------------
