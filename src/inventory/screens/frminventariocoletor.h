@@ -90,8 +90,13 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // Each page is built, and works, in a file of its own: the list of open
+    // inventories (frminventarioabertura.cpp), "Dados" (frminventariodados.cpp)
+    // and "Lista" (frminventariolista.cpp) under "Contagem", "Itens" here.
     void CriarLista();
     void CriarContagem();
+    void CriarDados();
+    void CriarListaContagem();
     void CriarItens();
     void CarregarLista();
     void MostrarPaginas(bool contagem);
