@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 
 class QAction;
@@ -130,7 +132,26 @@ protected:
     bool AoPressionarTecla(QWidget *campo, QKeyEvent *tecla) override;
 
 private:
+    // Counts this screen's own work, so that a dialog it opens is not taken
+    // for the operator leaving the screen.
+    class TOcupado
+    {
+    public:
+        explicit TOcupado(int &n) : m_n(n) { ++m_n; }
+        ~TOcupado() { --m_n; }
+        TOcupado(const TOcupado &) = delete;
+        TOcupado &operator=(const TOcupado &) = delete;
+
+    private:
+        int &m_n;
+    };
+
+    // A page per file: "Produto" (frmentradacadastrarcoletorprodutosproduto.cpp),
+    // "Itens" (...itens.cpp); the windows it opens in ...janelas.cpp.
     void MontarTela();
+    void MontarProduto();
+    // A click's action: this screen's own work, its failure shown.
+    std::function<void()> Acao(void (TfrmEntradaCadastrarColetorProdutos::*f)());
     // The keys of the pages and windows (frmentradacadastrarcoletorprodutosteclas.cpp).
     void CriarTeclas();
     // Returns or segregated for the product in hand, or the grid's row.
