@@ -39,11 +39,8 @@ TFrmCheckListContagem::TFrmCheckListContagem(QWidget *parent) : TfrmPadraoColeto
     setObjectName(QStringLiteral("FrmCheckListContagem"));
     setWindowTitle(QStringLiteral("CheckList de Estoque"));
 
-    PgcCheckList = new QTabWidget(this);
-    PgcCheckList->setObjectName(QStringLiteral("PgcCheckList"));
-    PgcCheckList->setFocusPolicy(Qt::NoFocus);
-    vmascPallet = PegarParametroTela(QStringLiteral("endMascaraPallet"));
-    vmascPicking = PegarParametroTela(QStringLiteral("endMascaraPicking"));
+    PgcCheckList = CriarPaginas(this, QStringLiteral("PgcCheckList"));
+    m_mascaras = TMascarasEndereco::Ler();
     CriarLista();
     CriarConferencia();
     CriarItens();
@@ -55,9 +52,7 @@ TFrmCheckListContagem::TFrmCheckListContagem(QWidget *parent) : TfrmPadraoColeto
     connect(PgcCheckList, &QTabWidget::currentChanged, this, [this](int i) {
         setWindowTitle(i == 0 ? QStringLiteral("CheckList de Estoque")
                               : QStringLiteral("CheckList : ") + QString::number(vgIdCheckList));
-        lblNrCheckList->setText(i == 0 ? QString() : QStringLiteral("Nr.: ") + QString::number(vgIdCheckList));
-        lblNrCheckList->setVisible(i != 0);
-        lblTeclas->setVisible(i != 0);
+        MostrarNumeroAberto(lblNrCheckList, lblTeclas, i != 0, vgIdCheckList);
         // The items page always shows the whole checklist.
         if (i == 2)
             CdsListaCheckListProd->setFiltro({});
@@ -65,11 +60,7 @@ TFrmCheckListContagem::TFrmCheckListContagem(QWidget *parent) : TfrmPadraoColeto
             (EdtCodigo1->isEnabled() ? EdtCodigo1 : EdtCodigo2)->setFocus(Qt::OtherFocusReason);
     });
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 1, 2, 0);
-    layout->setSpacing(0);
-    layout->addWidget(PgcCheckList);
-    layout->addWidget(lblTeclas);
+    MontarTela(this, PgcCheckList, lblTeclas);
 
     vgCodigoFuncao = 0;
     Limpar();
@@ -96,13 +87,8 @@ void TFrmCheckListContagem::CriarLista()
     FiltrarDigitos(EdtIdChecklist);
     CdsListaCheckList = new TMemTable(this);
     CdsListaCheckList->setObjectName(QStringLiteral("CdsListaCheckList"));
-    // Drawn as the inventory list's bar (TCompl is 0 here, so it stays empty).
-    CdsListaCheckList->adicionarCampoCalculado({QStringLiteral("Perc"), TTipoCampo::Texto, 10, QStringLiteral("%Conclusão")},
-                                               [](const TMemRow &l) -> QVariant {
-                                                   const double reg = l.asFloat(u"TReg");
-                                                   const double p = reg > 0 ? std::min(100.0, l.asFloat(u"TCompl") / reg * 100) : 0;
-                                                   return QString(static_cast<int>(p) / 10, QChar(0x25A0));
-                                               });
+    // The inventory list's bar (TCompl is 0 here, so it stays empty).
+    AdicionarBarraConclusao(CdsListaCheckList);
     DbgCheckListLista = CriarGrade(TabCheckList, QStringLiteral("DbgCheckListLista"));
     DsListaCheckList = new TGridModel(CdsListaCheckList, this);
     DsListaCheckList->setColunas({{QStringLiteral("IdCheckList"), QStringLiteral("Id"), 30},
@@ -111,73 +97,35 @@ void TFrmCheckListContagem::CriarLista()
                                   {QStringLiteral("Data"), QStringLiteral("Data"), 70}});
     DsListaCheckList->vincular(DbgCheckListLista);
 
-    auto *g = new QGridLayout(TabCheckList);
-    g->setContentsMargins(2, 2, 2, 2);
-    g->addWidget(Rotulo(QStringLiteral("CheckList"), EdtIdChecklist, TabCheckList), 0, 0);
-    g->addWidget(EdtIdChecklist, 0, 1);
-    g->addWidget(DbgCheckListLista, 1, 0, 1, 2);
-    g->setRowStretch(1, 1);
-
+    MontarPaginaLista(TabCheckList, QStringLiteral("CheckList"), EdtIdChecklist, DbgCheckListLista);
+    AcompanharNumero(EdtIdChecklist, CdsListaCheckList, QStringLiteral("IdCheckList"));
     connect(DbgCheckListLista, &QTableView::doubleClicked, this, [this] { ComErro([this] { AbrirCheckList(); }); });
-    connect(CdsListaCheckList, &TMemTable::registroAtualAlterado, this, [this] {
-        if (!EdtIdChecklist->hasFocus() && !CdsListaCheckList->isEmpty())
-            EdtIdChecklist->setText(CdsListaCheckList->asString(u"IdCheckList"));
-    });
-    connect(EdtIdChecklist, &QLineEdit::textEdited, this, [this](const QString &texto) {
-        for (int i = 0; i < CdsListaCheckList->recordCount(); ++i)
-            if (CdsListaCheckList->value(i, u"IdCheckList").toString().startsWith(texto.trimmed())) {
-                CdsListaCheckList->setRecNo(i);
-                return;
-            }
-    });
 }
 
 void TFrmCheckListContagem::CriarConferencia()
 {
     TabConferencia = new QWidget(PgcCheckList);
     TabConferencia->setObjectName(QStringLiteral("TabConferencia"));
-    pgcConferencia = new QTabWidget(TabConferencia);
-    pgcConferencia->setObjectName(QStringLiteral("pgcConferencia"));
-    pgcConferencia->setFocusPolicy(Qt::NoFocus);
-    auto *layout = new QVBoxLayout(TabConferencia);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pgcConferencia);
+    pgcConferencia = CriarPaginasNaPagina(TabConferencia, QStringLiteral("pgcConferencia"));
 
     TabContagem = new QWidget(pgcConferencia);
     TabContagem->setObjectName(QStringLiteral("TabContagem"));
-    // Created in Enter order.
-    EdtCodigo1 = CampoNomeado(TabContagem, QStringLiteral("EdtCodigo1"));
+    CriarCamposContagem(TabContagem,
+                        {EdtCodigo1, EdtCodigo2, EdtDtFabricacao, EdtDtVencimento, EdtQuantidade, btnInserir,
+                         lblCodigo1, lblCodigo2, lblDescricao},
+                        QStringLiteral("EdtCodigo1"), QStringLiteral("EdtCodigo2"), [this] {
+                            CbLote = new QComboBox(TabContagem);
+                            CbLote->setObjectName(QStringLiteral("CbLote"));
+                            CbLote->setEditable(true);
+                            CbLote->setInsertPolicy(QComboBox::NoInsert);
+                            CbLote->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                            CbLote->setMinimumContentsLength(8);
+                            Maiusculas(CbLote->lineEdit());
+                        });
     FiltrarDigitos(EdtCodigo1);
-    EdtCodigo2 = CampoNomeado(TabContagem, QStringLiteral("EdtCodigo2"));
-    Maiusculas(EdtCodigo2);
-    CbLote = new QComboBox(TabContagem);
-    CbLote->setObjectName(QStringLiteral("CbLote"));
-    CbLote->setEditable(true);
-    CbLote->setInsertPolicy(QComboBox::NoInsert);
-    CbLote->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    CbLote->setMinimumContentsLength(8);
-    Maiusculas(CbLote->lineEdit());
-    EdtDtFabricacao = CampoNomeado(TabContagem, QStringLiteral("EdtDtFabricacao"));
-    EdtDtVencimento = CampoNomeado(TabContagem, QStringLiteral("EdtDtVencimento"));
-    EdtQuantidade = CampoNomeado(TabContagem, QStringLiteral("EdtQuantidade"));
-    EdtQuantidade->setAlignment(Qt::AlignRight);
-    // A count: no sign, no letters (an empty field still counts 0).
-    QFont negrito = EdtQuantidade->font();
-    negrito.setBold(true);
-    EdtQuantidade->setFont(negrito);
-    btnInserir = Botao(QStringLiteral("Inserir"), TabContagem, QStringLiteral("btnInserir"));
-    lblCodigo1 = Rotulo(QStringLiteral("Endereço:"), EdtCodigo1, TabContagem);
-    lblCodigo1->setObjectName(QStringLiteral("lblCodigo1"));
-    lblCodigo2 = Rotulo(QStringLiteral("Produto:"), EdtCodigo2, TabContagem);
-    lblCodigo2->setObjectName(QStringLiteral("lblCodigo2"));
-    lblDescricao = new QLabel(TabContagem);
-    lblDescricao->setObjectName(QStringLiteral("lblDescricao"));
-    lblDescricao->setFont(negrito);
-    lblDescricao->setWordWrap(true);
-    lblDescricao->setMinimumWidth(1);
     LblProx = new QLabel(QStringLiteral("Próx.:"), TabContagem);
     LblProx->setObjectName(QStringLiteral("LblProx"));
-    LblProx->setFont(negrito);
+    LblProx->setFont(lblDescricao->font());
     // One line, cut at the screen's edge.
     LblProx->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
@@ -289,11 +237,6 @@ void TFrmCheckListContagem::CriarItens()
     }
 }
 
-QString TFrmCheckListContagem::Mascarar(const QString &endereco, const QString &tipo) const
-{
-    return ApplyMask(endereco, EhPicking(tipo) ? vmascPicking : vmascPallet);
-}
-
 void TFrmCheckListContagem::showEvent(QShowEvent *evento)
 {
     TfrmPadraoColetor::showEvent(evento);
@@ -301,16 +244,8 @@ void TFrmCheckListContagem::showEvent(QShowEvent *evento)
         return;
     ComErro([this] { CdsListaCheckList->carregar(TInventario::ConfChecklist(11)); });
     EdtIdChecklist->clear();
-    MostrarPaginas(false);
+    MostrarPaginas(PgcCheckList, false);
     EdtIdChecklist->setFocus(Qt::OtherFocusReason);
-}
-
-void TFrmCheckListContagem::MostrarPaginas(bool conferencia)
-{
-    PgcCheckList->setTabVisible(0, !conferencia);
-    PgcCheckList->setTabVisible(1, conferencia);
-    PgcCheckList->setTabVisible(2, conferencia);
-    PgcCheckList->setCurrentIndex(conferencia ? 1 : 0);
 }
 
 bool TFrmCheckListContagem::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)
@@ -343,7 +278,7 @@ void TFrmCheckListContagem::AbrirCheckList()
     // A product checklist's first code is a product: a GS1 scan holds letters.
     FiltrarDigitos(EdtCodigo1, PorEndereco());
     RecarregarItens();
-    MostrarPaginas(true);
+    MostrarPaginas(PgcCheckList, true);
     pgcConferencia->setCurrentIndex(0);
     Limpar();
     Desabilitar();
@@ -439,7 +374,7 @@ void TFrmCheckListContagem::EdtCodigo1Exit()
             throw EColetor(QStringLiteral("Endereço Inválido!"));
         if (!CdsListaCheckListProd->locate(QStringLiteral("NmEndereco"), vgLocalizacao))
             throw EColetor(QStringLiteral("Endereço não Incluído no CheckList ou já contado!"));
-        EdtCodigo1->setText(Mascarar(vgLocalizacao, CdsPesqEndereco->asString(u"NmEnderecoTipo")));
+        EdtCodigo1->setText(m_mascaras.DoTipo(vgLocalizacao, CdsPesqEndereco->asString(u"NmEnderecoTipo")));
         CarregarConferidos();
         CdsConferidos->setIndexFieldNames(QStringLiteral("NmEndereco;CdProduto;NmLote"));
         CdsListaCheckListProd->setIndexFieldNames(QStringLiteral("NmEndereco;CdProduto;NmLote"));
@@ -476,12 +411,8 @@ void TFrmCheckListContagem::EdtCodigo2Exit()
         return;
     const qlonglong produtoAtual = vgCodProduto.toLongLong();
     if (PorEndereco()) {
-        const TLeituraProduto lido = LerLeituraProduto(texto);
+        const TLeituraProduto lido = LerProdutoNumerico(texto, QStringLiteral("Código de Produto inválido!"));
         const QString codigo = lido.Codigo;
-        bool numero = false;
-        codigo.toLongLong(&numero);
-        if (!numero)
-            throw EColetor(QStringLiteral("Código de Produto inválido!"));
         // A label's lot the product does not have refuses the whole scan, as
         // counting a typed one would.
         if (lido.GS1 && !lido.GS1->Lote.isEmpty() && !LoteCadastrado(lido.Produto->Codigo(), lido.GS1->Lote)) {
@@ -493,16 +424,12 @@ void TFrmCheckListContagem::EdtCodigo2Exit()
             EdtCodigo2->clear();
             throw EColetor(QStringLiteral("Produto não cadastrado!"));
         }
-        if (EhPicking(CdsPesqEndereco->asString(u"NmEnderecoTipo")) && CdsPesqProd->asString(u"Localizacao") != vgLocalizacao)
-            throw EColetor(QStringLiteral("Produto inválido!\rProduto não pertence ao Picking selecionado!\r"));
+        RecusarForaDoPicking(CdsPesqEndereco, CdsPesqProd, vgLocalizacao,
+                             QStringLiteral("Produto inválido!\rProduto não pertence ao Picking selecionado!\r"));
         {
             const QSignalBlocker bloqueio(CbLote);
             CbLote->clear();
-            for (int i = 0; i < CdsPesqProd->recordCount(); ++i) {
-                const QString lote = CdsPesqProd->value(i, u"NmLote").toString();
-                if (!lote.isEmpty() && CbLote->findText(lote) < 0)
-                    CbLote->addItem(lote);
-            }
+            CbLote->addItems(Lotes(CdsPesqProd, true));
         }
         vgCodProduto = CdsPesqProd->asString(u"CodProduto");
         lblDescricao->setText(CdsPesqProd->asString(u"Produto"));
@@ -525,26 +452,18 @@ void TFrmCheckListContagem::EdtCodigo2Exit()
     {
         const QSignalBlocker bloqueio(CbLote);
         CbLote->clear();
-        for (int i = 0; i < CdsPesqEndereco->recordCount(); ++i) {
-            const QString lote = CdsPesqEndereco->value(i, u"NmLote").toString();
-            if (!lote.isEmpty())
-                CbLote->addItem(lote);
-        }
+        CbLote->addItems(Lotes(CdsPesqEndereco));
     }
     if (CdsPesqEndereco->isEmpty()) {
         EdtCodigo2->clear();
         throw EColetor(QStringLiteral("Endereço inválido!"));
     }
     const QString tipo = CdsPesqEndereco->asString(u"NmEnderecoTipo");
-    if (EhPicking(tipo) && CdsPesqProd->asString(u"Localizacao") != vgLocalizacao)
-        throw EColetor(QStringLiteral("Endereço inválido!\rPicking não pertence ao Produto selecionado!\r"));
+    RecusarForaDoPicking(CdsPesqEndereco, CdsPesqProd, vgLocalizacao,
+                         QStringLiteral("Endereço inválido!\rPicking não pertence ao Produto selecionado!\r"));
     const bool listado = CdsListaCheckListProd->locate({QStringLiteral("CdProduto"), QStringLiteral("NmEndereco")},
                                                        {produtoAtual, vgLocalizacao});
-    if (!listado
-        && TMensagens::atual().mostrar(QStringLiteral("Confirmação"),
-                                       QStringLiteral("Endereço não listado!\rDeseja adicionar o Endereço para este produto?"),
-                                       TIcone::Pergunta, TBotoes::SimNao)
-               == TResposta::Nao) {
+    if (!listado && !AdicionarEnderecoNaoListado()) {
         EdtCodigo2->clear();
         PermanecerNoCampo(EdtCodigo2);
         return;
@@ -554,7 +473,7 @@ void TFrmCheckListContagem::EdtCodigo2Exit()
     if (!CdsPesqEndereco->locate(QStringLiteral("NmLote"), CdsListaCheckListProd->asString(u"NmLote")))
         CdsPesqEndereco->first();
     MostrarLote(CdsPesqEndereco->asString(u"NmLote"));
-    EdtCodigo2->setText(Mascarar(vgLocalizacao, tipo));
+    EdtCodigo2->setText(m_mascaras.DoTipo(vgLocalizacao, tipo));
     FocarAposLote(false);
 }
 

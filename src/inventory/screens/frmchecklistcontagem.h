@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componentesinventario.h"
 #include "frmpadraocoletor.h"
 #include "gridmodel.h"
 
@@ -82,9 +83,7 @@ private:
     void CriarLista();
     void CriarConferencia();
     void CriarItens();
-    void MostrarPaginas(bool conferencia);
     bool PorEndereco() const { return vgTipo == QLatin1String("G"); }
-    QString Mascarar(const QString &endereco, const QString &tipo) const;
 
     void CarregarConferidos();
     void RecarregarItens();
@@ -120,7 +119,6 @@ private:
     QString vgTipo;
     QString vgLocalizacao;
     QString vgCodProduto;
-    QString vmascPallet;
-    QString vmascPicking;
+    ComponentesInventario::TMascarasEndereco m_mascaras;
     TTeclasTela *m_teclas = nullptr;
 };

@@ -23,9 +23,7 @@ const QColor VerdeLima(128, 255, 0);
 
 int TFrmInventarioColetor::Segmentos(const TMemRow &linha)
 {
-    const double reg = linha.asFloat(u"TReg");
-    const double perc = reg > 0 ? std::min(100.0, linha.asFloat(u"TCompl") / reg * 100.0) : 0.0;
-    return static_cast<int>(perc) / 10;
+    return SegmentosConclusao(linha);
 }
 
 QColor TFrmInventarioColetor::CorSegmentos(int segmentos)
@@ -47,11 +45,7 @@ void TFrmInventarioColetor::CriarLista()
     FiltrarDigitos(EdtNrInventario);
     CdsListaInventario = new TMemTable(this);
     CdsListaInventario->setObjectName(QStringLiteral("CdsListaInventario"));
-    // The bar is a row of square segments, one per 10 %.
-    CdsListaInventario->adicionarCampoCalculado({QStringLiteral("Perc"), TTipoCampo::Texto, 10, QStringLiteral("%Conclusão")},
-                                                [](const TMemRow &l) -> QVariant {
-                                                    return QString(Segmentos(l), QChar(0x25A0));
-                                                });
+    AdicionarBarraConclusao(CdsListaInventario);
     DBGrid1 = CriarGrade(TabInventario, QStringLiteral("DBGrid1"));
     DsListaInventario = new TGridModel(CdsListaInventario, this);
     DsListaInventario->setColunas({{QStringLiteral("CodInventario"), QStringLiteral("Número"), 45},
@@ -65,19 +59,9 @@ void TFrmInventarioColetor::CriarLista()
     });
     DsListaInventario->vincular(DBGrid1);
 
-    auto *grade = new QGridLayout(TabInventario);
-    grade->setContentsMargins(2, 2, 2, 2);
-    grade->addWidget(Rotulo(QStringLiteral("Nr Inventário"), EdtNrInventario, TabInventario), 0, 0);
-    grade->addWidget(EdtNrInventario, 0, 1);
-    grade->addWidget(DBGrid1, 1, 0, 1, 2);
-    grade->setRowStretch(1, 1);
-
-    connect(EdtNrInventario, &QLineEdit::textEdited, this, [this] { ComErro([this] { EdtNrInventarioChange(); }); });
+    MontarPaginaLista(TabInventario, QStringLiteral("Nr Inventário"), EdtNrInventario, DBGrid1);
+    AcompanharNumero(EdtNrInventario, CdsListaInventario, QStringLiteral("CodInventario"));
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { ComErro([this] { AbrirInventario(); }); });
-    connect(CdsListaInventario, &TMemTable::registroAtualAlterado, this, [this] {
-        if (!EdtNrInventario->hasFocus() && !CdsListaInventario->isEmpty())
-            EdtNrInventario->setText(CdsListaInventario->asString(u"CodInventario"));
-    });
 }
 
 void TFrmInventarioColetor::CarregarLista()
@@ -88,18 +72,7 @@ void TFrmInventarioColetor::CarregarLista()
         return s == 0 || s == 1;
     });
     EdtNrInventario->clear();
-    MostrarPaginas(false);
-}
-
-void TFrmInventarioColetor::EdtNrInventarioChange()
-{
-    const QString digitado = EdtNrInventario->text().trimmed();
-    for (int i = 0; i < CdsListaInventario->recordCount(); ++i) {
-        if (digitado.isEmpty() || CdsListaInventario->value(i, u"CodInventario").toString().startsWith(digitado)) {
-            CdsListaInventario->setRecNo(i);
-            return;
-        }
-    }
+    MostrarPaginas(PgcInventario, false);
 }
 
 void TFrmInventarioColetor::AbrirInventario()
@@ -159,7 +132,7 @@ void TFrmInventarioColetor::AbrirInventario()
     FiltrarDigitos(edtCodigo1, PorEndereco());
     DsItens->vincular(DbgItens);
     DsLista->vincular(dbgLista);
-    MostrarPaginas(true);
+    MostrarPaginas(PgcInventario, true);
     pgcContagem->setCurrentIndex(0);
     Limpar();
     Desabilitar();

@@ -24,11 +24,8 @@ TFrmInventarioColetor::TFrmInventarioColetor(QWidget *parent) : TfrmPadraoColeto
     setObjectName(QStringLiteral("FrmInventarioColetor"));
     setWindowTitle(QStringLiteral("Inventário"));
 
-    PgcInventario = new QTabWidget(this);
-    PgcInventario->setObjectName(QStringLiteral("PgcInventario"));
-    PgcInventario->setFocusPolicy(Qt::NoFocus);
-    vmascPallet = PegarParametroTela(QStringLiteral("endMascaraPallet"));
-    vmascPicking = PegarParametroTela(QStringLiteral("endMascaraPicking"));
+    PgcInventario = CriarPaginas(this, QStringLiteral("PgcInventario"));
+    m_mascaras = TMascarasEndereco::Ler();
     CriarLista();
     CriarContagem();
     CriarItens();
@@ -41,16 +38,9 @@ TFrmInventarioColetor::TFrmInventarioColetor(QWidget *parent) : TfrmPadraoColeto
         const bool aberto = i != 0 && ObjInventario && ObjInventario->Codigo() != 0;
         setWindowTitle(!aberto ? QStringLiteral("Inventário")
                                : QStringLiteral("Inventário - Nr.: ") + QString::number(ObjInventario->Codigo()));
-        lblNrInventario->setText(aberto ? QStringLiteral("Nr.: ") + QString::number(ObjInventario->Codigo()) : QString());
-        lblNrInventario->setVisible(aberto);
-        lblTeclas->setVisible(aberto);
+        MostrarNumeroAberto(lblNrInventario, lblTeclas, aberto, aberto ? ObjInventario->Codigo() : 0);
     });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 1, 2, 0);
-    layout->setSpacing(0);
-    layout->addWidget(PgcInventario);
-    layout->addWidget(lblTeclas);
+    MontarTela(this, PgcInventario, lblTeclas);
 
     ObjInventario = std::make_unique<TInventario>();
     vgCodigoFuncao = FuncaoInventario;
@@ -65,12 +55,7 @@ void TFrmInventarioColetor::CriarContagem()
 {
     TabContagem = new QWidget(PgcInventario);
     TabContagem->setObjectName(QStringLiteral("TabContagem"));
-    pgcContagem = new QTabWidget(TabContagem);
-    pgcContagem->setObjectName(QStringLiteral("pgcContagem"));
-    pgcContagem->setFocusPolicy(Qt::NoFocus);
-    auto *layout = new QVBoxLayout(TabContagem);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pgcContagem);
+    pgcContagem = CriarPaginasNaPagina(TabContagem, QStringLiteral("pgcContagem"));
 
     CriarDados();
     CriarListaContagem();
@@ -104,7 +89,7 @@ void TFrmInventarioColetor::CriarItens()
 
 QString TFrmInventarioColetor::Mascarar(const QString &endereco, bool pallet) const
 {
-    return ApplyMask(endereco, pallet ? vmascPallet : vmascPicking);
+    return ApplyMask(endereco, pallet ? m_mascaras.Pallet : m_mascaras.Picking);
 }
 
 bool TFrmInventarioColetor::PorEndereco() const
@@ -125,14 +110,6 @@ void TFrmInventarioColetor::showEvent(QShowEvent *evento)
         ComErro([this] { CarregarLista(); });
         EdtNrInventario->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void TFrmInventarioColetor::MostrarPaginas(bool contagem)
-{
-    PgcInventario->setTabVisible(0, !contagem);
-    PgcInventario->setTabVisible(1, contagem);
-    PgcInventario->setTabVisible(2, contagem);
-    PgcInventario->setCurrentIndex(contagem ? 1 : 0);
 }
 
 bool TFrmInventarioColetor::AoPressionarTecla(QWidget *campo, QKeyEvent *tecla)

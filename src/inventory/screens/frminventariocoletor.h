@@ -1,5 +1,6 @@
 #pragma once
 
+#include "componentesinventario.h"
 #include "frmpadraocoletor.h"
 #include "gridmodel.h"
 
@@ -99,10 +100,8 @@ private:
     void CriarListaContagem();
     void CriarItens();
     void CarregarLista();
-    void MostrarPaginas(bool contagem);
     bool PorEndereco() const;
 
-    void EdtNrInventarioChange();
     void edtCodigo1Exit();
     void edtCodigo2Exit();
     void edtLoteExit();
@@ -138,7 +137,6 @@ private:
     TGridModel *DsItens = nullptr;
     QString vgLocalizacao;
     QString vgCodProduto;
-    QString vmascPallet;
-    QString vmascPicking;
+    ComponentesInventario::TMascarasEndereco m_mascaras;
     TTeclasTela *m_teclas = nullptr;
 };

@@ -30,34 +30,19 @@ void TFrmInventarioColetor::CriarDados()
 {
     pgDados = new QWidget(pgcContagem);
     pgDados->setObjectName(QStringLiteral("pgDados"));
-    // Created in Enter order.
-    edtCodigo1 = CampoNomeado(pgDados, QStringLiteral("edtCodigo1"));
+    CriarCamposContagem(pgDados,
+                        {edtCodigo1, edtCodigo2, EdtDtFabricacao, EdtDtVencimento, EdtQuantidade, btnInserir,
+                         lblCodigo1, lblCodigo2, lblDescricao},
+                        QStringLiteral("edtCodigo1"), QStringLiteral("edtCodigo2"), [this] {
+                            edtLote = CampoNomeado(pgDados, QStringLiteral("edtLote"));
+                            Maiusculas(edtLote);
+                        });
     FiltrarDigitos(edtCodigo1);
-    edtCodigo2 = CampoNomeado(pgDados, QStringLiteral("edtCodigo2"));
-    Maiusculas(edtCodigo2);
-    edtLote = CampoNomeado(pgDados, QStringLiteral("edtLote"));
-    Maiusculas(edtLote);
-    EdtDtFabricacao = CampoNomeado(pgDados, QStringLiteral("EdtDtFabricacao"));
-    EdtDtVencimento = CampoNomeado(pgDados, QStringLiteral("EdtDtVencimento"));
-    EdtQuantidade = CampoNomeado(pgDados, QStringLiteral("EdtQuantidade"));
-    EdtQuantidade->setAlignment(Qt::AlignRight);
-    QFont negrito = EdtQuantidade->font();
-    negrito.setBold(true);
-    EdtQuantidade->setFont(negrito);
-    btnInserir = Botao(QStringLiteral("Inserir"), pgDados, QStringLiteral("btnInserir"));
+    lblDescricao->setText(QStringLiteral("Descrição"));
     Button1 = Botao(QStringLiteral("Lote"), pgDados, QStringLiteral("Button1"));
     Button1->setFocusPolicy(Qt::NoFocus);
     BtnCole = Botao(QStringLiteral("Colar"), pgDados, QStringLiteral("BtnCole"));
     BtnCole->setFocusPolicy(Qt::NoFocus);
-    lblCodigo1 = Rotulo(QStringLiteral("Endereço:"), edtCodigo1, pgDados);
-    lblCodigo1->setObjectName(QStringLiteral("lblCodigo1"));
-    lblCodigo2 = Rotulo(QStringLiteral("Produto:"), edtCodigo2, pgDados);
-    lblCodigo2->setObjectName(QStringLiteral("lblCodigo2"));
-    lblDescricao = new QLabel(QStringLiteral("Descrição"), pgDados);
-    lblDescricao->setObjectName(QStringLiteral("lblDescricao"));
-    lblDescricao->setFont(negrito);
-    lblDescricao->setWordWrap(true);
-    lblDescricao->setMinimumWidth(1);
     ListBox1 = new QListWidget(pgDados);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setFocusPolicy(Qt::ClickFocus);
@@ -164,8 +149,7 @@ void TFrmInventarioColetor::edtCodigo1Exit()
         if (!CdsItensEndereco->locate(QStringLiteral("Localizacao"), vgLocalizacao))
             throw EColetor(QStringLiteral("Endereço inválido!\rO endereço não faz parte deste\rinventário ou já foi contado."));
         CdsListaProduto->carregar(TInventario::ListaProdColetor(inventario, vgLocalizacao));
-        const bool picking = EhPicking(CdsPesqEndereco->asString(u"NmEnderecoTipo"));
-        edtCodigo1->setText(ApplyMask(vgLocalizacao, picking ? vmascPicking : vmascPallet));
+        edtCodigo1->setText(m_mascaras.DoTipo(vgLocalizacao, CdsPesqEndereco->asString(u"NmEnderecoTipo")));
     } else {
         // A label names the product only: each address has its own lots.
         const QString codigo = LerLeituraProduto(edtCodigo1->text()).Codigo;
@@ -189,19 +173,15 @@ void TFrmInventarioColetor::edtCodigo2Exit()
         return;
     const int inventario = ObjInventario->Codigo();
     if (PorEndereco()) {
-        const TLeituraProduto lido = LerLeituraProduto(texto);
+        const TLeituraProduto lido = LerProdutoNumerico(texto, QStringLiteral("Código inválido!"));
         const QString codigo = lido.Codigo;
-        bool numero = false;
-        codigo.toLongLong(&numero);
-        if (!numero)
-            throw EColetor(QStringLiteral("Código inválido!"));
         CdsPesqProd->carregar(TInventario::PesqProdColetor(codigo, codigo, vgLocalizacao, inventario));
         if (CdsPesqProd->isEmpty()) {
             edtCodigo2->clear();
             throw EColetor(QStringLiteral("Produto não cadastrado!"));
         }
-        if (EhPicking(CdsPesqEndereco->asString(u"NmEnderecoTipo")) && CdsPesqProd->asString(u"Localizacao") != vgLocalizacao)
-            throw EColetor(QStringLiteral("Produto inválido!\rO Produto informado não pertence ao Endereço de picking selecionado!"));
+        RecusarForaDoPicking(CdsPesqEndereco, CdsPesqProd, vgLocalizacao,
+                             QStringLiteral("Produto inválido!\rO Produto informado não pertence ao Endereço de picking selecionado!"));
         lblDescricao->setText(CdsPesqProd->asString(u"Produto"));
         edtLote->setText(CdsPesqProd->asString(u"NmLote"));
         EdtDtFabricacao->setText(TextoData(CdsPesqProd->asDate(u"DtFabricacao")));
@@ -216,11 +196,7 @@ void TFrmInventarioColetor::edtCodigo2Exit()
             }
         }
         ListBox1->clear();
-        for (int i = 0; i < CdsPesqProd->recordCount(); ++i) {
-            const QString lote = CdsPesqProd->value(i, u"NmLote").toString();
-            if (!lote.isEmpty())
-                ListBox1->addItem(lote);
-        }
+        ListBox1->addItems(Lotes(CdsPesqProd));
         const bool etiqueta = lido.GS1 && !lido.GS1->Lote.isEmpty();
         if (etiqueta)
             MostrarEtiqueta(*lido.GS1);
@@ -231,25 +207,16 @@ void TFrmInventarioColetor::edtCodigo2Exit()
     vgLocalizacao = NormalizeAddressCode(texto);
     CdsPesqEndereco->carregar(TInventario::PesqEndColetor(vgCodProduto, vgLocalizacao));
     ListBox1->clear();
-    for (int i = 0; i < CdsPesqEndereco->recordCount(); ++i) {
-        const QString lote = CdsPesqEndereco->value(i, u"NmLote").toString();
-        if (!lote.isEmpty())
-            ListBox1->addItem(lote);
-    }
+    ListBox1->addItems(Lotes(CdsPesqEndereco));
     if (CdsPesqEndereco->isEmpty()) {
         edtCodigo2->clear();
         throw EColetor(QStringLiteral("Endereço não cadastrado!"));
     }
     const QString tipo = CdsPesqEndereco->asString(u"NmEnderecoTipo");
-    if (EhPicking(tipo) && CdsPesqProd->asString(u"Localizacao") != vgLocalizacao)
-        throw EColetor(
-            QStringLiteral("Endereço inválido!\rO Endereço de picking informado não pertence ao Produto selecionado!\r"));
+    RecusarForaDoPicking(CdsPesqEndereco, CdsPesqProd, vgLocalizacao,
+                         QStringLiteral("Endereço inválido!\rO Endereço de picking informado não pertence ao Produto selecionado!\r"));
     const bool listado = CdsListaEndereco->locate(QStringLiteral("nmEndereco"), vgLocalizacao);
-    if (!listado
-        && TMensagens::atual().mostrar(QStringLiteral("Confirmação"),
-                                       QStringLiteral("Endereço não listado!\rDeseja adicionar o Endereço para este produto?"),
-                                       TIcone::Pergunta, TBotoes::SimNao)
-               == TResposta::Nao) {
+    if (!listado && !AdicionarEnderecoNaoListado()) {
         // The first code is locked while counting: the address is asked again.
         edtCodigo2->clear();
         PermanecerNoCampo(edtCodigo2);
@@ -263,7 +230,7 @@ void TFrmInventarioColetor::edtCodigo2Exit()
     edtLote->setText(CdsPesqEndereco->asString(u"NmLote"));
     EdtDtFabricacao->setText(TextoData(CdsPesqEndereco->asDate(u"dtFabricacao")));
     EdtDtVencimento->setText(TextoData(CdsPesqEndereco->asDate(u"dtVencimento")));
-    edtCodigo2->setText(ApplyMask(vgLocalizacao, EhPicking(tipo) ? vmascPicking : vmascPallet));
+    edtCodigo2->setText(m_mascaras.DoTipo(vgLocalizacao, tipo));
     FocarAposLote(false);
 }
 
