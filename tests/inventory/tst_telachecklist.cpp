@@ -39,7 +39,7 @@ QPair<qlonglong, qlonglong> linha(TBancoTeste &banco, int checklist, int lote, i
 }
 } // namespace
 
-class tst_telachecklist : public QObject
+class tst_telachecklist : public QObject, private TAmbienteTela
 {
     Q_OBJECT
 
@@ -60,6 +60,8 @@ private slots:
     void zerarEndereco();
     void produtoPorEanEParteDeCodigo();
     void reconferenciaRecusada();
+    void enderecoForaDaLista_data();
+    void enderecoForaDaLista();
     void produtoComEtiquetaGS1_data();
     void produtoComEtiquetaGS1();
     void loteComEtiquetaGS1_data();
@@ -78,35 +80,18 @@ private:
     // The quantity as typed.
     void contar(const QString &codigo2, const QString &quantidade);
     void salvar();
-    QStringList mensagens() const { return textos(*m_mensagens); }
 
-    std::unique_ptr<TJanelaPrincipalTeste> m_janela;
-    std::unique_ptr<TMensagensTeste> m_mensagens;
-    std::unique_ptr<TPlataformaTeste> m_plataforma;
-    std::unique_ptr<TBancoTeste> m_banco;
     TFrmCheckListContagem *m_tela = nullptr;
 };
 
 void tst_telachecklist::init()
 {
-    m_janela = std::make_unique<TJanelaPrincipalTeste>();
-    m_janela->usuario = UsuarioTeste(5, QStringLiteral("Ana Operadora"));
-    m_mensagens = std::make_unique<TMensagensTeste>();
-    m_plataforma = std::make_unique<TPlataformaTeste>();
-    TPlataforma::instalar(m_plataforma.get());
-    m_banco = std::make_unique<TBancoTeste>();
-    montar(*m_banco);
+    iniciarAmbiente(UsuarioTeste(5, QStringLiteral("Ana Operadora")));
 }
 
 void tst_telachecklist::cleanup()
 {
-    fechar(m_tela);
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
-    m_banco.reset();
-    TPlataforma::instalar(nullptr);
-    m_plataforma.reset();
-    m_mensagens.reset();
-    m_janela.reset();
+    encerrarAmbiente(m_tela);
 }
 
 void tst_telachecklist::abrir(int checklist)
@@ -176,11 +161,7 @@ void tst_telachecklist::listaEAbertura()
     QVERIFY(!m_tela->PgcCheckList->isTabVisible(0));
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodigo1);
     QCOMPARE(m_tela->LblProx->text(), QStringLiteral("Próx: Gaze Gaze01010202"));
-    for (QWidget *pagina : {m_tela->TabCheckList, m_tela->TabContagem, m_tela->TabConferidos, m_tela->TabItensCheckList}) {
-        const QSize minimo = pagina->layout()->minimumSize();
-        QVERIFY2(minimo.width() <= 260 && minimo.height() <= 200,
-                 qPrintable(QStringLiteral("%1 %2x%3").arg(pagina->objectName()).arg(minimo.width()).arg(minimo.height())));
-    }
+    paginasCabem({m_tela->TabCheckList, m_tela->TabContagem, m_tela->TabConferidos, m_tela->TabItensCheckList});
 }
 
 void tst_telachecklist::salvarRecusadoComLinhaNuncaContada()
@@ -308,6 +289,32 @@ void tst_telachecklist::reconferenciaRecusada()
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodigo1);
 }
 
+void tst_telachecklist::enderecoForaDaLista_data()
+{
+    QTest::addColumn<bool>("adicionar");
+    QTest::newRow("not added") << false;
+    QTest::newRow("added") << true;
+}
+
+// A product checklist asks before counting an address it does not list
+// for the product; a "no" asks for the address again.
+void tst_telachecklist::enderecoForaDaLista()
+{
+    QFETCH(bool, adicionar);
+    abrir(2);
+    escanear(m_tela->EdtCodigo1, QStringLiteral("1001"));
+    m_mensagens->respostas.enqueue(adicionar ? TResposta::Sim : TResposta::Nao);
+    escanear(m_tela->EdtCodigo2, QStringLiteral("01010202"));
+    QCOMPARE(mensagens(), QStringList{QStringLiteral("Endereço não listado!\rDeseja adicionar o Endereço para este produto?")});
+    if (adicionar) {
+        QCOMPARE(m_tela->EdtCodigo2->text(), QStringLiteral("01.01.02.02"));
+        QVERIFY(QApplication::focusWidget() != m_tela->EdtCodigo2);
+        return;
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), m_tela->EdtCodigo2);
+    QVERIFY(m_tela->EdtCodigo2->text().isEmpty());
+}
+
 void tst_telachecklist::produtoComEtiquetaGS1_data()
 {
     QTest::addColumn<QString>("leitura");
@@ -376,14 +383,7 @@ void tst_telachecklist::produtoComEtiquetaGS1()
 
 void tst_telachecklist::loteComEtiquetaGS1_data()
 {
-    QTest::addColumn<QString>("leitura");
-    QTest::addColumn<QString>("lote");  // empty: refused
-    QTest::addColumn<QString>("mensagem");
-    QTest::addRow("label of the product's lot")
-        << QStringLiteral("]d2010789100000001410L2\x1d" "17270630") << QStringLiteral("L2") << QString();
-    QTest::addRow("another product's label")
-        << QStringLiteral("(01)07891000000021(10)P1") << QString()
-        << QStringLiteral("Produto diferente!\rO código lido é do produto 1002 - Paracetamol.");
+    linhasLoteComEtiqueta();
     QTest::addRow("a lot the product does not have")
         << QStringLiteral("(01)07891000000014(10)L9") << QString()
         << QStringLiteral("Lote inválido!\rO lote L9 não está cadastrado para este produto.");

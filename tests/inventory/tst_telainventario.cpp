@@ -70,7 +70,7 @@ void contadoAntes(int inventario, const QString &endereco, qint64 produto, const
 }
 } // namespace
 
-class tst_telainventario : public QObject
+class tst_telainventario : public QObject, private TAmbienteTela
 {
     Q_OBJECT
 
@@ -116,35 +116,18 @@ private:
     void contar(const QString &codigo2, const QString &lote, int quantidade);
     void contar(const QString &codigo2, const QString &lote, const QString &quantidade);
     void salvar();
-    QStringList mensagens() const { return textos(*m_mensagens); }
 
-    std::unique_ptr<TJanelaPrincipalTeste> m_janela;
-    std::unique_ptr<TMensagensTeste> m_mensagens;
-    std::unique_ptr<TPlataformaTeste> m_plataforma;
-    std::unique_ptr<TBancoTeste> m_banco;
     TFrmInventarioColetor *m_tela = nullptr;
 };
 
 void tst_telainventario::init()
 {
-    m_janela = std::make_unique<TJanelaPrincipalTeste>();
-    m_janela->usuario = UsuarioTeste(1, QStringLiteral("Ana Operadora"), {TFrmInventarioColetor::FuncaoInventario});
-    m_mensagens = std::make_unique<TMensagensTeste>();
-    m_plataforma = std::make_unique<TPlataformaTeste>();
-    TPlataforma::instalar(m_plataforma.get());
-    m_banco = std::make_unique<TBancoTeste>();
-    montar(*m_banco);
+    iniciarAmbiente(UsuarioTeste(1, QStringLiteral("Ana Operadora"), {TFrmInventarioColetor::FuncaoInventario}));
 }
 
 void tst_telainventario::cleanup()
 {
-    fechar(m_tela);
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
-    m_banco.reset();
-    TPlataforma::instalar(nullptr);
-    m_plataforma.reset();
-    m_mensagens.reset();
-    m_janela.reset();
+    encerrarAmbiente(m_tela);
 }
 
 void tst_telainventario::abrir(int inventario)
@@ -201,12 +184,9 @@ void tst_telainventario::listaEAbertura()
     QVERIFY(!m_tela->edtCodigo2->isEnabled());
     QTRY_COMPARE(QApplication::focusWidget(), m_tela->edtCodigo1);
     QVERIFY(m_mensagens->mostradas.isEmpty());
-    // Every page fits the terminal.
-    for (QWidget *pagina : {m_tela->TabInventario, m_tela->pgDados, m_tela->pgLista, m_tela->TabItens}) {
-        const QSize minimo = pagina->layout()->minimumSize();
-        QVERIFY2(minimo.width() <= 260 && minimo.height() <= 200,
-                 qPrintable(QStringLiteral("%1 %2x%3").arg(pagina->objectName()).arg(minimo.width()).arg(minimo.height())));
-    }
+    paginasCabem({m_tela->TabInventario, m_tela->pgDados, m_tela->pgLista, m_tela->TabItens});
+    if (QTest::currentTestFailed())
+        return;
     const QSize tela = m_tela->layout()->minimumSize();
     QVERIFY2(tela.width() <= 273 && tela.height() <= 260, qPrintable(QStringLiteral("%1x%2").arg(tela.width()).arg(tela.height())));
 }
@@ -574,14 +554,7 @@ void tst_telainventario::produtoComEtiquetaGS1()
 
 void tst_telainventario::loteComEtiquetaGS1_data()
 {
-    QTest::addColumn<QString>("leitura");
-    QTest::addColumn<QString>("lote");  // empty: refused
-    QTest::addColumn<QString>("mensagem");
-    QTest::addRow("label of the product's lot")
-        << QStringLiteral("]d2010789100000001410L2\x1d" "17270630") << QStringLiteral("L2") << QString();
-    QTest::addRow("another product's label")
-        << QStringLiteral("(01)07891000000021(10)P1") << QString()
-        << QStringLiteral("Produto diferente!\rO código lido é do produto 1002 - Paracetamol.");
+    linhasLoteComEtiqueta();
 }
 
 // A label scanned in the lot field, the product already known.
