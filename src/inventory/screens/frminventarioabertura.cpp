@@ -14,7 +14,6 @@
 #include <QTabWidget>
 #include <QTableView>
 
-
 using namespace ComponentesInventario;
 
 namespace {

@@ -16,7 +16,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-
 using namespace ComponentesInventario;
 
 TFrmInventarioColetor::TFrmInventarioColetor(QWidget *parent) : TfrmPadraoColetor(parent)

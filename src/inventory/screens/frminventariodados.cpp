@@ -23,7 +23,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-
 using namespace ComponentesInventario;
 
 void TFrmInventarioColetor::CriarDados()
@@ -79,7 +78,6 @@ void TFrmInventarioColetor::CriarDados()
     CdsPesqEndereco = new TMemTable(this);
     CdsPesqProd = new TMemTable(this);
     CdsGetLoteContagem = new TMemTable(this);
-
 
     AoSairDoCampo(edtCodigo1, [this] { edtCodigo1Exit(); }, TAoFalhar::Limpar);
     AoSairDoCampo(edtCodigo2, [this] { edtCodigo2Exit(); });

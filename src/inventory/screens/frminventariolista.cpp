@@ -20,7 +20,6 @@
 #include <QTabWidget>
 #include <QTableView>
 
-
 using namespace ComponentesInventario;
 
 namespace {
