@@ -13,7 +13,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -24,8 +23,7 @@ void TfrmEntradaCadastrarColetorProdutos::CriarTeclas()
     // A window opened by a key is this screen's own work, as a click's.
     const auto ocupado = [this](std::function<void()> f) {
         return [this, f] {
-            ++m_ocupado;
-            const auto fim = qScopeGuard([this] { --m_ocupado; });
+            const TOcupado ocupado(m_ocupado);
             f();
         };
     };
