@@ -12,11 +12,16 @@
 #include "catalogoteste.h"
 #include "entrada.h"
 #include "entradateste.h"
+#include "equiptoloteseparacao.h"
+#include "equiptotransit.h"
+#include "fixturaseparacao.h"
+#include "fixturatransito.h"
 #include "historico.h"
 #include "inventario.h"
 #include "inventarioteste.h"
 #include "saidateste.h"
 #include "saidavolume.h"
+#include "separacao.h"
 #include "transacao.h"
 
 #include <QCoreApplication>
@@ -228,6 +233,139 @@ struct TPasso
     std::function<std::function<void()>(TBancoTeste &)> preparar;
 };
 
+// Picking, cart picking and conference: the calls their screens make.
+void passosSeparacao(std::vector<TPasso> &p)
+{
+    using S = TSaidaVolumeStatus;
+    // Volume 1 in picking with Dipirona (1001, 10 units) and Soro (1003, 5),
+    // box 50 bound to user 1 as the picking screen opens it; the order read
+    // for its client's name.
+    struct TSeparando
+    {
+        std::shared_ptr<TSeparacao> caixa;
+        std::shared_ptr<TSaidaVolume> volume;
+    };
+    auto abrirVolume = [](TBancoTeste &b) {
+        FixturaSeparacao::montar(b);
+        FixturaSeparacao::volume(b, 1, 1, 3, {{1001, 10, 1}, {1003, 5, 1}});
+        TSeparacao nova;
+        nova.setCdCaixa(50);
+        nova.setCdVolume(1);
+        nova.setCdUsuario(1);
+        nova.Salvar();
+        TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+        TSeparando r{std::shared_ptr<TSeparacao>(TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 1)),
+                     std::shared_ptr<TSaidaVolume>(TSaidaVolume::PegarVolume(QStringLiteral("1")))};
+        r.volume->Saida();
+        return r;
+    };
+    // An item without conference: the work list, the product line and the
+    // binding's last address, then the next item's lots.
+    auto item = [](const TSeparando &s, qint64 produto, qint64 qtd, int endereco, bool ultimo) {
+        EmTransacaoPropria([&] {
+            s.caixa->RegistrarItemSeparado(qtd, produto);
+            s.volume->SalvaItemSeparacao(produto, qtd, 1, false);
+            if (!ultimo)
+                TSeparacao::ActuaItemSeparation(s.caixa->IdSeparacao(), endereco);
+        });
+    };
+    p.push_back({"separacao: leitura que finaliza um item", [abrirVolume, item](TBancoTeste &b) -> std::function<void()> {
+                     const TSeparando s = abrirVolume(b);
+                     return [s, item] {
+                         item(s, 1001, 10, 101, false);
+                         TSeparacao::ListarLotesItem(1, 1003);
+                     };
+                 }});
+    p.push_back({"separacao: ultimo item, fecha caixa e volume", [abrirVolume, item](TBancoTeste &b) -> std::function<void()> {
+                     const TSeparando s = abrirVolume(b);
+                     item(s, 1001, 10, 101, false);
+                     return [s, item] {
+                         item(s, 1003, 5, 102, true);
+                         TSaidaVolume::GetVolumeStatus(1);
+                         s.caixa->setCdUsuario(0);
+                         s.caixa->setCdEndereco(102);
+                         s.caixa->setStatus(TSeparacao::Finalizada);
+                         EmTransacaoPropria([&] {
+                             s.caixa->Salvar();
+                             s.volume->AlterarStatus(S::Separado, historico(30), {S::EmSeparacao});
+                         });
+                     };
+                 }});
+    // Lot 3 on cart 1: volumes 1, 2 and 3 in boxes 50, 51 and 53, claimed by
+    // user 1; the items of volumes 1 and 2 picked, volume 3's is the last.
+    p.push_back({"carrinho: ultimo item fecha o lote, 3 volumes",
+                 [](TBancoTeste &b) -> std::function<void()> {
+                     FixturaTransito::montar(b);
+                     FixturaTransito::lote(b, 3, 1, 0, 1, {{1, 50, 1}, {2, 51, 2}, {3, 53, 3}});
+                     TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 1);
+                     auto lote = std::shared_ptr<TEquiptoLoteSeparacao>(TEquiptoLoteSeparacao::Pesquisar(3, 0, 0, 0));
+                     EmTransacaoPropria([] {
+                         TSaidaVolume::AlterarStatus({1, 2, 3}, S::EmSeparacao, historico(30),
+                                                     {S::Impresso, S::EmSeparacao}, true);
+                     });
+                     // The item's lots were read when it was shown.
+                     auto separar = [lote](qint64 volume, qint64 produto, qint64 qtd, const TDataPacket &lotes) {
+                         const qint64 emb = volume == 2 ? 12 : 1;
+                         EmTransacaoPropria([&] {
+                             TEquiptoLoteSeparacao::RegistrarItemSeparado(qtd, produto, volume);
+                             lote->SalvaItemSeparacao(qtd, 1, 1, produto, volume);
+                             qint64 resto = qtd * emb;
+                             for (int i = 0; i < lotes.quantidade(); ++i) {
+                                 const qint64 parte = std::min(resto, lotes.inteiro(i, u"Qtde"));
+                                 resto -= parte;
+                                 TEquiptoLoteSeparacao::RegistrarSeparacaoLote(
+                                     static_cast<int>(lotes.inteiro(i, u"CdLote")),
+                                     static_cast<int>(lotes.inteiro(i, u"CdEstoqueTipo")),
+                                     static_cast<int>(lotes.inteiro(i, u"CdEndereco")), parte, volume);
+                             }
+                         });
+                     };
+                     separar(1, 1001, 10, TSeparacao::ListarLotesItem(1, 1001));
+                     separar(2, 1003, 2, TSeparacao::ListarLotesItem(2, 1003));
+                     const TDataPacket ultimo = TSeparacao::ListarLotesItem(3, 1002);
+                     return [lote, separar, ultimo] {
+                         separar(3, 1002, 5, ultimo);
+                         EmTransacaoPropria([&] {
+                             lote->CloseLoteSeperacao(1, TEquiptoLoteSeparacao::Finalizado);
+                             TSaidaVolume::AlterarStatus({1, 2, 3}, S::Conferido, historico(30), {S::EmSeparacao}, true);
+                             for (qint64 v : {1, 2, 3}) {
+                                 if (!TEquiptoTransit::CheckSeparacao(v))
+                                     continue;
+                                 auto volume = TSaidaVolume::PegarVolume(QString::number(v));
+                                 if (volume->CodigoStatus() == S::Conferido)
+                                     volume->CriarVolumeExtraColetor(historico(30));
+                             }
+                         });
+                     };
+                 }});
+    // A closed box of order 700 in conference: Dipirona, 12 asked, lots 1
+    // and 2 at 101 (6 and 6); all 12 confirmed, the lists read again, the
+    // volume conferred.
+    p.push_back({"conferencia: quantidade que completa o volume",
+                 [](TBancoTeste &b) -> std::function<void()> {
+                     namespace C = CatalogoTeste;
+                     C::criarBase(b);
+                     C::criarEndereco(b, 101, QStringLiteral("01010101"), 1, 1);
+                     C::criarProduto(b, 1001, QStringLiteral("Dipirona"), 1, 101);
+                     C::criarLote(b, 1, 1001, QStringLiteral("L1"));
+                     C::criarLote(b, 2, 1001, QStringLiteral("L2"));
+                     SaidaTeste::criarBase(b);
+                     SaidaTeste::criarSaida(b, 700, 1, 10, 0, 3);
+                     SaidaTeste::criarVolume(b, 600001, 700, 1, S::EmConferencia, 0);
+                     SaidaTeste::produtoVolume(b, 600001, 1001, 12, 12);
+                     SaidaTeste::loteVolume(b, 600001, 1, 4, 101, 6, 6);
+                     SaidaTeste::loteVolume(b, 600001, 2, 4, 101, 6, 6);
+                     auto v = std::shared_ptr<TSaidaVolume>(TSaidaVolume::PegarVolume(QStringLiteral("600001")));
+                     v->IniciarNovaConferencia();
+                     return [v] {
+                         v->ConferirItem(1, 12);
+                         v->ListarConferenciaProdutos();
+                         v->ListarConferenciaLotes();
+                         v->RegistrarConferido(historico(30));
+                     };
+                 }});
+}
+
 std::vector<TPasso> passos()
 {
     using namespace EntradaTeste;
@@ -272,6 +410,7 @@ std::vector<TPasso> passos()
                      auto c = std::shared_ptr<TCarga>(TCarga::PegarCarga(5));
                      return [c] { c->RegistrarConferencia(TCargaStatus::Carregada, historico(40)); };
                  }});
+    passosSeparacao(p);
     p.push_back({"volumes: 3 volumes mudam de status juntos", [](TBancoTeste &b) -> std::function<void()> {
                      SaidaTeste::criarBase(b);
                      SaidaTeste::criarSaida(b, 301, 1, 10);
