@@ -221,6 +221,16 @@ void TSaidaVolume::RecusarStatus(qint64 pCdVolume)
 
 void TSaidaVolume::AlterarStatus(int pCodigoStatus, const THistorico &pHistorico, const QList<int> &pDeixar)
 {
+    // On PostgreSQL the change, both history rows and the order's lock go in
+    // one statement, as for several volumes.
+    if (umComando(pCodigoStatus)) {
+        alterarStatusVarios({FCodigo}, pCodigoStatus, pHistorico, pDeixar, false, nullptr, false, &FCodigoSaida);
+        FStatus.reset();
+        FCodigoStatus = pCodigoStatus;
+        // Its order was worked out there: a loaded one is read again when next asked.
+        FSaida.reset();
+        return;
+    }
     const bool propria = !SessaoAtual().emTransacao();
     try {
         EmTransacaoParticipante([&] {
@@ -291,10 +301,17 @@ QList<qint64> TSaidaVolume::AlterarStatus(const QList<qint64> &pVolumes, int pCo
     return alterarStatusVarios(pVolumes, pCodigoStatus, pHistorico, pDeixar, pSoOsQuePodem, pHistoricos, false);
 }
 
+bool TSaidaVolume::umComando(int pCodigoStatus)
+{
+    // The box status of 9 and 10 keeps the portable path and its order.
+    return SessaoAtual().motor() == TMotor::PostgreSQL && pCodigoStatus <= 100
+           && pCodigoStatus != TSaidaVolumeStatus::EmTransito && pCodigoStatus != TSaidaVolumeStatus::Entregue;
+}
+
 QList<qint64> TSaidaVolume::alterarStatusVarios(const QList<qint64> &pVolumes, int pCodigoStatus,
                                                 const THistorico &pHistorico, const QList<int> &pDeixar,
                                                 bool pSoOsQuePodem, QList<THistorico> *pHistoricos,
-                                                bool pExcluirConferencia)
+                                                bool pExcluirConferencia, qint64 *pCdSaida)
 {
     QList<qint64> volumes;
     for (qint64 v : pVolumes) {
@@ -303,7 +320,7 @@ QList<qint64> TSaidaVolume::alterarStatusVarios(const QList<qint64> &pVolumes, i
     }
     if (volumes.isEmpty())
         return {};
-    if (volumes.size() == 1 && !pSoOsQuePodem && !pHistoricos && !pExcluirConferencia) {
+    if (volumes.size() == 1 && !pSoOsQuePodem && !pHistoricos && !pExcluirConferencia && !umComando(pCodigoStatus)) {
         TSaidaVolume volume;
         volume.setCodigo(volumes.first());
         volume.AlterarStatus(pCodigoStatus, pHistorico, pDeixar);
@@ -316,11 +333,8 @@ QList<qint64> TSaidaVolume::alterarStatusVarios(const QList<qint64> &pVolumes, i
             movidos.clear();
             auto &d = dmSaidaVolume();
             QList<THistorico> historicos;
-            // On PostgreSQL one statement does what the four below do (the
-            // box status of 9 and 10 keeps the portable path and its order).
-            const bool comWith = SessaoAtual().motor() == TMotor::PostgreSQL && pCodigoStatus <= 100
-                                 && pCodigoStatus != TSaidaVolumeStatus::EmTransito
-                                 && pCodigoStatus != TSaidaVolumeStatus::Entregue;
+            // On PostgreSQL one statement does what the four below do.
+            const bool comWith = umComando(pCodigoStatus);
             QVariant dataHora;
             if (pHistorico.DataHora().isValid())
                 dataHora = Dialeto::textoDataHora(pHistorico.DataHora());
@@ -394,6 +408,8 @@ QList<qint64> TSaidaVolume::alterarStatusVarios(const QList<qint64> &pVolumes, i
                     if (saida > 0 && !saidas.contains(saida))
                         saidas.append(saida);
                 }
+                if (pCdSaida && !saidas.isEmpty())
+                    *pCdSaida = saidas.first();
                 // The WITH has already held the orders.
                 TSaida::AtualizarStatus(saidas, comWith);
                 const QString nome = alterados.texto(0, u"nmVolumeStatus");

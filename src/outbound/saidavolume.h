@@ -323,10 +323,13 @@ public:
     static constexpr int FuncaoHistorico = 30;
 
 private:
+    // pCdSaida receives the order of the first volume moved.
     static QList<qint64> alterarStatusVarios(const QList<qint64> &pVolumes, int pCodigoStatus,
                                              const THistorico &pHistorico, const QList<int> &pDeixar,
                                              bool pSoOsQuePodem, QList<THistorico> *pHistoricos,
-                                             bool pExcluirConferencia);
+                                             bool pExcluirConferencia, qint64 *pCdSaida = nullptr);
+    // Whether the change runs as one statement on this connection.
+    static bool umComando(int pCodigoStatus);
     qint64 FCodigo = 0;
     int FNumero = 0;
     QString FEndereco;

@@ -9,8 +9,6 @@
 #include "transacao.h"
 #include "validacao.h"
 
-#include <algorithm>
-
 namespace {
 TdmSaidaVolumeSeparacao &dm()
 {
@@ -86,6 +84,15 @@ QString TdmSaidaVolumeSeparacao::sqlLista()
         "where w.CdVolume = :pCdVolume order by w.NmEndereco, w.CdProduto");
 }
 
+QString TdmSaidaVolumeSeparacao::sqlUnidades()
+{
+    const QString embalagem = QStringLiteral(
+        "COALESCE((select w.QtEmbalagem from TbSeparacaoVolumePrd w where w.CdVolume = tbSaidaVolumeProduto.cdVolume "
+        " and w.CdProduto = tbSaidaVolumeProduto.cdProduto), CASE WHEN qtEmbalagem > 1 and qtAtendida % qtEmbalagem = 0 "
+        " THEN qtEmbalagem ELSE 1 END)");
+    return QStringLiteral("(CAST(:pQtde AS BIGINT) * CASE WHEN %1 > 1 THEN %1 ELSE 1 END)").arg(embalagem);
+}
+
 TDataPacket TSaidaVolume::GetSeparacaoVolumePrd(qint64 pCdVolume, bool /*pInicio*/, bool pLotePorUnidade)
 {
     auto &d = dm();
@@ -109,33 +116,30 @@ void TSaidaVolume::SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUs
     ValidarFaixa(pQtde, 0, MaxInteiro32, MsgQuantidadeSeparacao);
     auto &d = dm();
     EmTransacaoParticipante([&] {
-        const TDataPacket emb = d.qryEmbalagemItem.param(QStringLiteral("pCdVolume"), FCodigo)
-                                    .param(QStringLiteral("pCdProduto"), pCdProduto)
-                                    .abrir();
-        if (emb.vazio())
-            throw EColetor(QStringLiteral("Produto(%1) não encontrado no Volume(%2).").arg(pCdProduto).arg(FCodigo));
-        const qint64 unidades = pQtde * std::max<qint64>(1, emb.inteiro(0, u"QtEmbalagem"));
-        // More than the line serves would leave a negative cut.
-        if (unidades > emb.inteiro(0, u"qtAtendida"))
-            throw EColetor(MsgQuantidadeSeparacao);
         TComando &q = pConferencia ? d.qrySalvarItemConferido : d.qrySalvarItem;
         q.param(QStringLiteral("pQtde"), pQtde)
             .param(QStringLiteral("pCdUsuario"), pCdUsuario)
-            .param(QStringLiteral("pUnidades"), unidades)
             .param(QStringLiteral("pCdVolume"), FCodigo)
             .param(QStringLiteral("pCdProduto"), pCdProduto);
-        auto naoEncontrado = [&] {
-            throw EColetor(QStringLiteral("Produto(%1) não encontrado no Volume(%2).")
-                               .arg(QString::number(pCdProduto), QString::number(FCodigo)));
+        // Nothing written: the line is missing, or serves fewer units (a
+        // negative cut).
+        auto recusar = [&] {
+            const TDataPacket emb = d.qryEmbalagemItem.param(QStringLiteral("pCdVolume"), FCodigo)
+                                        .param(QStringLiteral("pCdProduto"), pCdProduto)
+                                        .abrir();
+            if (emb.vazio())
+                throw EColetor(QStringLiteral("Produto(%1) não encontrado no Volume(%2).")
+                                   .arg(QString::number(pCdProduto), QString::number(FCodigo)));
+            throw EColetor(MsgQuantidadeSeparacao);
         };
         if (!pConferencia) {
             if (q.executar() == 0)
-                naoEncontrado();
+                recusar();
             return;
         }
         const TDataPacket r = q.abrir();
         if (r.vazio())
-            naoEncontrado();
+            recusar();
         if (r.inteiro(0, u"Falta") <= 0)
             return;
         const qint64 codigo = d.qryProximoErro.abrir().inteiro(0, u"vlSequencia");

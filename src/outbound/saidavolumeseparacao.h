@@ -80,15 +80,20 @@ public:
         " as QtEmbalagem, vpr.qtAtendida "
         "from tbSaidaVolumeProduto vpr where vpr.cdVolume = :pCdVolume and vpr.cdProduto = :pCdProduto"),
         {{QStringLiteral("QtEmbalagem"), TTipoCampo::Inteiro}, {QStringLiteral("qtAtendida"), TTipoCampo::Inteiro}}};
+    // The units of pQtde packs, the pack as qryEmbalagemItem reads it; a
+    // line that does not serve them is not written (no row: qryEmbalagemItem
+    // tells why).
+    static QString sqlUnidades();
     TComando qrySalvarItem{this, QStringLiteral(
         "update tbSaidaVolumeProduto set Separado = :pQtde, CdUsuario = :pCdUsuario, DataHora = {AGORA}, "
-        "QtCorte = qtAtendida - :pUnidades where cdVolume = :pCdVolume and cdProduto = :pCdProduto")};
+        "QtCorte = qtAtendida - %1 where cdVolume = :pCdVolume and cdProduto = :pCdProduto and %1 <= qtAtendida")
+        .arg(sqlUnidades())};
     // With conference the attended units become what was picked.
     TComando qrySalvarItemConferido{this, QStringLiteral(
         "update tbSaidaVolumeProduto set Separado = :pQtde, CdUsuario = :pCdUsuario, DataHora = {AGORA}, "
-        "QtCorte = qtAtendida - :pUnidades, qtAtendida = :pUnidades "
-        "where cdVolume = :pCdVolume and cdProduto = :pCdProduto "
-        "returning qtSolicitada - qtAtendida as Falta"),
+        "QtCorte = qtAtendida - %1, qtAtendida = %1 "
+        "where cdVolume = :pCdVolume and cdProduto = :pCdProduto and %1 <= qtAtendida "
+        "returning qtSolicitada - qtAtendida as Falta").arg(sqlUnidades()),
         {{QStringLiteral("Falta"), TTipoCampo::Inteiro}}};
     TComando qryProximoErro{this, QStringLiteral(
         "insert into tbSequencia (nmSequencia, vlSequencia) "

@@ -107,14 +107,20 @@ void TSeparacao::Salvar()
             FIdSeparacao = id;
             FCdCaixa = caixa;
         } else {
-            const int n = d.qryAtualizar.param(QStringLiteral("pCdUsuario"), FCdUsuario)
-                              .param(QStringLiteral("pCdEndereco"), FCdEndereco)
-                              .param(QStringLiteral("pStatus"), FStatus)
-                              .param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
-                              .param(QStringLiteral("pNrPosse"), FNrPosse)
-                              .executar();
+            const bool pg = SessaoAtual().motor() == TMotor::PostgreSQL;
+            TComando &q = pg ? d.qryAtualizarPg : d.qryAtualizar;
+            q.param(QStringLiteral("pCdUsuario"), FCdUsuario)
+                .param(QStringLiteral("pCdEndereco"), FCdEndereco)
+                .param(QStringLiteral("pStatus"), FStatus)
+                .param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
+                .param(QStringLiteral("pNrPosse"), FNrPosse);
+            if (pg)
+                q.param(QStringLiteral("pCdVolume"), FCdVolume);
+            const qint64 n = pg ? q.abrir().inteiro(0, u"n") : q.executar();
             if (n == 0)
                 recusarPosse(FIdSeparacao, FCdCaixa);
+            if (pg)
+                return; // the list went with the update
         }
         d.qryExcluirLista.param(QStringLiteral("pCdVolume"), FCdVolume).executar();
     });
@@ -151,6 +157,21 @@ void TSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto)
     ValidarFaixa(pQtde, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     auto &d = dm();
     EmTransacaoParticipante([&] {
+        if (FIdSeparacao != 0 && SessaoAtual().motor() == TMotor::PostgreSQL) {
+            const TDataPacket r = d.qryItemSeparadoPg.param(QStringLiteral("pCdVolume"), FCdVolume)
+                                      .param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
+                                      .param(QStringLiteral("pNrPosse"), FNrPosse)
+                                      .param(QStringLiteral("pQtde"), pQtde)
+                                      .param(QStringLiteral("pCdProduto"), pCdProduto)
+                                      .abrir();
+            if (r.inteiro(0, u"volume") == 0)
+                TSaidaVolume::RecusarStatus(FCdVolume);
+            if (r.inteiro(0, u"posse") == 0)
+                recusarPosse(FIdSeparacao, FCdCaixa);
+            if (r.inteiro(0, u"item") == 0)
+                throw EColetor(MsgReiniciada(FCdCaixa));
+            return;
+        }
         if (FIdSeparacao != 0) {
             if (d.qryReterVolume.param(QStringLiteral("pCdVolume"), FCdVolume).executar() == 0)
                 TSaidaVolume::RecusarStatus(FCdVolume);
@@ -175,7 +196,22 @@ void TSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCd
 {
     ValidarFaixa(pQtdLote, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     auto &d = dm();
+    auto naoEncontrado = [&] {
+        throw EColetor(QStringLiteral("Lote(%1) não encontrado no Volume(%2): recarregue o item.")
+                           .arg(QString::number(pCdLote), QString::number(FCdVolume)));
+    };
     EmTransacaoParticipante([&] {
+        if (SessaoAtual().motor() == TMotor::PostgreSQL) {
+            const TDataPacket r = d.qryLoteAtendidoPg.param(QStringLiteral("pQtde"), pQtdLote)
+                                      .param(QStringLiteral("pCdVolume"), FCdVolume)
+                                      .param(QStringLiteral("pCdLote"), pCdLote)
+                                      .param(QStringLiteral("pCdEstoqueTipo"), pCdEstoqueTipo)
+                                      .param(QStringLiteral("pCdEndereco"), pCdEndereco)
+                                      .abrir();
+            if (r.inteiro(0, u"n") == 0)
+                naoEncontrado();
+            return;
+        }
         for (TComando *q : {&d.qryLoteAtendido, &d.qryReservaAtendida}) {
             const int n = q->param(QStringLiteral("pQtde"), pQtdLote)
                               .param(QStringLiteral("pCdVolume"), FCdVolume)
@@ -186,8 +222,7 @@ void TSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCd
             // The lot line read for the item must still be there (a lot
             // adjustment or a restart elsewhere replaces it).
             if (n == 0 && q == &d.qryLoteAtendido)
-                throw EColetor(QStringLiteral("Lote(%1) não encontrado no Volume(%2): recarregue o item.")
-                                   .arg(QString::number(pCdLote), QString::number(FCdVolume)));
+                naoEncontrado();
         }
         d.qryExcluirReservasZeradas.param(QStringLiteral("pCdVolume"), FCdVolume).executar();
     });

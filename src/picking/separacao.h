@@ -97,12 +97,35 @@ public:
         "and NrPosse = :pNrPosse")};
     TComando qryExcluirLista{this, QStringLiteral(
         "delete from TbSeparacaoVolumePrd where CdVolume = :pCdVolume")};
+    // PostgreSQL: the two above in one statement; no binding updated, no
+    // list dropped.
+    TComando qryAtualizarPg{this, QStringLiteral(
+        "with a as (update TbSeparacaoCaixa set CdUsuario = :pCdUsuario, CdEndereco = :pCdEndereco, Status = :pStatus, "
+        " DtFinalizacao = {AGORA} where IdSeparacao = :pIdSeparacao and Status = 0 and NrPosse = :pNrPosse "
+        " returning IdSeparacao), "
+        "l as (delete from TbSeparacaoVolumePrd where CdVolume = :pCdVolume and exists (select 1 from a)) "
+        "select count(*) as n from a"),
+        {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
 
     TComando qryActuaItem{this, QStringLiteral(
         "update TbSeparacaoCaixa set CdEndereco = :pCdEndereco where IdSeparacao = :pIdSeparacao")};
     TComando qryItemSeparado{this, QStringLiteral(
         "update TbSeparacaoVolumePrd set QtSeparada = :pQtde, DataHoraSeparacao = {AGORA} "
         "where CdVolume = :pCdVolume and CdProduto = :pCdProduto")};
+    // PostgreSQL: qryReterVolume, qryReterPosse and qryItemSeparado in one
+    // statement, in that order, each only when the one before found its row;
+    // the counts tell which one did not.
+    TComando qryItemSeparadoPg{this, QStringLiteral(
+        "with v as (update tbSaidaVolume set cdVolumeStatus = cdVolumeStatus "
+        " where cdVolume = :pCdVolume and cdVolumeStatus = 3 returning cdVolume), "
+        "p as (update TbSeparacaoCaixa set NrPosse = NrPosse where IdSeparacao = :pIdSeparacao and Status = 0 "
+        " and NrPosse = :pNrPosse and exists (select 1 from v) returning IdSeparacao), "
+        "w as (update TbSeparacaoVolumePrd set QtSeparada = :pQtde, DataHoraSeparacao = {AGORA} "
+        " where CdVolume = :pCdVolume and CdProduto = :pCdProduto and exists (select 1 from p) returning CdProduto) "
+        "select (select count(*) from v) as volume, (select count(*) from p) as posse, (select count(*) from w) as item"),
+        {{QStringLiteral("volume"), TTipoCampo::Inteiro},
+         {QStringLiteral("posse"), TTipoCampo::Inteiro},
+         {QStringLiteral("item"), TTipoCampo::Inteiro}}};
     // A lot line is known by its lot, stock kind and address (0: none).
     TComando qryLoteAtendido{this, QStringLiteral(
         "update tbSaidaVolumeLote set qtAtendida = :pQtde where cdVolume = :pCdVolume and cdLote = :pCdLote "
@@ -112,6 +135,20 @@ public:
         "and cdLote = :pCdLote and cdEstoqueTipo = :pCdEstoqueTipo and COALESCE(cdEndereco, 0) = :pCdEndereco")};
     TComando qryExcluirReservasZeradas{this, QStringLiteral(
         "delete from tbEstoqueReserva where cdReservaMotivo = 1 and cdRegistro = :pCdVolume and qtReservada = 0")};
+    // PostgreSQL: the three above in one statement. Its parts all see the
+    // rows as they were before it, so the reservation set to 0 is deleted
+    // by the key instead of being updated first.
+    TComando qryLoteAtendidoPg{this, QStringLiteral(
+        "with l as (update tbSaidaVolumeLote set qtAtendida = :pQtde where cdVolume = :pCdVolume and cdLote = :pCdLote "
+        " and cdEstoqueTipo = :pCdEstoqueTipo and COALESCE(cdEndereco, 0) = :pCdEndereco returning cdVolume), "
+        "r as (update tbEstoqueReserva set qtReservada = :pQtde where cdReservaMotivo = 1 and cdRegistro = :pCdVolume "
+        " and cdLote = :pCdLote and cdEstoqueTipo = :pCdEstoqueTipo and COALESCE(cdEndereco, 0) = :pCdEndereco "
+        " and CAST(:pQtde AS INTEGER) > 0 and exists (select 1 from l) returning cdLote), "
+        "d as (delete from tbEstoqueReserva where cdReservaMotivo = 1 and cdRegistro = :pCdVolume "
+        " and exists (select 1 from l) and CASE WHEN cdLote = :pCdLote and cdEstoqueTipo = :pCdEstoqueTipo "
+        " and COALESCE(cdEndereco, 0) = :pCdEndereco THEN CAST(:pQtde AS INTEGER) = 0 ELSE qtReservada = 0 END) "
+        "select count(*) as n from l"),
+        {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
     TComando qryLiberar{this, QStringLiteral(
         "delete from TbSeparacaoCaixa where IdSeparacao = :pIdSeparacao")};
 

@@ -282,11 +282,19 @@ void TEquiptoLoteSeparacao::SalvaItemSeparacao(qint64 pQtde, int pCdUsuario, int
     ValidarFaixa(pQtde, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     auto &d = dm();
     EmTransacaoParticipante([&] {
-        TComando &q = pConferencia == 0 ? d.qrySalvarItem : d.qrySalvarItemConferido;
+        const bool pg = SessaoAtual().motor() == TMotor::PostgreSQL;
+        TComando &q = pConferencia == 0 ? (pg ? d.qrySalvarItemPg : d.qrySalvarItem)
+                                        : (pg ? d.qrySalvarItemConferidoPg : d.qrySalvarItemConferido);
         q.param(QStringLiteral("pQtde"), pQtde)
             .param(QStringLiteral("pCdUsuario"), pCdUsuario)
             .param(QStringLiteral("pCdVolume"), pCdVolume)
             .param(QStringLiteral("pCdProduto"), PCdProduto);
+        if (pg) {
+            q.param(QStringLiteral("pIdLoteSeparacao"), FIdLoteSeparacao);
+            if (q.abrir().inteiro(0, u"n") == 0)
+                throw EColetor(TSaidaVolume::MsgQuantidadeSeparacao);
+            return;
+        }
         if (q.executar() == 0)
             throw EColetor(TSaidaVolume::MsgQuantidadeSeparacao);
         d.qryUltimaPosicao.param(QStringLiteral("pCdVolume"), pCdVolume)

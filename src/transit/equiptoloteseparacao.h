@@ -142,22 +142,36 @@ public:
         return QStringLiteral("qtAtendida >= :pQtde * (select w.QtEmbalagem from TbSeparacaoVolumePrd w "
                               " where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto)");
     }
-    TComando qrySalvarItem{this, QStringLiteral(
-        "update tbSaidaVolumeProduto set Separado = :pQtde, CdUsuario = :pCdUsuario, DataHora = {AGORA}, "
-        "QtCorte = qtAtendida - :pQtde * (select w.QtEmbalagem from TbSeparacaoVolumePrd w "
-        " where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto) "
-        "where cdVolume = :pCdVolume and cdProduto = :pCdProduto and ") + sqlCabeNoItem()};
-    TComando qrySalvarItemConferido{this, QStringLiteral(
-        "update tbSaidaVolumeProduto set Separado = :pQtde, CdUsuario = :pCdUsuario, DataHora = {AGORA}, "
-        "QtCorte = qtAtendida - :pQtde * (select w.QtEmbalagem from TbSeparacaoVolumePrd w "
-        " where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto), "
-        "qtAtendida = :pQtde * (select w.QtEmbalagem from TbSeparacaoVolumePrd w "
-        " where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto) "
-        "where cdVolume = :pCdVolume and cdProduto = :pCdProduto and ") + sqlCabeNoItem()};
-    TComando qryUltimaPosicao{this, QStringLiteral(
-        "update TbEquiptoLoteSeparacao set CdVolume = :pCdVolume, CdEndereco = COALESCE((select w.CdEndereco "
-        " from TbSeparacaoVolumePrd w where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto), 0) "
-        "where IdLoteSeparacao = :pIdLoteSeparacao")};
+    static QString sqlSalvarItem(bool conferido)
+    {
+        return QStringLiteral(
+                   "update tbSaidaVolumeProduto set Separado = :pQtde, CdUsuario = :pCdUsuario, DataHora = {AGORA}, "
+                   "QtCorte = qtAtendida - :pQtde * (select w.QtEmbalagem from TbSeparacaoVolumePrd w "
+                   " where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto)")
+               + (conferido ? QStringLiteral(", qtAtendida = :pQtde * (select w.QtEmbalagem from TbSeparacaoVolumePrd w "
+                                             " where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto)")
+                            : QString())
+               + QStringLiteral(" where cdVolume = :pCdVolume and cdProduto = :pCdProduto and ") + sqlCabeNoItem();
+    }
+    TComando qrySalvarItem{this, sqlSalvarItem(false)};
+    TComando qrySalvarItemConferido{this, sqlSalvarItem(true)};
+    static QString sqlUltimaPosicao()
+    {
+        return QStringLiteral(
+            "update TbEquiptoLoteSeparacao set CdVolume = :pCdVolume, CdEndereco = COALESCE((select w.CdEndereco "
+            " from TbSeparacaoVolumePrd w where w.CdVolume = :pCdVolume and w.CdProduto = :pCdProduto), 0) "
+            "where IdLoteSeparacao = :pIdLoteSeparacao");
+    }
+    TComando qryUltimaPosicao{this, sqlUltimaPosicao()};
+    // PostgreSQL: the product line, then the lot's last position only when
+    // the line was written, in one statement.
+    static QString sqlSalvarItemPg(bool conferido)
+    {
+        return QStringLiteral("with i as (") + sqlSalvarItem(conferido) + QStringLiteral(" returning cdVolume), u as (")
+               + sqlUltimaPosicao() + QStringLiteral(" and exists (select 1 from i)) select count(*) as n from i");
+    }
+    TComando qrySalvarItemPg{this, sqlSalvarItemPg(false), {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
+    TComando qrySalvarItemConferidoPg{this, sqlSalvarItemPg(true), {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
     TComando qryFechar{this, QStringLiteral(
         "update TbEquiptoLoteSeparacao set CdUsuario = :pCdUsuario, Status = :pStatus, "
         "DtFinalizacao = CASE WHEN :pStatus = 2 THEN {AGORA} ELSE NULL END where IdLoteSeparacao = :pIdLoteSeparacao")};
