@@ -14,6 +14,8 @@
 #include "saidavolume.h"
 #include "transacao.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -160,6 +162,26 @@ int conferenciaAtual(qint64 volume, int nr, int passo)
     return *atual;
 }
 
+// The volume leaves one of deixar for novo and the conference numbered nr
+// ends; returns the number the volume holds now. Refused as the status
+// asks, else as a conference restarted elsewhere.
+int fecharConferencia(qint64 volume, int nr, int novo, std::initializer_list<int> deixar)
+{
+    auto &d = dmConferencia();
+    const TDataPacket p = d.qryFecharConferencia.param(QStringLiteral("pCdVolumeStatus"), novo)
+                              .param(QStringLiteral("pCdVolume"), volume)
+                              .param(QStringLiteral("pDeixar"), listaStatus(deixar))
+                              .param(QStringLiteral("pNrConferencia"), nr)
+                              .abrir();
+    if (!p.vazio())
+        return static_cast<int>(p.inteiro(0, u"nrConferencia"));
+    const TDataPacket atual = d.qryStatusConferencia.param(QStringLiteral("pCdVolume"), volume).abrir();
+    const int status = atual.vazio() ? 0 : static_cast<int>(atual.inteiro(0, u"cdVolumeStatus"));
+    if (std::find(deixar.begin(), deixar.end(), status) == deixar.end())
+        recusarConferido(status);
+    throw EColetor(TSaidaVolume::MsgConferenciaReiniciada);
+}
+
 // A failure of a list or of ConferirItem: the operator is told which code
 // to quote, then the same text is raised. A conference restarted elsewhere
 // is no fault to quote: its own text goes on.
@@ -240,11 +262,23 @@ void TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
 {
     comCodigo(QStringLiteral("Informe esse Código(Velk_854/121 "), [&] {
         EmTransacaoParticipante([&] {
-            // Only into the working copy this terminal counts on.
-            conferenciaAtual(FCodigo, FNrConferencia, 0);
             auto &d = dmConferencia();
-            d.qryLotesDoProduto.param(QStringLiteral("pCdVolume"), FCodigo).param(QStringLiteral("pCdLote"), pCodigoLote);
-            const TDataPacket lotes = d.qryLotesDoProduto.abrir();
+            TDataPacket lotes;
+            if (SessaoAtual().motor() == TMotor::PostgreSQL) {
+                lotes = d.qryLotesDoProdutoPg.param(QStringLiteral("pCdVolume"), FCodigo)
+                            .param(QStringLiteral("pNrConferencia"), FNrConferencia)
+                            .param(QStringLiteral("pCdLote"), pCodigoLote)
+                            .abrir();
+                if (lotes.vazio())
+                    throw EColetor(MsgConferenciaReiniciada);
+                if (EhNulo(lotes.valor(0, u"cdLote")))
+                    lotes = TDataPacket(lotes.campos());
+            } else {
+                // Only into the working copy this terminal counts on.
+                conferenciaAtual(FCodigo, FNrConferencia, 0);
+                d.qryLotesDoProduto.param(QStringLiteral("pCdVolume"), FCodigo).param(QStringLiteral("pCdLote"), pCodigoLote);
+                lotes = d.qryLotesDoProduto.abrir();
+            }
             qint64 pedido = 0;
             for (int i = 0; i < lotes.quantidade(); ++i)
                 pedido += lotes.inteiro(i, u"qtSolicitada");
@@ -256,18 +290,31 @@ void TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
                 throw EColetor(
                     QStringLiteral("Operação inválida!\r\nA quantidade informada está acima da quantidade Solicitada."));
             // Each lot takes what it was asked for, in order: two lots of 6
-            // confirmed as 12 are 6 and 6.
+            // confirmed as 12 are 6 and 6. Rows of one place take the last
+            // part given to it.
+            QList<std::array<qint64, 4>> partes;
             qint64 resta = pQuantidade;
             for (int i = 0; i < lotes.quantidade(); ++i) {
                 const qint64 parte = qMin(resta, lotes.inteiro(i, u"qtSolicitada"));
                 resta -= parte;
-                d.qryConferirItem.param(QStringLiteral("pQtConferida"), parte)
-                    .param(QStringLiteral("pCdVolume"), FCodigo)
-                    .param(QStringLiteral("pCdLote"), lotes.inteiro(i, u"cdLote"))
-                    .param(QStringLiteral("pCdEstoqueTipo"), lotes.inteiro(i, u"cdEstoqueTipo"))
-                    .param(QStringLiteral("pCdEndereco"), lotes.inteiro(i, u"cdEndereco"));
-                d.qryConferirItem.executar();
+                const std::array<qint64, 4> linha{lotes.inteiro(i, u"cdLote"), lotes.inteiro(i, u"cdEstoqueTipo"),
+                                                  lotes.inteiro(i, u"cdEndereco"), parte};
+                auto mesma = std::find_if(partes.begin(), partes.end(), [&](const std::array<qint64, 4> &p) {
+                    return p[0] == linha[0] && p[1] == linha[1] && p[2] == linha[2];
+                });
+                if (mesma != partes.end())
+                    (*mesma)[3] = parte;
+                else
+                    partes.append(linha);
             }
+            d.qryConferirItens.executarLinhas(static_cast<int>(partes.size()), [&](TComando &q, int i, int item) {
+                const auto &p = partes[item];
+                q.param(TComandoLote::Nome(QStringLiteral("pCdLote"), i), p[0])
+                    .param(TComandoLote::Nome(QStringLiteral("pCdEstoqueTipo"), i), p[1])
+                    .param(TComandoLote::Nome(QStringLiteral("pCdEndereco"), i), p[2])
+                    .param(TComandoLote::Nome(QStringLiteral("pQtConferida"), i), p[3])
+                    .param(QStringLiteral("pCdVolume"), FCodigo);
+            });
         });
     });
 }
@@ -347,17 +394,18 @@ void TSaidaVolume::RegistrarConferido(const THistorico &pHistorico)
 {
     int nr = FNrConferencia;
     EmTransacaoParticipante([&] {
-        // First the volume itself: of two confirmations the second finds it
-        // conferred and touches nothing.
-        if (!reivindicar(FCodigo, S::Conferido, {S::Processado, S::Impresso, S::EmSeparacao, S::Separado,
-                                                 S::EmConferencia}))
-            recusarConferido(statusAtual(FCodigo));
-        // Then the conference: restarted elsewhere since this terminal
-        // counted, its rows are not what the operator confirms.
-        nr = conferenciaAtual(FCodigo, FNrConferencia, 1);
+        // The volume and the conference this terminal counted, in one
+        // update: of two confirmations the second finds it conferred and
+        // touches nothing; one restarted elsewhere is not what the operator
+        // confirms.
+        nr = fecharConferencia(FCodigo, FNrConferencia, S::Conferido,
+                               {S::Processado, S::Impresso, S::EmSeparacao, S::Separado, S::EmConferencia});
         reconstruirLotes(FCodigo);
-        AlterarStatus(S::Conferido, pHistorico, {S::Conferido});
-        LimparConferencia();
+        // Its history rows, the order's status and the working copy gone.
+        alterarStatusVarios({FCodigo}, S::Conferido, pHistorico, {S::Conferido}, false, nullptr, true, &FCodigoSaida);
+        FStatus.reset();
+        FCodigoStatus = S::Conferido;
+        FSaida.reset();
     });
     FNrConferencia = nr;
 }
@@ -366,9 +414,7 @@ void TSaidaVolume::RegistrarReconferido(const THistorico &pHistorico)
 {
     int nr = FNrConferencia;
     EmTransacaoParticipante([&] {
-        if (!reivindicar(FCodigo, S::Reconferido, {S::EmReconferencia}))
-            recusarConferido(statusAtual(FCodigo));
-        nr = conferenciaAtual(FCodigo, FNrConferencia, 1);
+        nr = fecharConferencia(FCodigo, FNrConferencia, S::Reconferido, {S::EmReconferencia});
         reconstruirLotes(FCodigo);
         registrarHistoricoVolume(FCodigo, S::Reconferido, pHistorico);
         FStatus.reset();

@@ -34,6 +34,18 @@ public:
         "where cdVolume = :pCdVolume and nrConferencia = :pNrConferencia returning nrConferencia"),
         {{QStringLiteral("nrConferencia"), TTipoCampo::Inteiro}}};
 
+    // The end of a conference: the volume leaves one of pDeixar for
+    // pCdVolumeStatus and the conference numbered pNrConferencia ends, in
+    // one guarded update. No row: qryStatusConferencia tells which guard.
+    TComando qryFecharConferencia{this, QStringLiteral(
+        "update tbSaidaVolume set cdVolumeStatus = :pCdVolumeStatus, nrConferencia = nrConferencia + 1 "
+        "where cdVolume = :pCdVolume and CAST(:pDeixar AS TEXT) like '%,' || CAST(cdVolumeStatus AS TEXT) || ',%' "
+        "and nrConferencia = :pNrConferencia returning nrConferencia"),
+        {{QStringLiteral("nrConferencia"), TTipoCampo::Inteiro}}};
+    TComando qryStatusConferencia{this, QStringLiteral(
+        "select cdVolumeStatus from tbSaidaVolume where cdVolume = :pCdVolume"),
+        {{QStringLiteral("cdVolumeStatus"), TTipoCampo::Inteiro}}};
+
     static QString sqlOrdemLotes();
     // The conference rows of the product of a lot, in the order the screen
     // lists them (the first is the current lot).
@@ -46,10 +58,35 @@ public:
          {QStringLiteral("cdEstoqueTipo"), TTipoCampo::Inteiro},
          {QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
          {QStringLiteral("qtSolicitada"), TTipoCampo::Inteiro}}};
-    TComando qryConferirItem{this, QStringLiteral(
-        "update tbSaidaVolumeConferencia set qtConferida = :pQtConferida "
-        "where cdVolume = :pCdVolume and cdLote = :pCdLote and cdEstoqueTipo = :pCdEstoqueTipo "
-        "and COALESCE(cdEndereco, 0) = :pCdEndereco")};
+    // PostgreSQL: the conference still the one numbered pNrConferencia (its
+    // row held, as qryConferenciaAtual with pPasso 0) and the rows of the
+    // lot's product, in one statement: no row when it was restarted, one
+    // row with a NULL lot when the product has none.
+    TComando qryLotesDoProdutoPg{this, QStringLiteral(
+        "with v as (update tbSaidaVolume set nrConferencia = nrConferencia "
+        " where cdVolume = :pCdVolume and nrConferencia = :pNrConferencia returning cdVolume) "
+        "select c.cdLote, c.cdEstoqueTipo, c.cdEndereco, c.qtSolicitada from v left join "
+        "(select c.cdVolume, c.cdLote, c.cdEstoqueTipo, COALESCE(c.cdEndereco, 0) as cdEndereco, c.qtSolicitada, "
+        " lte.cdProduto from tbSaidaVolumeConferencia c inner join tbLote lte on lte.cdLote = c.cdLote "
+        " where lte.cdProduto = (select x.cdProduto from tbLote x where x.cdLote = :pCdLote)) c "
+        "on c.cdVolume = v.cdVolume "
+        "order by c.cdProduto, c.cdLote, c.cdEstoqueTipo, c.cdEndereco"),
+        {{QStringLiteral("cdLote"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdEstoqueTipo"), TTipoCampo::Inteiro},
+         {QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
+         {QStringLiteral("qtSolicitada"), TTipoCampo::Inteiro}}};
+    // The conferred quantity of several rows of one volume, one statement:
+    // each row by its lot, stock kind and address (0: none).
+    TComandoLote qryConferirItens{this, QStringLiteral(
+        "with x (cdLote, cdEstoqueTipo, cdEndereco, qtConferida) as (values "), QStringLiteral(
+        "(CAST(:pCdLote AS INTEGER), CAST(:pCdEstoqueTipo AS INTEGER), CAST(:pCdEndereco AS INTEGER), "
+        "CAST(:pQtConferida AS INTEGER))"), QStringLiteral(
+        ") update tbSaidaVolumeConferencia set qtConferida = (select x.qtConferida from x "
+        " where x.cdLote = tbSaidaVolumeConferencia.cdLote and x.cdEstoqueTipo = tbSaidaVolumeConferencia.cdEstoqueTipo "
+        " and x.cdEndereco = COALESCE(tbSaidaVolumeConferencia.cdEndereco, 0)) "
+        "where cdVolume = :pCdVolume and exists (select 1 from x "
+        " where x.cdLote = tbSaidaVolumeConferencia.cdLote and x.cdEstoqueTipo = tbSaidaVolumeConferencia.cdEstoqueTipo "
+        " and x.cdEndereco = COALESCE(tbSaidaVolumeConferencia.cdEndereco, 0))")};
 
     TComando qryListarConferenciaLotes{this, QStringLiteral(
         "select lte.cdProduto, c.cdLote, lte.nmLote, lte.dtVencimento, c.cdEstoqueTipo, "

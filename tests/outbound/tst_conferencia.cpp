@@ -131,6 +131,9 @@ private slots:
     void iniciarNovaConferencia();
     void conferirItemEspalhaPelosLotes_data();
     void conferirItemEspalhaPelosLotes();
+    void conferirItemComoLinhaALinha_data();
+    void conferirItemComoLinhaALinha();
+    void conferirItemFalhaNoSegundoPedacoNadaGrava();
     void listasDaConferencia();
     void registrarConferidoRefazLotesEReservas();
     void registrarConferidoRecusado_data();
@@ -258,6 +261,93 @@ void tst_conferencia::conferirItemEspalhaPelosLotes()
     QCOMPARE(m_mensagens->mostradas.size(), erro.isEmpty() ? 0 : 1);
     if (!erro.isEmpty())
         QCOMPARE(m_mensagens->ultimoTexto(), erro);
+}
+
+namespace {
+// Product 1003 with lots 10 to 49, each asked once in the waiting area of
+// the working copy: more places than one statement carries.
+void quarentaLugares(TBancoTeste &banco)
+{
+    C::criarProduto(banco, 1003, QStringLiteral("Soro"), 1);
+    for (int l = 10; l < 50; ++l) {
+        C::criarLote(banco, l, 1003, QStringLiteral("S%1").arg(l));
+        banco.executar(QStringLiteral("insert into tbSaidaVolumeConferencia (cdVolume, cdLote, cdEstoqueTipo, "
+                                      "qtSolicitada, qtConferida) values (600001, :l, 1, 1, 0)"),
+                       {l});
+    }
+}
+} // namespace
+
+void tst_conferencia::conferirItemComoLinhaALinha_data()
+{
+    QTest::addColumn<bool>("repetido");   // a second row of lot 1 at 101, asked 2
+    QTest::addColumn<bool>("quarenta");   // quarentaLugares
+    QTest::addColumn<int>("lote");
+    QTest::addColumn<qlonglong>("quantidade");
+    QTest::addColumn<QStringList>("partes"); // lot|kind|address|conferred, in list order
+    QTest::addRow("dois lugares") << false << false << 1 << 7LL << QStringList{"1|4|101|6", "2|4|101|1"};
+    QTest::addRow("sem endereço") << false << false << 3 << 3LL << QStringList{"3|1|0|3"};
+    // Each row of a place takes the last part given to that place.
+    QTest::addRow("um lugar duas vezes")
+        << true << false << 1 << 7LL << QStringList{"1|4|101|6", "1|4|101|1", "2|4|101|0"};
+    QStringList quarenta;
+    for (int l = 10; l < 50; ++l)
+        quarenta << QStringLiteral("%1|1|0|%2").arg(l).arg(l < 45 ? 1 : 0);
+    QTest::addRow("quarenta lugares") << false << true << 10 << 35LL << quarenta;
+}
+
+// One statement for every place of the item leaves the rows the old writer,
+// one update per place in list order, left.
+void tst_conferencia::conferirItemComoLinhaALinha()
+{
+    QFETCH(bool, repetido);
+    QFETCH(bool, quarenta);
+    QFETCH(int, lote);
+    QFETCH(qlonglong, quantidade);
+    QFETCH(QStringList, partes);
+    criar(5);
+    auto v = volume();
+    v->IniciarNovaConferencia();
+    if (repetido)
+        m_banco->executar(QStringLiteral("insert into tbSaidaVolumeConferencia (cdVolume, cdLote, cdEstoqueTipo, "
+                                         "cdEndereco, qtSolicitada, qtConferida) values (600001, 1, 4, 101, 2, 0)"));
+    if (quarenta)
+        quarentaLugares(*m_banco);
+    const QString linhas = QStringLiteral("select cdLote, cdEstoqueTipo, COALESCE(cdEndereco, 0), qtSolicitada, "
+                                          "qtConferida from tbSaidaVolumeConferencia order by 1, 2, 3, 4, 5");
+    const QStringList antes = LinhasConsulta(linhas);
+    v->ConferirItem(lote, quantidade);
+    const QStringList numComando = LinhasConsulta(linhas);
+    QVERIFY(numComando != antes);
+
+    m_banco->executar(QStringLiteral("update tbSaidaVolumeConferencia set qtConferida = 0"));
+    for (const QString &parte : std::as_const(partes)) {
+        const QStringList c = parte.split(QLatin1Char('|'));
+        m_banco->executar(QStringLiteral("update tbSaidaVolumeConferencia set qtConferida = :q where cdVolume = 600001 "
+                                         "and cdLote = :l and cdEstoqueTipo = :t and COALESCE(cdEndereco, 0) = :e"),
+                          {c[3].toInt(), c[0].toInt(), c[1].toInt(), c[2].toInt()});
+    }
+    QCOMPARE(numComando, LinhasConsulta(linhas));
+}
+
+void tst_conferencia::conferirItemFalhaNoSegundoPedacoNadaGrava()
+{
+    criar(5);
+    auto v = volume();
+    v->IniciarNovaConferencia();
+    quarentaLugares(*m_banco);
+    // The 36th place is refused: the first 32 went in an earlier statement.
+    m_banco->recusarAtualizacao(QStringLiteral("tbSaidaVolumeConferencia"), QStringLiteral("NEW.cdLote = 45"));
+    const QString erro = MensagemDeErro([&] { v->ConferirItem(10, 40); });
+    QVERIFY2(erro.startsWith(QStringLiteral("Informe esse Código(Velk_854/121 ")), qPrintable(erro));
+    QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select SUM(qtConferida) from tbSaidaVolumeConferencia"), 0)
+                 .toLongLong(),
+             0LL);
+    m_banco->aceitarAtualizacao(QStringLiteral("tbSaidaVolumeConferencia"));
+    v->ConferirItem(10, 40);
+    QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select SUM(qtConferida) from tbSaidaVolumeConferencia"), 0)
+                 .toLongLong(),
+             40LL);
 }
 
 void tst_conferencia::listasDaConferencia()
