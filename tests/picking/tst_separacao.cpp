@@ -7,7 +7,9 @@
 #include "dmprincipal.h"
 #include "erroteste.h"
 #include "fixturaseparacao.h"
+#include "cliente.h"
 #include "historico.h"
+#include "saida.h"
 #include "saidavolume.h"
 #include "saidavolumeseparacao.h"
 #include "separacao.h"
@@ -111,8 +113,11 @@ private slots:
     void itemRecusadoNadaGravado_data();
     void itemRecusadoNadaGravado();
     void separacaoDoLotePelaChaveDaLinha();
+    void separacaoDoLoteEAsReservasZeradas_data();
+    void separacaoDoLoteEAsReservasZeradas();
     void cancelarSeparacaoRestauraLinhasEReservas();
     void cancelarSeparacaoSoEmSeparacao();
+    void fecharVolumeMostraOPedidoComoFicou();
     void volumeExtraVazioRecusado();
     void volumeExtraLevaCortesEPendentes();
     void ajusteDeLoteMantemTipoDasLinhas();
@@ -428,6 +433,44 @@ void tst_separacao::separacaoDoLotePelaChaveDaLinha()
              QStringList({QStringLiteral("1|0|1|1"), QStringLiteral("4|101|3|1"), QStringLiteral("4|101|5|2")}));
 }
 
+void tst_separacao::separacaoDoLoteEAsReservasZeradas_data()
+{
+    QTest::addColumn<int>("reservada");  // the lot line's reservation before
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<QStringList>("esperado");
+    // Lot 4 kept a reservation of 0 from before; lot 1 reserved by another
+    // reason stays whatever happens.
+    QTest::addRow("parte") << 6 << 4 << QStringList{"4|101|1|4|1", "4|101|1|5|2"};
+    QTest::addRow("nada") << 6 << 0 << QStringList{"4|101|1|5|2"};
+    QTest::addRow("reserva de 0 volta a valer") << 0 << 3 << QStringList{"4|101|1|3|1", "4|101|1|5|2"};
+    QTest::addRow("de 0 a 0") << 0 << 0 << QStringList{"4|101|1|5|2"};
+}
+
+void tst_separacao::separacaoDoLoteEAsReservasZeradas()
+{
+    QFETCH(int, reservada);
+    QFETCH(int, quantidade);
+    QFETCH(QStringList, esperado);
+    SaidaTeste::criarVolume(*m_banco, 1, 9001, 1, 3);
+    SaidaTeste::produtoVolume(*m_banco, 1, 1001, 6, 6);
+    SaidaTeste::loteVolume(*m_banco, 1, 1, 4, 101, 6, 6);
+    CatalogoTeste::reserva(*m_banco, 4, 101, 1, reservada, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 4, 102, 4, 0, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 4, 101, 1, 5, 2, 1);
+    // Another volume's reservation of 0 is not this one's to drop.
+    CatalogoTeste::reserva(*m_banco, 4, 101, 1, 0, 1, 2);
+    TSeparacao s;
+    s.setCdVolume(1);
+    EmTransacaoPropria([&] { s.RegistrarSeparacaoLote(1, 4, 101, quantidade); });
+    QCOMPARE(lotesVolume(1), QStringList{QStringLiteral("1|4|101|6|%1").arg(quantidade)});
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdEstoqueTipo, COALESCE(cdEndereco, 0), cdLote, qtReservada, "
+                                           "cdReservaMotivo from tbEstoqueReserva where cdRegistro = 1 "
+                                           "order by cdLote, cdReservaMotivo")),
+             esperado);
+    QCOMPARE(CatalogoTeste::inteiro(*m_banco, QStringLiteral("select count(*) from tbEstoqueReserva where cdRegistro = 2")),
+             1);
+}
+
 void tst_separacao::cancelarSeparacaoRestauraLinhasEReservas()
 {
     SaidaTeste::criarVolume(*m_banco, 1, 9001, 1, 3);
@@ -473,6 +516,28 @@ void tst_separacao::cancelarSeparacaoSoEmSeparacao()
     QCOMPARE(MensagemDeErro([&] { volume->CancelarSeparacao(); }),
              QStringLiteral("Operação não permitida!\rO Volume 1 está com status Separado."));
     QCOMPARE(reservas(1), QStringList(QStringLiteral("4|101|1|5|1")));
+}
+
+// The picking screen read the order for its client: once the volume is
+// picked, the order it shows is the order as it now stands.
+void tst_separacao::fecharVolumeMostraOPedidoComoFicou()
+{
+    using S = TSaidaVolumeStatus;
+    F::volume(*m_banco, 1, 1, 3, {{1001, 10, 1}});
+    auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+    QCOMPARE(volume->Saida()->Status().Codigo(), 2);
+    volume->AlterarStatus(S::Separado, historico(), {S::EmSeparacao});
+    QCOMPARE(volume->Status()->Codigo(), S::Separado);
+    QCOMPARE(volume->Saida()->Status().Codigo(), 3);
+    QCOMPARE(volume->Saida()->Status().Nome(),
+             m_banco->escalar(QStringLiteral("select nmSaidaStatus from tbSaidaStatus where cdSaidaStatus = 3")).toString());
+    QCOMPARE(volume->Saida()->Cliente().Nome(), QStringLiteral("Farmácia Central"));
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdVolume, cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico")),
+             QStringList{"1|4|1"});
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdUsuario, cdFuncao, cdRegistro, Observacao, Estacao from tbHistorico")),
+             QStringList{QStringLiteral("1|30|1|%1|COLETOR-TESTE")
+                             .arg(m_banco->escalar(QStringLiteral(
+                                 "select nmVolumeStatus from tbSaidaVolumeStatus where cdVolumeStatus = 4")).toString())});
 }
 
 void tst_separacao::volumeExtraVazioRecusado()
