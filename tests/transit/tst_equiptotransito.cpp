@@ -65,6 +65,7 @@ private slots:
     void nomeUnicoDoisTerminais();
     void esquemaResolveNomesRepetidos();
     void checkSeparacao();
+    void volumesComCorteComoUmAUm();
     void loteSalvoEPesquisado();
     void loteRecusado_data();
     void loteRecusado();
@@ -287,6 +288,27 @@ void tst_equiptotransito::checkSeparacao()
     m_banco->executar(QStringLiteral("update tbSaidaVolumeProduto set QtCorte = 2 where cdVolume = 1"));
     QVERIFY(TEquiptoTransit::CheckSeparacao(1));
     QVERIFY(!TEquiptoTransit::CheckSeparacao(999));
+}
+
+void tst_equiptotransito::volumesComCorteComoUmAUm()
+{
+    m_banco->executar(QStringLiteral("update tbSaidaVolumeProduto set QtCorte = 2 where cdVolume in (2, 4)"));
+    // Volumes without cuts, one that does not exist, one given twice.
+    const QList<qint64> volumes{4, 1, 2, 3, 999, 4};
+    QList<qint64> umAUm;
+    for (qint64 v : volumes) {
+        if (TEquiptoTransit::CheckSeparacao(v) && !umAUm.contains(v))
+            umAUm.append(v);
+    }
+    QCOMPARE(TEquiptoTransit::VolumesComCorte(volumes), umAUm);
+    QCOMPARE(umAUm, (QList<qint64>{4, 2}));
+    QVERIFY(TEquiptoTransit::VolumesComCorte({}).isEmpty());
+    // More volumes than one statement carries.
+    QList<qint64> muitos;
+    for (qint64 v = 100; v < 140; ++v)
+        muitos.append(v);
+    muitos.append(2);
+    QCOMPARE(TEquiptoTransit::VolumesComCorte(muitos), QList<qint64>{2});
 }
 
 void tst_equiptotransito::loteSalvoEPesquisado()
