@@ -265,6 +265,7 @@ void TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
             auto &d = dmConferencia();
             TDataPacket lotes;
             if (SessaoAtual().motor() == TMotor::PostgreSQL) {
+                // Only into the working copy this terminal counts on.
                 lotes = d.qryLotesDoProdutoPg.param(QStringLiteral("pCdVolume"), FCodigo)
                             .param(QStringLiteral("pNrConferencia"), FNrConferencia)
                             .param(QStringLiteral("pCdLote"), pCodigoLote)

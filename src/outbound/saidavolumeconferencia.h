@@ -68,7 +68,7 @@ public:
         "select c.cdLote, c.cdEstoqueTipo, c.cdEndereco, c.qtSolicitada from v left join "
         "(select c.cdVolume, c.cdLote, c.cdEstoqueTipo, COALESCE(c.cdEndereco, 0) as cdEndereco, c.qtSolicitada, "
         " lte.cdProduto from tbSaidaVolumeConferencia c inner join tbLote lte on lte.cdLote = c.cdLote "
-        " where lte.cdProduto = (select x.cdProduto from tbLote x where x.cdLote = :pCdLote)) c "
+        " where c.cdVolume = :pCdVolume and lte.cdProduto = (select x.cdProduto from tbLote x where x.cdLote = :pCdLote)) c "
         "on c.cdVolume = v.cdVolume "
         "order by c.cdProduto, c.cdLote, c.cdEstoqueTipo, c.cdEndereco"),
         {{QStringLiteral("cdLote"), TTipoCampo::Inteiro},

@@ -12,6 +12,13 @@ TdmSeparacao &dm()
     return Modulo<TdmSeparacao>();
 }
 
+// PostgreSQL runs a guard and the writes it allows as one statement (the
+// ...Pg forms); SQLite runs them one by one.
+bool umComando()
+{
+    return SessaoAtual().motor() == TMotor::PostgreSQL;
+}
+
 // Why this object no longer holds its binding: gone or finished, or taken
 // by another claim.
 [[noreturn]] void recusarPosse(qint64 id, qint64 caixa)
@@ -107,7 +114,7 @@ void TSeparacao::Salvar()
             FIdSeparacao = id;
             FCdCaixa = caixa;
         } else {
-            const bool pg = SessaoAtual().motor() == TMotor::PostgreSQL;
+            const bool pg = umComando();
             TComando &q = pg ? d.qryAtualizarPg : d.qryAtualizar;
             q.param(QStringLiteral("pCdUsuario"), FCdUsuario)
                 .param(QStringLiteral("pCdEndereco"), FCdEndereco)
@@ -157,7 +164,7 @@ void TSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto)
     ValidarFaixa(pQtde, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     auto &d = dm();
     EmTransacaoParticipante([&] {
-        if (FIdSeparacao != 0 && SessaoAtual().motor() == TMotor::PostgreSQL) {
+        if (FIdSeparacao != 0 && umComando()) {
             const TDataPacket r = d.qryItemSeparadoPg.param(QStringLiteral("pCdVolume"), FCdVolume)
                                       .param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
                                       .param(QStringLiteral("pNrPosse"), FNrPosse)
@@ -201,7 +208,7 @@ void TSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCd
                            .arg(QString::number(pCdLote), QString::number(FCdVolume)));
     };
     EmTransacaoParticipante([&] {
-        if (SessaoAtual().motor() == TMotor::PostgreSQL) {
+        if (umComando()) {
             const TDataPacket r = d.qryLoteAtendidoPg.param(QStringLiteral("pQtde"), pQtdLote)
                                       .param(QStringLiteral("pCdVolume"), FCdVolume)
                                       .param(QStringLiteral("pCdLote"), pCdLote)
