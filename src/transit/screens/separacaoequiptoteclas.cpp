@@ -145,11 +145,13 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarVolumesExtras()
 
 QStringList TFrmSeparacaoEquiptoTransitavelColetor::CriarVolumesExtrasDoFim()
 {
+    QList<qint64> volumes;
+    for (const TCxaVol &r : ObjEquiptoLTSep->ListaCxaVol())
+        volumes.append(r.CdVolume);
+    // One read for the whole lot, whatever its number of volumes.
     QStringList novos;
-    for (const TCxaVol &r : ObjEquiptoLTSep->ListaCxaVol()) {
-        if (!TEquiptoTransit::CheckSeparacao(r.CdVolume))
-            continue;
-        auto volume = TSaidaVolume::PegarVolume(QString::number(r.CdVolume));
+    for (qint64 cdVolume : TEquiptoTransit::VolumesComCorte(volumes)) {
+        auto volume = TSaidaVolume::PegarVolume(QString::number(cdVolume));
         // A volume cancelled meanwhile sends nothing on.
         if (volume->CodigoStatus() != TSaidaVolumeStatus::Conferido)
             continue;
