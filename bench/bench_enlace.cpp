@@ -328,9 +328,7 @@ void passosSeparacao(std::vector<TPasso> &p)
                          EmTransacaoPropria([&] {
                              lote->CloseLoteSeperacao(1, TEquiptoLoteSeparacao::Finalizado);
                              TSaidaVolume::AlterarStatus({1, 2, 3}, S::Conferido, historico(30), {S::EmSeparacao}, true);
-                             for (qint64 v : {1, 2, 3}) {
-                                 if (!TEquiptoTransit::CheckSeparacao(v))
-                                     continue;
+                             for (qint64 v : TEquiptoTransit::VolumesComCorte({1, 2, 3})) {
                                  auto volume = TSaidaVolume::PegarVolume(QString::number(v));
                                  if (volume->CodigoStatus() == S::Conferido)
                                      volume->CriarVolumeExtraColetor(historico(30));
