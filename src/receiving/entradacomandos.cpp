@@ -1,0 +1,416 @@
+#include "entrada.h"
+
+#include "comando.h"
+
+namespace {
+
+QString P(const char *nome)
+{
+    return QString::fromLatin1(nome);
+}
+
+// A date column joined with its time-of-day text into one moment.
+QString momento(const QString &data, const QString &hora)
+{
+    return QStringLiteral("CAST(%1 AS VARCHAR(10)) || ' ' || COALESCE(%2, '00:00:00')").arg(data, hora);
+}
+
+// Adds the old lot's quantity into the new lot's row of the same operator
+// (and reason).
+QString sqlJuntar(const char *tabela, const char *quantidade, const char *motivo, bool autorizacao)
+{
+    const QString t = QString::fromLatin1(tabela);
+    const QString mesmo = QStringLiteral("o.cdEntrada = %1.cdEntrada and o.cdLote = :pCdLoteAntigo "
+                                         "and o.cdUsuario = %1.cdUsuario%2")
+                              .arg(t, motivo ? QStringLiteral(" and o.%1 = %2.%1").arg(QLatin1String(motivo), t)
+                                             : QString());
+    return QStringLiteral("update %1 set %2 = %2 + (select o.%2 from %1 o where %3)%4 "
+                          "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteNovo "
+                          "and exists (select 1 from %1 o where %3)")
+        .arg(t, QLatin1String(quantidade), mesmo,
+             autorizacao ? QStringLiteral(", CdUsuarioAuth = case when CAST(:pCdUsuarioAuth AS INTEGER) = 0 "
+                                          "then CdUsuarioAuth else CAST(:pCdUsuarioAuth AS INTEGER) end")
+                         : QString());
+}
+
+// Drops the old lot's rows that were added into a row of the new lot.
+QString sqlDescartarJunto(const char *tabela, const char *motivo)
+{
+    const QString t = QString::fromLatin1(tabela);
+    return QStringLiteral("delete from %1 where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo "
+                          "and exists (select 1 from %1 n where n.cdEntrada = %1.cdEntrada "
+                          "and n.cdLote = :pCdLoteNovo and n.cdUsuario = %1.cdUsuario%2)")
+        .arg(t, motivo ? QStringLiteral(" and n.%1 = %2.%1").arg(QLatin1String(motivo), t) : QString());
+}
+
+QList<TCampoDef> camposLoteLista(const QList<TCampoDef> &fim)
+{
+    QList<TCampoDef> c{{P("cdLote"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
+                       {P("nmLote"), TTipoCampo::Texto, 50, QStringLiteral("Lote")},
+                       {P("dtFabricacao"), TTipoCampo::Data, 0, QStringLiteral("Fabricação"), QStringLiteral("dd/mm/yy")},
+                       {P("dtVencimento"), TTipoCampo::Data, 0, QStringLiteral("Vencimento"), QStringLiteral("dd/mm/yy")}};
+    c.append(fim);
+    return c;
+}
+
+// Rows of the operator (or with operator 0, for the lot list), or of
+// everybody when the operator given is 0.
+const QString FiltroUsuario = QStringLiteral("(CAST(:pCdUsuario AS INTEGER) = 0 or u.cdUsuario = :pCdUsuario%1)");
+
+QString sqlListaMotivo(const char *final, const char *trabalho, const char *motivo, const char *tabelaMotivo,
+                       const char *nomeMotivo, const char *quantidade)
+{
+    return QStringLiteral(
+               "select u.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, u.%3, m.%5, sum(u.%6) as %6 "
+               "from (select cdLote, cdUsuario, %3, %6 from %1 where cdEntrada = :pCdEntrada "
+               "union all select cdLote, cdUsuario, %3, %6 from %2 where cdEntrada = :pCdEntrada) u "
+               "inner join tbLote l on l.cdLote = u.cdLote "
+               "inner join %4 m on m.%3 = u.%3 "
+               "inner join tbEntradaProduto ep on ep.cdEntrada = :pCdEntrada and ep.cdProduto = l.cdProduto "
+               "where l.cdProduto = :pCdProduto and ")
+               .arg(QLatin1String(final), QLatin1String(trabalho), QLatin1String(motivo), QLatin1String(tabelaMotivo),
+                    QLatin1String(nomeMotivo), QLatin1String(quantidade))
+        + FiltroUsuario.arg(QString())
+        + QStringLiteral(" group by u.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, u.%1, m.%2 "
+                         "order by l.nmLote, m.%2")
+              .arg(QLatin1String(motivo), QLatin1String(nomeMotivo));
+}
+
+QString sqlSoma(const char *tabela, const char *quantidade)
+{
+    return QStringLiteral("(select sum(c.%2) from %1 c inner join tbLote l on l.cdLote = c.cdLote "
+                          "where c.cdEntrada = :pCdEntrada and l.cdProduto = :pCdProduto)")
+        .arg(QLatin1String(tabela), QLatin1String(quantidade));
+}
+
+// Every product of the receiving at once.
+QString sqlExcluirFinalProduto(const char *tabela)
+{
+    return QStringLiteral("delete from %1 where cdEntrada = :pCdEntrada "
+                          "and cdLote in (select l.cdLote from tbLote l inner join tbEntradaProduto ep "
+                          "on ep.cdProduto = l.cdProduto where ep.cdEntrada = :pCdEntrada)")
+        .arg(QLatin1String(tabela));
+}
+
+// Rows of 0 stay behind (the working rows all go at the end).
+QString sqlCopiar(const char *final, const char *trabalho, const char *colunas, const char *quantidade)
+{
+    QString selecao = QString::fromLatin1(colunas);
+    selecao.replace(QLatin1String(", "), QLatin1String(", c."));
+    return QStringLiteral("insert into %1 (%3) select c.%4 from %2 c inner join tbLote l on l.cdLote = c.cdLote "
+                          "where c.cdEntrada = :pCdEntrada and c.%5 <> 0 and l.cdProduto in "
+                          "(select ep.cdProduto from tbEntradaProduto ep where ep.cdEntrada = :pCdEntrada)")
+        .arg(QLatin1String(final), QLatin1String(trabalho), QLatin1String(colunas), selecao, QLatin1String(quantidade));
+}
+
+} // namespace
+
+TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
+    : TdmBase(sessao),
+      qryPegar(this,
+               QStringLiteral(
+                   "select e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, e.dtConferencia, e.cdEntradaTipo, "
+                   "e.cdEntradaStatus, s.nmEntradaStatus, e.cdImpressaoStatus, i.nmImpressaoStatus, e.cdFornecedor, "
+                   "COALESCE(e.cdSegregadoMotivo, 0) as cdSegregadoMotivo, "
+                   "COALESCE(m.nmSegregadoMotivo, '') as nmSegregadoMotivo, e.DtChegadaCarga, e.HrChegadaCarga, "
+                   "e.TpMarcacao, "
+                   "case when e.DtChegadaCarga is null then null else %1 end as ChegaCarga, "
+                   "case when e.cdEntradaStatus = 2 "
+                   "then (select min(%2) from tbEntradaLote x where x.cdEntrada = e.cdEntrada) "
+                   "else (select min(%2) from tbEntradaConferenciaLote x where x.cdEntrada = e.cdEntrada) end "
+                   "as DtConfIni, "
+                   "(select max(%3) from tbEntradaLote x where x.cdEntrada = e.cdEntrada) as DtConfFin "
+                   "from tbEntrada e "
+                   "inner join tbEntradaStatus s on s.cdEntradaStatus = e.cdEntradaStatus "
+                   "inner join tbImpressaoStatus i on i.cdImpressaoStatus = e.cdImpressaoStatus "
+                   "left join tbSegregadoMotivo m on m.cdSegregadoMotivo = e.cdSegregadoMotivo "
+                   "where e.cdEntrada = :pCdEntrada")
+                   .arg(momento(P("e.DtChegadaCarga"), P("e.HrChegadaCarga")),
+                        momento(P("x.DtConfIni"), P("x.HrInicio")), momento(P("x.DtConfFin"), P("x.HrFinal"))),
+               {{P("cdEntrada"), TTipoCampo::Inteiro},
+                {P("dtEntrada"), TTipoCampo::DataHora},
+                {P("nrNotaFiscal"), TTipoCampo::Texto, 50},
+                {P("dtNotaFiscal"), TTipoCampo::DataHora},
+                {P("dtConferencia"), TTipoCampo::DataHora},
+                {P("cdEntradaTipo"), TTipoCampo::Inteiro},
+                {P("cdEntradaStatus"), TTipoCampo::Inteiro},
+                {P("nmEntradaStatus"), TTipoCampo::Texto, 255},
+                {P("cdImpressaoStatus"), TTipoCampo::Inteiro},
+                {P("nmImpressaoStatus"), TTipoCampo::Texto, 255},
+                {P("cdFornecedor"), TTipoCampo::Inteiro},
+                {P("cdSegregadoMotivo"), TTipoCampo::Inteiro},
+                {P("nmSegregadoMotivo"), TTipoCampo::Texto, 255},
+                {P("DtChegadaCarga"), TTipoCampo::Data},
+                {P("HrChegadaCarga"), TTipoCampo::Texto, 8},
+                {P("TpMarcacao"), TTipoCampo::Inteiro},
+                {P("ChegaCarga"), TTipoCampo::DataHora},
+                {P("DtConfIni"), TTipoCampo::DataHora},
+                {P("DtConfFin"), TTipoCampo::DataHora}}),
+      QryPesquisarColetor(
+          this,
+          QStringLiteral(
+              "select e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, e.cdEntradaTipo, t.nmEntradaTipo, "
+              "e.cdEntradaStatus, s.nmEntradaStatus, e.cdFornecedor, f.nmFornecedor "
+              "from tbEntrada e "
+              "inner join tbEntradaTipo t on t.cdEntradaTipo = e.cdEntradaTipo "
+              "inner join tbEntradaStatus s on s.cdEntradaStatus = e.cdEntradaStatus "
+              "inner join tbFornecedor f on f.cdFornecedor = e.cdFornecedor "
+              "where e.cdEntradaStatus = 1 "
+              "and CAST(e.cdEntrada AS TEXT) like :pCdEntrada "
+              "and COALESCE(substr(CAST(e.dtEntrada AS TEXT), 1, 10), '') like :pDtEntrada "
+              "and e.nrNotaFiscal {LIKE} :pNrNotaFiscal "
+              "and COALESCE(substr(CAST(e.dtNotaFiscal AS TEXT), 1, 10), '') like :pDtNotaFiscal "
+              "and CAST(e.cdFornecedor AS TEXT) like :pCdFornecedor "
+              "and f.nmFornecedor {LIKE} :pNmFornecedor "
+              "and CAST(e.cdEntradaTipo AS TEXT) like :pCdEntradaTipo "
+              "and exists (select 1 from tbEntradaProduto ep where ep.cdEntrada = e.cdEntrada "
+              "and CAST(ep.cdProduto AS TEXT) like :pCdProduto) "
+              "order by e.cdEntrada"),
+          {{P("cdEntrada"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
+           {P("dtEntrada"), TTipoCampo::DataHora, 0, QStringLiteral("Data Entrada"), QStringLiteral("dd/mm/yy")},
+           {P("nrNotaFiscal"), TTipoCampo::Texto, 50, QStringLiteral("Nota Fiscal")},
+           {P("dtNotaFiscal"), TTipoCampo::DataHora, 0, QString(), QStringLiteral("dd/mm/yy")},
+           {P("cdEntradaTipo"), TTipoCampo::Inteiro},
+           {P("nmEntradaTipo"), TTipoCampo::Texto, 255, QStringLiteral("Tipo")},
+           {P("cdEntradaStatus"), TTipoCampo::Inteiro},
+           {P("nmEntradaStatus"), TTipoCampo::Texto, 255, QStringLiteral("Status")},
+           {P("cdFornecedor"), TTipoCampo::Inteiro},
+           {P("nmFornecedor"), TTipoCampo::Texto, 255, QStringLiteral("Fornecedor")}}),
+      QryCheckControleSNGPC(
+          this,
+          QStringLiteral("select ep.cdProduto from tbEntradaProduto ep "
+                         "inner join vwProduto p on p.cdProduto = ep.cdProduto "
+                         "where ep.cdEntrada = :pCdEntrada "
+                         "and (CAST(:pCdProduto AS BIGINT) = 0 or ep.cdProduto = :pCdProduto) "
+                         "and exists (select 1 from tbParametro pr "
+                         "where pr.nmParametro = 'SNGPC_Confronta_Quantidade_Lote_Venda' "
+                         "and trim(pr.vlParametro) in ('1', '2')) "
+                         "and (p.ControlSNGPC = 1 or COALESCE(p.cdEndereco, 0) = 0)"),
+          {{P("cdProduto"), TTipoCampo::Inteiro}}),
+      qryListarProdutos(
+          this,
+          QStringLiteral("select ep.cdProduto, p.nmProduto, COALESCE(p.nmEndereco, '') as nmEndereco, p.Embalagem, "
+                         "COALESCE(ep.qtNotaFiscal, 0) as qtNotaFiscal, COALESCE(ep.qtEntrada, 0) as qtEntrada, "
+                         "COALESCE(ep.qtSegregada, 0) as qtSegregada, COALESCE(ep.qtDevolvida, 0) as qtDevolvida, "
+                         "COALESCE(ep.qtNotaFiscal, 0) - (COALESCE(ep.qtEntrada, 0) + COALESCE(ep.qtSegregada, 0) "
+                         "+ COALESCE(ep.qtDevolvida, 0)) as qtDivergente "
+                         "from tbEntradaProduto ep inner join vwProduto p on p.cdProduto = ep.cdProduto "
+                         "where ep.cdEntrada = :pCdEntrada order by p.nmProduto, ep.cdProduto"),
+          {{P("cdProduto"), TTipoCampo::Inteiro, 0, QStringLiteral("Código")},
+           {P("nmProduto"), TTipoCampo::Texto, 255, QStringLiteral("Produto")},
+           {P("nmEndereco"), TTipoCampo::Texto, 255, QStringLiteral("Picking")},
+           {P("Embalagem"), TTipoCampo::Inteiro, 0, QStringLiteral("Emb.")},
+           {P("qtNotaFiscal"), TTipoCampo::Inteiro, 0, QStringLiteral("NF")},
+           {P("qtEntrada"), TTipoCampo::Inteiro, 0, QStringLiteral("Entrada")},
+           {P("qtSegregada"), TTipoCampo::Inteiro, 0, QStringLiteral("Segr.")},
+           {P("qtDevolvida"), TTipoCampo::Inteiro, 0, QStringLiteral("Dev.")},
+           {P("qtDivergente"), TTipoCampo::Inteiro, 0, QStringLiteral("Div.")}}),
+      qryListarLotes(
+          this,
+          QStringLiteral(
+              "select u.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, "
+              "COALESCE((select sum(pl.qtNotaFiscal) from tbEntradaProdutoLote pl where pl.cdEntrada = :pCdEntrada "
+              "and pl.cdProduto = l.cdProduto and pl.nmLote = l.nmLote), 0) as qtNotaFiscal, "
+              "sum(u.qtEntrada) as qtEntrada, sum(u.qtSegregada) as qtSegregada, sum(u.qtDevolvida) as qtDevolvida "
+              "from (select cdLote, cdUsuario, qtEntrada, 0 as qtSegregada, 0 as qtDevolvida from tbEntradaLote "
+              "where cdEntrada = :pCdEntrada "
+              "union all select cdLote, cdUsuario, qtEntrada, 0, 0 from tbEntradaConferenciaLote "
+              "where cdEntrada = :pCdEntrada "
+              "union all select cdLote, cdUsuario, 0, qtSegregada, 0 from tbEntradaSegregado "
+              "where cdEntrada = :pCdEntrada "
+              "union all select cdLote, cdUsuario, 0, qtSegregada, 0 from tbEntradaConferenciaSegregado "
+              "where cdEntrada = :pCdEntrada "
+              "union all select cdLote, cdUsuario, 0, 0, qtDevolvida from tbEntradaDevolucao "
+              "where cdEntrada = :pCdEntrada "
+              "union all select cdLote, cdUsuario, 0, 0, qtDevolvida from tbEntradaConferenciaDevolucao "
+              "where cdEntrada = :pCdEntrada) u "
+              "inner join tbLote l on l.cdLote = u.cdLote "
+              "inner join tbEntradaProduto ep on ep.cdEntrada = :pCdEntrada and ep.cdProduto = l.cdProduto "
+              "where l.cdProduto = :pCdProduto and ")
+              + FiltroUsuario.arg(QStringLiteral(" or u.cdUsuario = 0"))
+              + QStringLiteral(" group by u.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, l.cdProduto "
+                               "order by l.nmLote"),
+          camposLoteLista({{P("qtNotaFiscal"), TTipoCampo::Inteiro, 0, QStringLiteral("NF")},
+                           {P("qtEntrada"), TTipoCampo::Inteiro, 0, QStringLiteral("Entrada")},
+                           {P("qtSegregada"), TTipoCampo::Inteiro, 0, QStringLiteral("Segr.")},
+                           {P("qtDevolvida"), TTipoCampo::Inteiro, 0, QStringLiteral("Dev.")}})),
+      qryListarSegregados(this,
+                          sqlListaMotivo("tbEntradaSegregado", "tbEntradaConferenciaSegregado", "cdSegregadoMotivo",
+                                         "tbSegregadoMotivo", "nmSegregadoMotivo", "qtSegregada"),
+                          camposLoteLista({{P("cdSegregadoMotivo"), TTipoCampo::Inteiro},
+                                           {P("nmSegregadoMotivo"), TTipoCampo::Texto, 255, QStringLiteral("Motivo")},
+                                           {P("qtSegregada"), TTipoCampo::Inteiro, 0, QStringLiteral("Qtde")}})),
+      qryListarDevolvidos(this,
+                          sqlListaMotivo("tbEntradaDevolucao", "tbEntradaConferenciaDevolucao", "cdDevolucaoMotivo",
+                                         "tbDevolucaoMotivo", "nmDevolucaoMotivo", "qtDevolvida"),
+                          camposLoteLista({{P("cdDevolucaoMotivo"), TTipoCampo::Inteiro},
+                                           {P("nmDevolucaoMotivo"), TTipoCampo::Texto, 255, QStringLiteral("Motivo")},
+                                           {P("qtDevolvida"), TTipoCampo::Inteiro, 0, QStringLiteral("Qtde")}})),
+      QryListarProdutoLote(this,
+                           QStringLiteral("select cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento "
+                                          "from tbEntradaProdutoLote where cdEntrada = :pCdEntrada "
+                                          "order by cdProduto, nmLote"),
+                           {{P("cdEntrada"), TTipoCampo::Inteiro},
+                            {P("cdProduto"), TTipoCampo::Inteiro},
+                            {P("nmLote"), TTipoCampo::Texto, 50, QStringLiteral("Lote")},
+                            {P("qtNotaFiscal"), TTipoCampo::Inteiro, 0, QStringLiteral("NF")},
+                            {P("dtFabricacao"), TTipoCampo::Data, 0, QStringLiteral("Fabricação"), QStringLiteral("dd/mm/yy")},
+                            {P("dtVencimento"), TTipoCampo::Data, 0, QStringLiteral("Vencimento"), QStringLiteral("dd/mm/yy")}}),
+      qryListarLotesFaturados(this,
+                              QStringLiteral("select pl.nmLote, pl.qtNotaFiscal, l.cdLote from tbEntradaProdutoLote pl "
+                                             "left join tbLote l on l.cdProduto = pl.cdProduto and l.nmLote = pl.nmLote "
+                                             "where pl.cdEntrada = :pCdEntrada and pl.cdProduto = :pCdProduto "
+                                             "order by pl.nmLote"),
+                              {{P("nmLote"), TTipoCampo::Texto, 50},
+                               {P("qtNotaFiscal"), TTipoCampo::Inteiro},
+                               {P("cdLote"), TTipoCampo::Inteiro}}),
+      qryTravarEntrada(this, QStringLiteral("update tbEntrada set cdEntradaStatus = cdEntradaStatus "
+                                            "where cdEntrada = :pCdEntrada and cdEntradaStatus = 1 "
+                                            "and cdEntradaTipo = :pCdEntradaTipo")),
+      qryEstadoEntrada(this, QStringLiteral("select cdEntradaStatus, cdEntradaTipo from tbEntrada "
+                                            "where cdEntrada = :pCdEntrada"),
+                       {{P("cdEntradaStatus"), TTipoCampo::Inteiro}, {P("cdEntradaTipo"), TTipoCampo::Inteiro}}),
+      qryConferirLoteSubstituir(this, QStringLiteral("delete from tbEntradaConferenciaLote "
+                                                     "where cdEntrada = :pCdEntrada and cdLote = :pCdLote")),
+      qryConferirLote(this,
+                      QStringLiteral("insert into tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, "
+                                     "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
+                                     "values (:pCdEntrada, :pCdLote, :pCdUsuario, :pQtEntrada, {DATA :pDtHoje}, "
+                                     ":pHrAgora, {DATA :pDtHoje}, :pHrAgora, :pCdUsuarioAuth) "
+                                     "on conflict (cdEntrada, cdLote, cdUsuario) do update set "
+                                     "qtEntrada = tbEntradaConferenciaLote.qtEntrada + excluded.qtEntrada, "
+                                     "DtConfFin = excluded.DtConfFin, HrFinal = excluded.HrFinal, "
+                                     "CdUsuarioAuth = case when excluded.CdUsuarioAuth = 0 "
+                                     "then tbEntradaConferenciaLote.CdUsuarioAuth else excluded.CdUsuarioAuth end")),
+      qryConferirSegregadoSubstituir(this, QStringLiteral("delete from tbEntradaConferenciaSegregado "
+                                                          "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
+                                                          "and cdSegregadoMotivo = :pCdSegregadoMotivo")),
+      qryConferirSegregado(this, QStringLiteral("insert into tbEntradaConferenciaSegregado (cdEntrada, cdLote, "
+                                                "cdUsuario, cdSegregadoMotivo, qtSegregada) "
+                                                "values (:pCdEntrada, :pCdLote, :pCdUsuario, :pCdSegregadoMotivo, "
+                                                ":pQtSegregada) "
+                                                "on conflict (cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo) "
+                                                "do update set qtSegregada = excluded.qtSegregada")),
+      qryConferirDevolucaoSubstituir(this, QStringLiteral("delete from tbEntradaConferenciaDevolucao "
+                                                          "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
+                                                          "and cdDevolucaoMotivo = :pCdDevolucaoMotivo")),
+      qryConferirDevolucao(this, QStringLiteral("insert into tbEntradaConferenciaDevolucao (cdEntrada, cdLote, "
+                                                "cdUsuario, cdDevolucaoMotivo, qtDevolvida) "
+                                                "values (:pCdEntrada, :pCdLote, :pCdUsuario, :pCdDevolucaoMotivo, "
+                                                ":pQtDevolvida) "
+                                                "on conflict (cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo) "
+                                                "do update set qtDevolvida = excluded.qtDevolvida")),
+      qryAtualizarQuantidades(this,
+                              QStringLiteral("update tbEntradaProduto set qtEntrada = %1, qtSegregada = %2, "
+                                             "qtDevolvida = %3 where cdEntrada = :pCdEntrada and cdProduto = :pCdProduto")
+                                  .arg(sqlSoma("tbEntradaConferenciaLote", "qtEntrada"),
+                                       sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
+                                       sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida"))),
+      qryAtualizarInicioConferencia(this, QStringLiteral("update tbEntradaProduto set DtConfIni = {DATA :pDtHoje}, "
+                                                         "HrInicio = :pHrAgora where cdEntrada = :pCdEntrada "
+                                                         "and cdProduto = :pCdProduto and DtConfIni is null")),
+      qryConferirLoteAbaixoValidadeMinima(
+          this, QStringLiteral("insert into tbEntradaLoteValidadeMinima (cdEntrada, cdLote, cdUsuario, dtVencimento, "
+                               "dtValidadeMinima) values (:pCdEntrada, :pCdLote, :pCdUsuario, {DATA :pDtVencimento}, "
+                               "{DATA :pDtValidadeMinima}) on conflict (cdEntrada, cdLote, cdUsuario) do update set "
+                               "dtVencimento = excluded.dtVencimento, dtValidadeMinima = excluded.dtValidadeMinima")),
+      qryExcluirLoteConferencia(this, QStringLiteral("delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
+                                                     "and cdLote = :pCdLote and (CAST(:pCdUsuario AS INTEGER) = 0 "
+                                                     "or cdUsuario = :pCdUsuario)")),
+      qryExcluirLoteFinal(this, QStringLiteral("delete from tbEntradaLote where cdEntrada = :pCdEntrada "
+                                               "and cdLote = :pCdLote and (CAST(:pCdUsuario AS INTEGER) = 0 "
+                                               "or cdUsuario = :pCdUsuario)")),
+      qryExcluirSegregado(this, QStringLiteral("delete from tbEntradaConferenciaSegregado where cdEntrada = :pCdEntrada "
+                                               "and cdLote = :pCdLote and (CAST(:pCdUsuario AS INTEGER) = 0 "
+                                               "or cdUsuario = :pCdUsuario) "
+                                               "and (CAST(:pCdSegregadoMotivo AS INTEGER) = 0 "
+                                               "or cdSegregadoMotivo = :pCdSegregadoMotivo)")),
+      qryExcluirDevolucao(this, QStringLiteral("delete from tbEntradaConferenciaDevolucao where cdEntrada = :pCdEntrada "
+                                               "and cdLote = :pCdLote and (CAST(:pCdUsuario AS INTEGER) = 0 "
+                                               "or cdUsuario = :pCdUsuario) "
+                                               "and cdDevolucaoMotivo = :pCdDevolucaoMotivo")),
+      qryLimparConferenciaLote(this, QStringLiteral("delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada")),
+      qryLimparConferenciaSegregado(
+          this, QStringLiteral("delete from tbEntradaConferenciaSegregado where cdEntrada = :pCdEntrada")),
+      qryLimparConferenciaDevolucao(
+          this, QStringLiteral("delete from tbEntradaConferenciaDevolucao where cdEntrada = :pCdEntrada")),
+      qryLimparValidadeMinimaAberta(
+          this, QStringLiteral("delete from tbEntradaLoteValidadeMinima where cdEntrada = :pCdEntrada "
+                               "and exists (select 1 from tbEntrada e where e.cdEntrada = :pCdEntrada "
+                               "and e.cdEntradaStatus = 1)")),
+      qryZerarProdutosAberta(
+          this, QStringLiteral("update tbEntradaProduto set qtEntrada = 0, qtDevolvida = 0, qtSegregada = 0, "
+                               "DtConfIni = null, HrInicio = null where cdEntrada = :pCdEntrada "
+                               "and exists (select 1 from tbEntrada e where e.cdEntrada = :pCdEntrada "
+                               "and e.cdEntradaStatus = 1)")),
+      qryAlterarTipoEntrada(this, QStringLiteral("update tbEntrada set cdEntradaTipo = :pCdEntradaTipoNovo "
+                                                 "where cdEntrada = :pCdEntrada and cdEntradaStatus = 1 "
+                                                 "and cdEntradaTipo = :pCdEntradaTipo")),
+      qryProdutosSemPicking(this, QStringLiteral("select ep.cdProduto from tbEntradaProduto ep "
+                                                 "inner join tbProduto p on p.cdProduto = ep.cdProduto "
+                                                 "and p.cdEndereco is null where ep.cdEntrada = :pCdEntrada"),
+                            {{P("cdProduto"), TTipoCampo::Inteiro}}),
+      qryPickingProduto(this, QStringLiteral("select COALESCE(p.cdEndereco, 0) as cdEndereco, "
+                                             "COALESCE(e.nmEndereco, '') as nmEndereco from tbProduto p "
+                                             "left join tbEndereco e on e.cdEndereco = p.cdEndereco "
+                                             "where p.cdProduto = :pCdProduto"),
+                        {{P("cdEndereco"), TTipoCampo::Inteiro}, {P("nmEndereco"), TTipoCampo::Texto, 20}}),
+      qrySalvarLoteExcluir(this, sqlExcluirFinalProduto("tbEntradaLote")),
+      qrySalvarLoteCopiar(this, sqlCopiar("tbEntradaLote", "tbEntradaConferenciaLote",
+                                          "cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, "
+                                          "HrFinal, CdUsuarioAuth", "qtEntrada")),
+      qrySalvarSegregadoExcluir(this, sqlExcluirFinalProduto("tbEntradaSegregado")),
+      qrySalvarSegregadoCopiar(this, sqlCopiar("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
+                                               "cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo, qtSegregada", "qtSegregada")),
+      qrySalvarDevolucaoExcluir(this, sqlExcluirFinalProduto("tbEntradaDevolucao")),
+      qrySalvarDevolucaoCopiar(this, sqlCopiar("tbEntradaDevolucao", "tbEntradaConferenciaDevolucao",
+                                               "cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo, qtDevolvida", "qtDevolvida")),
+      qrySalvarEntrada(this, QStringLiteral("update tbEntrada set cdEntradaTipo = :pCdEntradaTipo, "
+                                            "cdEntradaStatus = :pCdEntradaStatus, "
+                                            "cdSegregadoMotivo = case when CAST(:pCdSegregadoMotivo AS INTEGER) = 0 "
+                                            "then null else CAST(:pCdSegregadoMotivo AS INTEGER) end, "
+                                            "dtConferencia = {AGORA}, cdImpressaoStatus = 1 "
+                                            "where cdEntrada = :pCdEntrada")),
+      qryIntegracaoEntradaRetorno(this, QStringLiteral("insert into tbIntegracaoEntradaRetorno (cdEntrada, dtCadastro) "
+                                                       "values (:pCdEntrada, {AGORA})")),
+      qryProcessarEntradasRetorno(this, QStringLiteral("update tbIntegracaoEntradaRetorno set dtProcessamento = {AGORA}, "
+                                                       "cdUsuario = :pCdUsuario where cdEntrada = :pCdEntrada "
+                                                       "and dtProcessamento is null")),
+      qryLimparLotesValidadeMinima(this, QStringLiteral("delete from tbEntradaLoteValidadeMinima "
+                                                        "where cdEntrada = :pCdEntrada and cdLote not in "
+                                                        "(select x.cdLote from tbEntradaLote x "
+                                                        "where x.cdEntrada = :pCdEntrada and x.qtEntrada > 0)")),
+      qryCodigoLoteNome(this, QStringLiteral("select cdLote from tbLote where cdProduto = :pCdProduto "
+                                             "and nmLote = :pNmLote"),
+                        {{P("cdLote"), TTipoCampo::Inteiro}}),
+      qryJuntarLote(this, sqlJuntar("tbEntradaConferenciaLote", "qtEntrada", nullptr, true)),
+      qryDescartarLoteJunto(this, sqlDescartarJunto("tbEntradaConferenciaLote", nullptr)),
+      qryMoverLote(this, QStringLiteral("update tbEntradaConferenciaLote set cdLote = :pCdLoteNovo, "
+                                        "CdUsuarioAuth = case when CAST(:pCdUsuarioAuth AS INTEGER) = 0 "
+                                        "then CdUsuarioAuth else CAST(:pCdUsuarioAuth AS INTEGER) end "
+                                        "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo")),
+      qryJuntarSegregado(this, sqlJuntar("tbEntradaConferenciaSegregado", "qtSegregada", "cdSegregadoMotivo", false)),
+      qryDescartarSegregadoJunto(this, sqlDescartarJunto("tbEntradaConferenciaSegregado", "cdSegregadoMotivo")),
+      qryMoverSegregado(this, QStringLiteral("update tbEntradaConferenciaSegregado set cdLote = :pCdLoteNovo "
+                                             "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo")),
+      qryJuntarDevolucao(this, sqlJuntar("tbEntradaConferenciaDevolucao", "qtDevolvida", "cdDevolucaoMotivo", false)),
+      qryDescartarDevolucaoJunto(this, sqlDescartarJunto("tbEntradaConferenciaDevolucao", "cdDevolucaoMotivo")),
+      qryMoverDevolucao(this, QStringLiteral("update tbEntradaConferenciaDevolucao set cdLote = :pCdLoteNovo "
+                                             "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo")),
+      // An operator who accepted both lots keeps one row: the earlier
+      // expiry and the later minimum, the stricter record of the two.
+      qryJuntarValidadeMinima(this, QStringLiteral(
+          "insert into tbEntradaLoteValidadeMinima (cdEntrada, cdLote, cdUsuario, dtVencimento, dtValidadeMinima) "
+          "select cdEntrada, CAST(:pCdLoteNovo AS INTEGER), cdUsuario, dtVencimento, dtValidadeMinima "
+          "from tbEntradaLoteValidadeMinima where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo "
+          "on conflict (cdEntrada, cdLote, cdUsuario) do update set "
+          "dtVencimento = case when excluded.dtVencimento < tbEntradaLoteValidadeMinima.dtVencimento "
+          " then excluded.dtVencimento else tbEntradaLoteValidadeMinima.dtVencimento end, "
+          "dtValidadeMinima = case when excluded.dtValidadeMinima > tbEntradaLoteValidadeMinima.dtValidadeMinima "
+          " then excluded.dtValidadeMinima else tbEntradaLoteValidadeMinima.dtValidadeMinima end")),
+      qryDescartarValidadeMinimaAntiga(this, QStringLiteral("delete from tbEntradaLoteValidadeMinima "
+                                                            "where cdEntrada = :pCdEntrada and cdLote = :pCdLoteAntigo")),
+      qryAutorizarLote(this, QStringLiteral("update tbEntradaConferenciaLote set CdUsuarioAuth = :pCdUsuarioAuth "
+                                            "where cdEntrada = :pCdEntrada and cdLote = :pCdLote"))
+{
+}

@@ -1,0 +1,227 @@
+#include "entrada.h"
+
+#include "dmprincipal.h"
+#include "entradainterno.h"
+#include "erros.h"
+#include "transacao.h"
+
+using namespace EntradaDetalhe;
+
+// ---------------------------------------------------------------------------
+// Conference
+
+void TEntrada::VerificarProduto(qint64 pCodigoProduto, int &pDivergente, const QString &mensagem)
+{
+    const TDataPacket produtos = ListarProdutos();
+    for (int i = 0; i < produtos.quantidade(); ++i) {
+        if (produtos.inteiro(i, u"cdProduto") == pCodigoProduto) {
+            pDivergente = static_cast<int>(produtos.inteiro(i, u"qtDivergente"));
+            return;
+        }
+    }
+    throw EColetor(mensagem);
+}
+
+void TEntrada::AtualizarQuantidades(qint64 pCodigoProduto)
+{
+    TdmEntrada &d = dm();
+    d.qryAtualizarQuantidades.param(QStringLiteral("pCdEntrada"), FCodigo)
+        .param(QStringLiteral("pCdProduto"), pCodigoProduto)
+        .executar();
+    d.qryAtualizarInicioConferencia.param(QStringLiteral("pCdEntrada"), FCodigo)
+        .param(QStringLiteral("pCdProduto"), pCodigoProduto)
+        .param(QStringLiteral("pDtHoje"), hoje())
+        .param(QStringLiteral("pHrAgora"), horaAgora())
+        .executar();
+}
+
+void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade,
+                            TTipoAcao pAcao, int pCdUsuarioAuth)
+{
+    if (pQuantidade < 0)
+        throw EColetor(QStringLiteral(
+            "Quantidade do Lote inválida!\r\nA quantidade do lote não pode ser menor que zero."));
+    EmTransacaoParticipante([&] {
+        Travar();
+        GravarLote(pCodigoProduto, pCodigoLote, pCodigoUsuario, pQuantidade, pAcao, pCdUsuarioAuth);
+    });
+}
+
+void TEntrada::GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade,
+                          TTipoAcao pAcao, int pCdUsuarioAuth)
+{
+    if (pQuantidade < 0)
+        throw EColetor(QStringLiteral(
+            "Quantidade do Lote inválida!\r\nA quantidade do lote não pode ser menor que zero."));
+    int divergente = 0;
+    VerificarProduto(pCodigoProduto, divergente,
+                     QStringLiteral("Produto inválido!\r\nO produto selecionado foi removido desta Entrada."));
+    // In 64 bits: a count near the 32-bit limit added to the lot's must not
+    // wrap round and pass the check.
+    qint64 permitido = divergente;
+    qint64 testada = pQuantidade;
+    const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
+    if (const int i = linhaDoLote(lotes, pCodigoLote); i >= 0) {
+        const qint64 noLote = lotes.inteiro(i, u"qtEntrada");
+        permitido += noLote;
+        if (pAcao == taSomar)
+            testada += noLote;
+    }
+    if (permitido < testada)
+        throw EColetor(QStringLiteral(
+            "Quantidade do Lote inválida!\r\nA quantidade total dos Lotes está acima da quantidade do Produto."));
+
+    TdmEntrada &d = dm();
+    if (pAcao == taSubstituir)
+        d.qryConferirLoteSubstituir.param(QStringLiteral("pCdEntrada"), FCodigo)
+            .param(QStringLiteral("pCdLote"), pCodigoLote)
+            .executar();
+    d.qryConferirLote.param(QStringLiteral("pCdEntrada"), FCodigo)
+        .param(QStringLiteral("pCdLote"), pCodigoLote)
+        .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+        .param(QStringLiteral("pQtEntrada"), pQuantidade)
+        .param(QStringLiteral("pDtHoje"), hoje())
+        .param(QStringLiteral("pHrAgora"), horaAgora())
+        .param(QStringLiteral("pCdUsuarioAuth"), pCdUsuarioAuth)
+        .executar();
+    AtualizarQuantidades(pCodigoProduto);
+}
+
+void TEntrada::ConferirSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                                 int pQuantidade, TTipoAcao pAcao)
+{
+    ConferirMotivo(true, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade, pAcao);
+}
+
+void TEntrada::ConferirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                                 int pQuantidade, TTipoAcao pAcao)
+{
+    ConferirMotivo(false, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade, pAcao);
+}
+
+void TEntrada::ConferirMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario,
+                              int pCodigoMotivo, int pQuantidade, TTipoAcao pAcao)
+{
+    if (pQuantidade <= 0)
+        throw EColetor(QStringLiteral(
+            "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
+    EmTransacaoParticipante([&] {
+        Travar();
+        GravarMotivo(pSegregado, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade, pAcao);
+    });
+}
+
+void TEntrada::GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario,
+                            int pCodigoMotivo, int pQuantidade, TTipoAcao pAcao)
+{
+    if (pQuantidade <= 0)
+        throw EColetor(QStringLiteral(
+            "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
+    // The two kinds differ in their texts only by the line break.
+    const QString quebra = pSegregado ? QStringLiteral("\r") : QStringLiteral("\r\n");
+    const QString campoMotivo = pSegregado ? QStringLiteral("cdSegregadoMotivo") : QStringLiteral("cdDevolucaoMotivo");
+    const QString campoQuantidade = pSegregado ? QStringLiteral("qtSegregada") : QStringLiteral("qtDevolvida");
+    const QString parametroMotivo = QLatin1Char('p') + campoMotivo.at(0).toUpper() + campoMotivo.mid(1);
+    const QString parametroQuantidade = QLatin1Char('p') + campoQuantidade.at(0).toUpper() + campoQuantidade.mid(1);
+
+    int permitido = 0;
+    VerificarProduto(pCodigoProduto, permitido,
+                     QStringLiteral("Produto inválido!") + quebra
+                         + QStringLiteral("O produto selecionado foi removido desta Entrada."));
+    const int usuarioLista = pAcao == taSomar ? pCodigoUsuario : 0;
+    const TDataPacket lista = pSegregado ? ListarSegregados(pCodigoProduto, usuarioLista)
+                                         : ListarDevolvidos(pCodigoProduto, usuarioLista);
+    if (const int i = linhaDoLote(lista, pCodigoLote, campoMotivo, pCodigoMotivo); i >= 0)
+        permitido += static_cast<int>(lista.inteiro(i, campoQuantidade));
+    if (permitido < pQuantidade)
+        throw EColetor(QStringLiteral("Quantidade do Lote inválida!") + quebra
+                       + QStringLiteral("A quantidade total dos Lotes está acima da quantidade do Produto."));
+
+    TdmEntrada &d = dm();
+    if (pAcao == taSubstituir)
+        (pSegregado ? d.qryConferirSegregadoSubstituir : d.qryConferirDevolucaoSubstituir)
+            .param(QStringLiteral("pCdEntrada"), FCodigo)
+            .param(QStringLiteral("pCdLote"), pCodigoLote)
+            .param(parametroMotivo, pCodigoMotivo)
+            .executar();
+    (pSegregado ? d.qryConferirSegregado : d.qryConferirDevolucao)
+        .param(QStringLiteral("pCdEntrada"), FCodigo)
+        .param(QStringLiteral("pCdLote"), pCodigoLote)
+        .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+        .param(parametroMotivo, pCodigoMotivo)
+        .param(parametroQuantidade, pQuantidade)
+        .executar();
+    AtualizarQuantidades(pCodigoProduto);
+}
+
+void TEntrada::ConferirLoteAbaixoValidadeMinima(int pCodigoLote, int pCodigoUsuario, const QDate &pDataVencimento,
+                                                const QDate &pDataValidadeMinima)
+{
+    EmTransacaoParticipante([&] {
+        Travar();
+        dm().qryConferirLoteAbaixoValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo)
+            .param(QStringLiteral("pCdLote"), pCodigoLote)
+            .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+            .param(QStringLiteral("pDtVencimento"), pDataVencimento.toString(QStringLiteral("yyyy-MM-dd")))
+            .param(QStringLiteral("pDtValidadeMinima"), pDataValidadeMinima.toString(QStringLiteral("yyyy-MM-dd")))
+            .executar();
+    });
+}
+
+void TEntrada::ExcluirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario)
+{
+    EmTransacaoParticipante([&] {
+        Travar();
+        TdmEntrada &d = dm();
+        for (TComando *q : {&d.qryExcluirLoteConferencia, &d.qryExcluirLoteFinal})
+            q->param(QStringLiteral("pCdEntrada"), FCodigo)
+                .param(QStringLiteral("pCdLote"), pCodigoLote)
+                .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+                .executar();
+        AtualizarQuantidades(pCodigoProduto);
+    });
+}
+
+void TEntrada::ExcluirSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo)
+{
+    EmTransacaoParticipante([&] {
+        Travar();
+        dm().qryExcluirSegregado.param(QStringLiteral("pCdEntrada"), FCodigo)
+            .param(QStringLiteral("pCdLote"), pCodigoLote)
+            .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+            .param(QStringLiteral("pCdSegregadoMotivo"), pCodigoMotivo)
+            .executar();
+        AtualizarQuantidades(pCodigoProduto);
+    });
+}
+
+void TEntrada::ExcluirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo)
+{
+    EmTransacaoParticipante([&] {
+        Travar();
+        dm().qryExcluirDevolucao.param(QStringLiteral("pCdEntrada"), FCodigo)
+            .param(QStringLiteral("pCdLote"), pCodigoLote)
+            .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+            .param(QStringLiteral("pCdDevolucaoMotivo"), pCodigoMotivo)
+            .executar();
+        AtualizarQuantidades(pCodigoProduto);
+    });
+}
+
+void TEntrada::LimparConferencia()
+{
+    EmTransacaoParticipante([&] {
+        Travar();
+        Limpar();
+    });
+}
+
+void TEntrada::Limpar()
+{
+    // After a finish (status 2) only the working rows go: the product
+    // totals stay as the conference left them.
+    TdmEntrada &d = dm();
+    for (TComando *q : {&d.qryLimparConferenciaLote, &d.qryLimparConferenciaSegregado, &d.qryLimparConferenciaDevolucao,
+                        &d.qryLimparValidadeMinimaAberta, &d.qryZerarProdutosAberta})
+        q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+}

@@ -1,0 +1,319 @@
+#include "entrada.h"
+
+#include "entradainterno.h"
+#include "erros.h"
+#include "segregadomotivo.h"
+#include "historico.h"
+#include "logwms.h"
+#include "movimentacao.h"
+#include "transacao.h"
+
+#include <QMap>
+
+using namespace EntradaDetalhe;
+
+void spProcessarEntradasRetorno(int pCdEntrada, int pCdUsuario)
+{
+    auto &q = dm().qryProcessarEntradasRetorno;
+    q.param(QStringLiteral("pCdEntrada"), pCdEntrada).param(QStringLiteral("pCdUsuario"), pCdUsuario);
+    q.executar();
+}
+
+// ---------------------------------------------------------------------------
+// Finishing
+
+void TEntrada::Salvar(THistorico &pHistorico)
+{
+    const int usuario = pHistorico.CodigoUsuario();
+    const QString descricao = QStringLiteral("TEntrada.Salvar");
+    // The finish's log lines go to the database together at its end.
+    TLogWMSLote lote;
+    TLogWMS::RegistrarLogInicioMetodo(descricao, QStringLiteral("CdEntrada: ") + QString::number(FCodigo), usuario);
+    try {
+        EmTransacaoPropria([&] {
+            // First of all: a second terminal finishing the same receiving
+            // waits here and is then refused, so the goods are booked once.
+            Travar();
+            // A type chosen on the screen (same stock kind) is stored with
+            // the finish, or not at all.
+            if (Tipo() && Tipo()->Codigo() != FCodigoTipoGravado)
+                GravarTipo(Tipo()->Codigo());
+            SalvarProdutos(usuario, ValidarDados(usuario));
+            SalvarEntrada(usuario);
+            TdmEntrada &d = dm();
+            d.qryLimparLotesValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+            // The working rows go; what Limpar does besides touches only an
+            // open receiving, and this one is finished now.
+            for (TComando *q : {&d.qryLimparConferenciaLote, &d.qryLimparConferenciaSegregado,
+                                &d.qryLimparConferenciaDevolucao})
+                q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+            pHistorico.setCodigoRegistro(FCodigo);
+            pHistorico.setObservacao(QStringLiteral("Registro de Entrada"));
+            pHistorico.Salvar();
+        });
+    } catch (const EColetor &e) {
+        TLogWMS::RegistrarLogExcecao(descricao, e.mensagem(), usuario);
+        throw;
+    }
+    if (Tipo())
+        FCodigoTipoGravado = Tipo()->Codigo();
+    FStatus->setCodigo(TEntradaStatus::Conferida);
+    FImpressao->setCodigo(TImpressaoStatus::AguardandoImpressao);
+    TLogWMS::RegistrarLogFimMetodo(descricao, QString(), usuario);
+}
+
+TDataPacket TEntrada::ValidarDados(int pCodigoUsuario)
+{
+    TDataPacket produtos;
+    const QString descricao = QStringLiteral("TEntrada.ValidarDados");
+    TEntradaTipo *tipo = Tipo();
+    if (!tipo)
+        throw EColetor(QStringLiteral("Tipo de Entrada não encontrado!"));
+    const int conferencia = tipo->TipoConferencia().Codigo();
+    const int estoque = tipo->Estoque().Codigo();
+    TLogWMS::RegistrarLogInicioMetodo(descricao,
+                                      QStringLiteral("Self.Tipo.TipoConferencia.Codigo = %1\r\nSelf.Tipo.Estoque.Codigo = %2")
+                                          .arg(conferencia)
+                                          .arg(estoque),
+                                      pCodigoUsuario);
+    if (conferencia != TEntradaTipoConferencia::SemConferencia) {
+        TLogWMS::RegistrarLog(descricao, QStringLiteral("Self.Tipo.TipoConferencia.Codigo <> 3"), pCodigoUsuario);
+        produtos = ListarProdutos();
+        bool divergente = false;
+        for (int i = 0; i < produtos.quantidade() && !divergente; ++i)
+            divergente = produtos.inteiro(i, u"qtDivergente") != 0;
+        if (divergente) {
+            TLogWMS::RegistrarLog(descricao, QStringLiteral("vlProdutos.IsEmpty = False"), pCodigoUsuario);
+            throw EColetor(QStringLiteral(
+                "Produtos com Divergência!\rConfira todos os produtos antes de confirmar a entrada"));
+        }
+        TLogWMS::RegistrarLog(descricao, QStringLiteral("else, vlProdutos.IsEmpty <> False"), pCodigoUsuario);
+    }
+    if (estoque == TEstoqueTipo::PickingDevLoja) {
+        auto &q = dm().qryProdutosSemPicking;
+        q.param(QStringLiteral("pCdEntrada"), FCodigo);
+        if (!q.abrir().vazio())
+            throw EColetor(QStringLiteral("Produtos sem Endereço de Picking."));
+    }
+    TLogWMS::RegistrarLogFimMetodo(descricao, QString(), pCodigoUsuario);
+    return produtos;
+}
+
+void TEntrada::SalvarProdutos(int pCodigoUsuario, TDataPacket pProdutos)
+{
+    // The list the validation read, inside the same transaction.
+    const TDataPacket produtos = pProdutos.campos().isEmpty() ? ListarProdutos() : std::move(pProdutos);
+    const bool semConferencia = Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia;
+    for (int i = 0; i < produtos.quantidade(); ++i) {
+        const qint64 produto = produtos.inteiro(i, u"cdProduto");
+        if (semConferencia)
+            ConferirFaturados(produto, pCodigoUsuario);
+        SalvarLotesProduto(produto, pCodigoUsuario);
+        SalvarSegregadosProduto(produto, pCodigoUsuario);
+        SalvarDevolucoesProduto(produto, pCodigoUsuario);
+    }
+    SalvarLinhasFinais();
+}
+
+void TEntrada::SalvarLinhasFinais()
+{
+    // Once for the receiving, not per product: each product's movements
+    // read only its own lots, so the order does not change what they see.
+    TdmEntrada &d = dm();
+    for (TComando *q : {&d.qrySalvarLoteExcluir, &d.qrySalvarLoteCopiar, &d.qrySalvarSegregadoExcluir,
+                        &d.qrySalvarSegregadoCopiar, &d.qrySalvarDevolucaoExcluir, &d.qrySalvarDevolucaoCopiar})
+        q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+}
+
+void TEntrada::ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario)
+{
+    // Every invoiced lot is booked with its invoiced quantity; a lot that
+    // holds conference rows without an invoice line gets 0.
+    auto &q = dm().qryListarLotesFaturados;
+    q.param(QStringLiteral("pCdEntrada"), FCodigo).param(QStringLiteral("pCdProduto"), pCodigoProduto);
+    const TDataPacket faturados = q.abrir();
+    if (faturados.vazio())
+        throw EColetor(QStringLiteral("Produto sem Lotes na Nota Fiscal!\rO Produto %1 não tem lotes faturados nesta Entrada.")
+                           .arg(pCodigoProduto));
+    QMap<int, int> quantidades;
+    const TDataPacket listados = ListarLotes(pCodigoProduto, 0);
+    for (int i = 0; i < listados.quantidade(); ++i)
+        quantidades.insert(static_cast<int>(listados.inteiro(i, u"cdLote")), 0);
+    for (int i = 0; i < faturados.quantidade(); ++i) {
+        if (EhNulo(faturados.valor(i, u"cdLote")))
+            throw EColetor(QStringLiteral("Lote não cadastrado!\rO Lote %1 do Produto %2 não está cadastrado.")
+                               .arg(faturados.texto(i, u"nmLote"), QString::number(pCodigoProduto)));
+        quantidades.insert(static_cast<int>(faturados.inteiro(i, u"cdLote")),
+                           static_cast<int>(faturados.inteiro(i, u"qtNotaFiscal")));
+    }
+    const int estoque = Tipo()->Estoque().Codigo();
+    const int motivo = FMotivoSegregado ? FMotivoSegregado->Codigo() : 0;
+    for (auto it = quantidades.cbegin(); it != quantidades.cend(); ++it) {
+        switch (estoque) {
+        case TEstoqueTipo::Espera:
+        case TEstoqueTipo::CrossDocking:
+        case TEstoqueTipo::PickingDevLoja:
+            GravarLote(pCodigoProduto, it.key(), pCodigoUsuario, it.value(), taSubstituir, 0);
+            break;
+        case TEstoqueTipo::Segregado:
+            GravarMotivo(true, pCodigoProduto, it.key(), pCodigoUsuario, motivo, it.value(), taSubstituir);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+namespace {
+struct TPicking
+{
+    int codigo = 0;
+    QString nome;
+};
+
+TPicking pickingDoProduto(qint64 produto)
+{
+    auto &q = dm().qryPickingProduto;
+    q.param(QStringLiteral("pCdProduto"), produto);
+    const TDataPacket p = q.abrir();
+    if (p.vazio())
+        return {};
+    return {static_cast<int>(p.inteiro(0, u"cdEndereco")), p.texto(0, u"nmEndereco")};
+}
+
+// The product's picking address, read inside the finishing transaction.
+TPicking pickingObrigatorio(qint64 produto)
+{
+    const TPicking picking = pickingDoProduto(produto);
+    if (picking.codigo <= 0)
+        throw EColetor(QStringLiteral("Produtos sem Endereço de Picking."));
+    return picking;
+}
+
+// Where the goods of the receiving's stock kind stand before segregation
+// or return: kind and text.
+void origemPorEstoque(TMovimentacao &mov, int estoque)
+{
+    switch (estoque) {
+    case TEstoqueTipo::Espera:
+    case TEstoqueTipo::Segregado:
+        mov.EstoqueOrigem().setCodigo(TEstoqueTipo::Espera);
+        mov.setOrigem(QStringLiteral("Área de Espera"));
+        break;
+    case TEstoqueTipo::CrossDocking:
+        mov.EstoqueOrigem().setCodigo(TEstoqueTipo::CrossDocking);
+        mov.setOrigem(QStringLiteral("Cross Docking"));
+        break;
+    default:
+        break;
+    }
+}
+} // namespace
+
+void TEntrada::SalvarLotesProduto(qint64 pCodigoProduto, int pCodigoUsuario)
+{
+    const int estoque = Tipo()->Estoque().Codigo();
+    const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
+    for (int i = 0; i < lotes.quantidade(); ++i) {
+        const int quantidade = static_cast<int>(lotes.inteiro(i, u"qtEntrada") + lotes.inteiro(i, u"qtDevolvida")
+                                                + lotes.inteiro(i, u"qtSegregada"));
+        if (quantidade <= 0)
+            continue;
+        TMovimentacao mov;
+        mov.Tipo().setCodigo(TMovimentacaoTipo::Entrada);
+        mov.setQtdMovimentada(quantidade);
+        mov.setCodigoLote(static_cast<int>(lotes.inteiro(i, u"cdLote")));
+        mov.setCodigoUsuario(pCodigoUsuario);
+        mov.EstoqueOrigem().setCodigo(TEstoqueTipo::Nenhum);
+        mov.setOrigem(QStringLiteral("Entrada n.: ") + QString::number(FCodigo));
+        switch (estoque) {
+        case TEstoqueTipo::Espera:
+        case TEstoqueTipo::Segregado:
+            mov.EstoqueDestino().setCodigo(TEstoqueTipo::Espera);
+            mov.setDestino(QStringLiteral("Área de Espera"));
+            break;
+        case TEstoqueTipo::CrossDocking:
+            mov.EstoqueDestino().setCodigo(TEstoqueTipo::CrossDocking);
+            mov.setDestino(QStringLiteral("Cross Docking"));
+            break;
+        case TEstoqueTipo::PickingDevLoja: {
+            const TPicking picking = pickingObrigatorio(pCodigoProduto);
+            mov.EstoqueDestino().setCodigo(TEstoqueTipo::PickingDevLoja);
+            mov.setCodigoEnderecoDestino(picking.codigo);
+            mov.setDestino(QStringLiteral("Picking(Dev Loja) ") + picking.nome);
+            break;
+        }
+        default:
+            mov.EstoqueDestino().setCodigo(TEstoqueTipo::Nenhum);
+            break;
+        }
+        mov.Salvar();
+    }
+}
+
+void TEntrada::SalvarSegregadosProduto(qint64 pCodigoProduto, int pCodigoUsuario)
+{
+    SalvarSaidasProduto(pCodigoProduto, pCodigoUsuario,
+                        {ListarSegregados(pCodigoProduto, 0), QStringLiteral("cdSegregadoMotivo"),
+                         QStringLiteral("qtSegregada"), TEstoqueTipo::Segregado, QStringLiteral("Segregado"),
+                         QStringLiteral("Picking"), false});
+}
+
+void TEntrada::SalvarDevolucoesProduto(qint64 pCodigoProduto, int pCodigoUsuario)
+{
+    SalvarSaidasProduto(pCodigoProduto, pCodigoUsuario,
+                        {ListarDevolvidos(pCodigoProduto, 0), QStringLiteral("cdDevolucaoMotivo"),
+                         QStringLiteral("qtDevolvida"), TEstoqueTipo::Nenhum, QStringLiteral("Devolução"),
+                         QStringLiteral("Picking (Dev Loja) "), true});
+}
+
+void TEntrada::SalvarSaidasProduto(qint64 pCodigoProduto, int pCodigoUsuario, const TSaidas &saidas)
+{
+    // Everything conferred of a lot entered the receiving's stock place; the
+    // segregated and returned parts leave it again.
+    const int estoque = Tipo()->Estoque().Codigo();
+    const TDataPacket &lista = saidas.lista;
+    for (int i = 0; i < lista.quantidade(); ++i) {
+        const int quantidade = static_cast<int>(lista.inteiro(i, saidas.campoQuantidade));
+        if (quantidade <= 0)
+            continue;
+        TMovimentacao mov;
+        mov.Tipo().setCodigo(TMovimentacaoTipo::Saida);
+        mov.setCodigoLote(static_cast<int>(lista.inteiro(i, u"cdLote")));
+        mov.setCodigoMotivo(static_cast<int>(lista.inteiro(i, saidas.campoMotivo)));
+        mov.setCodigoUsuario(pCodigoUsuario);
+        origemPorEstoque(mov, estoque);
+        if (estoque == TEstoqueTipo::PickingDevLoja) {
+            // The picking address goes in the destination address, where the
+            // movement model reads the origin of kind 6.
+            const TPicking picking = pickingObrigatorio(pCodigoProduto);
+            mov.EstoqueOrigem().setCodigo(TEstoqueTipo::PickingDevLoja);
+            mov.setCodigoEnderecoDestino(picking.codigo);
+            mov.setOrigem(saidas.origemPicking + (saidas.nomePicking ? picking.nome : QString()));
+        }
+        mov.EstoqueDestino().setCodigo(saidas.destino);
+        mov.setDestino(saidas.textoDestino);
+        mov.setQtdMovimentada(quantidade);
+        mov.Salvar();
+    }
+}
+
+void TEntrada::SalvarEntrada(int pCodigoUsuario)
+{
+    const QString descricao = QStringLiteral("TEntrada.SalvarEntrada");
+    TLogWMS::RegistrarLogInicioMetodo(descricao,
+                                      QStringLiteral("Self.Codigo = %1\r\nSelf.Tipo.Codigo = %2\r\npCodigoUsuario = %3")
+                                          .arg(FCodigo)
+                                          .arg(Tipo()->Codigo())
+                                          .arg(pCodigoUsuario),
+                                      pCodigoUsuario);
+    TdmEntrada &d = dm();
+    d.qrySalvarEntrada.param(QStringLiteral("pCdEntrada"), FCodigo)
+        .param(QStringLiteral("pCdEntradaTipo"), Tipo()->Codigo())
+        .param(QStringLiteral("pCdEntradaStatus"), TEntradaStatus::Conferida)
+        .param(QStringLiteral("pCdSegregadoMotivo"), FMotivoSegregado ? FMotivoSegregado->Codigo() : 0)
+        .executar();
+    d.qryIntegracaoEntradaRetorno.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+    spProcessarEntradasRetorno(FCodigo, pCodigoUsuario);
+    TLogWMS::RegistrarLogFimMetodo(descricao, QString(), pCodigoUsuario);
+}
