@@ -368,6 +368,13 @@ std::vector<TPasso> passos()
 {
     using namespace EntradaTeste;
     std::vector<TPasso> p;
+    p.push_back({"recebimento: inserir uma linha de produto", [](TBancoTeste &b) -> std::function<void()> {
+                     EntradaTeste::criarBase(b);
+                     criarEntrada(b, 40, 1, {{1001, 10}});
+                     auto e = std::shared_ptr<TEntrada>(TEntrada::PegarEntrada(QStringLiteral("40")));
+                     e->ConferirLote(1001, 502, 7, 4, taSomar, 0);
+                     return [e] { e->ConferirLote(1001, 501, 7, 6, taSomar, 0); };
+                 }});
     p.push_back({"recebimento: finalizar, uma linha", [](TBancoTeste &b) -> std::function<void()> {
                      EntradaTeste::criarBase(b);
                      criarEntrada(b, 40, 1, {{1001, 6}});
