@@ -60,7 +60,8 @@ public:
 
     // Finishing.
     TComando qryProdutosSemPicking;
-    TComando qryPickingProduto;
+    // Every row the finish books, of all products at once.
+    TComando qryListarMovimentos;
     TComando qrySalvarLoteExcluir;
     TComando qrySalvarLoteCopiar;
     TComando qrySalvarSegregadoExcluir;
@@ -70,6 +71,12 @@ public:
     TComando qrySalvarEntrada;
     TComando qryIntegracaoEntradaRetorno;
     TComando qryProcessarEntradasRetorno;
+    // On PostgreSQL: the final rows, the receiving's row, the hand-off, the
+    // below-minimum rows and the working rows in one statement.
+    TComando qryConcluirEntradaPg;
+    // Tests set it to end a finish statement by statement on PostgreSQL
+    // too, to compare the two.
+    bool concluirPorPartes = false;
     TComando qryLimparLotesValidadeMinima;
 
     // Lot correction: moving the receiving's working rows of one lot to
@@ -216,28 +223,19 @@ private:
     void GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
                       int pQuantidade, TTipoAcao pAcao);
     void Limpar();
-    // Returns the product list it read (empty when it read none).
+    // Returns what the finish books (read when the conference is checked,
+    // empty when it is not).
     TDataPacket ValidarDados(int pCodigoUsuario);
-    void SalvarProdutos(int pCodigoUsuario, TDataPacket pProdutos);
+    TDataPacket ListarMovimentos();
+    void SalvarProdutos(int pCodigoUsuario, TDataPacket pMovimentos);
     void ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario);
-    void SalvarLotesProduto(qint64 pCodigoProduto, int pCodigoUsuario);
-    void SalvarSegregadosProduto(qint64 pCodigoProduto, int pCodigoUsuario);
-    void SalvarDevolucoesProduto(qint64 pCodigoProduto, int pCodigoUsuario);
-    // The segregated or returned rows of a product: exit movements, then
-    // the copy into the final table.
-    struct TSaidas
-    {
-        TDataPacket lista;
-        QString campoMotivo;
-        QString campoQuantidade;
-        int destino;
-        QString textoDestino;
-        QString origemPicking;
-        bool nomePicking;
-    };
-    void SalvarSaidasProduto(qint64 pCodigoProduto, int pCodigoUsuario, const TSaidas &saidas);
+    // The entry of every lot, then its segregated and returned exits.
+    void SalvarMovimentos(int pCodigoUsuario, const TDataPacket &pMovimentos);
     // The working rows of every product become the receiving's final rows.
     void SalvarLinhasFinais();
+    // After the movements: final rows, the receiving's row and hand-off,
+    // the below-minimum rows and the working rows.
+    void Concluir(int pCodigoUsuario);
     void SalvarEntrada(int pCodigoUsuario);
 
     int FCodigo = 0;

@@ -103,6 +103,107 @@ QString sqlCopiar(const char *final, const char *trabalho, const char *colunas, 
         .arg(QLatin1String(final), QLatin1String(trabalho), QLatin1String(colunas), selecao, QLatin1String(quantidade));
 }
 
+// The rows a finish books, per product: its divergence (kind 0), each lot
+// with everything conferred of it (1), the segregated (2) and returned (3)
+// quantities per lot and reason; with the product's picking address. In
+// the order the movements are written: product, kind, lot, reason.
+QString sqlMovimentos()
+{
+    const QString produto = QStringLiteral(
+        "inner join tbLote l on l.cdLote = u.cdLote "
+        "inner join tbEntradaProduto ep on ep.cdEntrada = :pCdEntrada and ep.cdProduto = l.cdProduto "
+        "inner join vwProduto p on p.cdProduto = ep.cdProduto "
+        "inner join tbProduto pr on pr.cdProduto = ep.cdProduto "
+        "left join tbEndereco en on en.cdEndereco = pr.cdEndereco ");
+    const QString picking = QStringLiteral("COALESCE(pr.cdEndereco, 0), COALESCE(en.nmEndereco, '')");
+    auto motivo = [&](int tipo, const char *final, const char *trabalho, const char *campo, const char *tabela,
+                      const char *nome, const char *quantidade) {
+        return QStringLiteral("select %1, ep.cdProduto, p.nmProduto, u.cdLote, l.nmLote, u.%4, m.%5, sum(u.%6), %7 "
+                              "from (select cdLote, %4, %6 from %2 where cdEntrada = :pCdEntrada "
+                              "union all select cdLote, %4, %6 from %3 where cdEntrada = :pCdEntrada) u ")
+                   .arg(QString::number(tipo), QLatin1String(final), QLatin1String(trabalho), QLatin1String(campo),
+                        QLatin1String(nome), QLatin1String(quantidade), picking)
+            + produto
+            + QStringLiteral("inner join %1 m on m.%2 = u.%2 "
+                             "group by ep.cdProduto, p.nmProduto, u.cdLote, l.nmLote, u.%2, m.%3, pr.cdEndereco, "
+                             "en.nmEndereco ")
+                  .arg(QLatin1String(tabela), QLatin1String(campo), QLatin1String(nome));
+    };
+    return QStringLiteral(
+               "select 0 as nrTipo, ep.cdProduto, p.nmProduto, 0 as cdLote, '' as nmLote, 0 as cdMotivo, "
+               "'' as nmMotivo, COALESCE(ep.qtNotaFiscal, 0) - (COALESCE(ep.qtEntrada, 0) "
+               "+ COALESCE(ep.qtSegregada, 0) + COALESCE(ep.qtDevolvida, 0)) as qtMovimento, "
+               "0 as cdEnderecoPicking, '' as nmEnderecoPicking "
+               "from tbEntradaProduto ep inner join vwProduto p on p.cdProduto = ep.cdProduto "
+               "where ep.cdEntrada = :pCdEntrada "
+               "union all select 1, ep.cdProduto, p.nmProduto, u.cdLote, l.nmLote, 0, '', sum(u.qt), %1 "
+               "from (select cdLote, qtEntrada as qt from tbEntradaLote where cdEntrada = :pCdEntrada "
+               "union all select cdLote, qtEntrada from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
+               "union all select cdLote, qtSegregada from tbEntradaSegregado where cdEntrada = :pCdEntrada "
+               "union all select cdLote, qtSegregada from tbEntradaConferenciaSegregado where cdEntrada = :pCdEntrada "
+               "union all select cdLote, qtDevolvida from tbEntradaDevolucao where cdEntrada = :pCdEntrada "
+               "union all select cdLote, qtDevolvida from tbEntradaConferenciaDevolucao "
+               "where cdEntrada = :pCdEntrada) u ")
+               .arg(picking)
+        + produto
+        + QStringLiteral("group by ep.cdProduto, p.nmProduto, u.cdLote, l.nmLote, pr.cdEndereco, en.nmEndereco union all ")
+        + motivo(2, "tbEntradaSegregado", "tbEntradaConferenciaSegregado", "cdSegregadoMotivo", "tbSegregadoMotivo",
+                 "nmSegregadoMotivo", "qtSegregada")
+        + QStringLiteral("union all ")
+        + motivo(3, "tbEntradaDevolucao", "tbEntradaConferenciaDevolucao", "cdDevolucaoMotivo", "tbDevolucaoMotivo",
+                 "nmDevolucaoMotivo", "qtDevolvida")
+        + QStringLiteral("order by 3, 2, 1, 5, 7");
+}
+
+// What the finish writes after the movements, as one statement of
+// PostgreSQL (data-modifying WITH): final rows, the receiving's row, the
+// integration hand-off, the below-minimum rows that no longer hold units
+// and the working rows. Every part sees the rows as they were before the
+// statement, so each is written against those: a final table's copy waits
+// for its delete (it reads the count of deleted rows), the hand-off's new
+// row is written stamped while the update stamps the rows that were
+// waiting, and the below-minimum rows kept are those of lots the copy wrote
+// with units or whose final rows stay.
+QString sqlConcluirPg()
+{
+    const QString lotesDosProdutos = QStringLiteral(
+        "(select l.cdLote from tbLote l inner join tbEntradaProduto ep on ep.cdProduto = l.cdProduto "
+        "where ep.cdEntrada = :pCdEntrada)");
+    auto parFinal = [&](const char *apagado, const char *copiado, const char *final, const char *trabalho,
+                        const char *colunas, const char *quantidade, const char *retorno) {
+        return QStringLiteral("%1 as (%2 returning cdLote), %3 as (%4 and (select count(*) from %1) >= 0 "
+                              "returning %5), ")
+            .arg(QLatin1String(apagado), sqlExcluirFinalProduto(final), QLatin1String(copiado),
+                 sqlCopiar(final, trabalho, colunas, quantidade), QLatin1String(retorno));
+    };
+    return QStringLiteral("with ")
+        + parFinal("xl", "cl", "tbEntradaLote", "tbEntradaConferenciaLote",
+                   "cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth",
+                   "qtEntrada", "cdLote, qtEntrada")
+        + parFinal("xs", "cs", "tbEntradaSegregado", "tbEntradaConferenciaSegregado",
+                   "cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo, qtSegregada", "qtSegregada", "cdLote")
+        + parFinal("xd", "cd", "tbEntradaDevolucao", "tbEntradaConferenciaDevolucao",
+                   "cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo, qtDevolvida", "qtDevolvida", "cdLote")
+        + QStringLiteral(
+              "en as (update tbEntrada set cdEntradaTipo = :pCdEntradaTipo, cdEntradaStatus = :pCdEntradaStatus, "
+              "cdSegregadoMotivo = case when CAST(:pCdSegregadoMotivo AS INTEGER) = 0 then null "
+              "else CAST(:pCdSegregadoMotivo AS INTEGER) end, dtConferencia = {AGORA}, cdImpressaoStatus = 1 "
+              "where cdEntrada = :pCdEntrada returning cdEntrada), "
+              "pr as (update tbIntegracaoEntradaRetorno set dtProcessamento = {AGORA}, cdUsuario = :pCdUsuario "
+              "where cdEntrada = :pCdEntrada and dtProcessamento is null returning cdEntrada), "
+              "ir as (insert into tbIntegracaoEntradaRetorno (cdEntrada, dtCadastro, dtProcessamento, cdUsuario) "
+              "values (:pCdEntrada, {AGORA}, {AGORA}, :pCdUsuario) returning cdEntrada), "
+              "vm as (delete from tbEntradaLoteValidadeMinima where cdEntrada = :pCdEntrada "
+              "and cdLote not in (select cdLote from cl where qtEntrada > 0) "
+              "and cdLote not in (select x.cdLote from tbEntradaLote x where x.cdEntrada = :pCdEntrada "
+              "and x.qtEntrada > 0 and x.cdLote not in %1) returning cdLote), "
+              "wl as (delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada returning cdLote), "
+              "ws as (delete from tbEntradaConferenciaSegregado where cdEntrada = :pCdEntrada returning cdLote), "
+              "wd as (delete from tbEntradaConferenciaDevolucao where cdEntrada = :pCdEntrada returning cdLote) "
+              "select (select count(*) from en) as nrEntradas")
+              .arg(lotesDosProdutos);
+}
+
 } // namespace
 
 TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
@@ -350,11 +451,17 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
                                                  "inner join tbProduto p on p.cdProduto = ep.cdProduto "
                                                  "and p.cdEndereco is null where ep.cdEntrada = :pCdEntrada"),
                             {{P("cdProduto"), TTipoCampo::Inteiro}}),
-      qryPickingProduto(this, QStringLiteral("select COALESCE(p.cdEndereco, 0) as cdEndereco, "
-                                             "COALESCE(e.nmEndereco, '') as nmEndereco from tbProduto p "
-                                             "left join tbEndereco e on e.cdEndereco = p.cdEndereco "
-                                             "where p.cdProduto = :pCdProduto"),
-                        {{P("cdEndereco"), TTipoCampo::Inteiro}, {P("nmEndereco"), TTipoCampo::Texto, 20}}),
+      qryListarMovimentos(this, sqlMovimentos(),
+                          {{P("nrTipo"), TTipoCampo::Inteiro},
+                           {P("cdProduto"), TTipoCampo::Inteiro},
+                           {P("nmProduto"), TTipoCampo::Texto, 255},
+                           {P("cdLote"), TTipoCampo::Inteiro},
+                           {P("nmLote"), TTipoCampo::Texto, 50},
+                           {P("cdMotivo"), TTipoCampo::Inteiro},
+                           {P("nmMotivo"), TTipoCampo::Texto, 255},
+                           {P("qtMovimento"), TTipoCampo::Inteiro},
+                           {P("cdEnderecoPicking"), TTipoCampo::Inteiro},
+                           {P("nmEnderecoPicking"), TTipoCampo::Texto, 20}}),
       qrySalvarLoteExcluir(this, sqlExcluirFinalProduto("tbEntradaLote")),
       qrySalvarLoteCopiar(this, sqlCopiar("tbEntradaLote", "tbEntradaConferenciaLote",
                                           "cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, "
@@ -376,6 +483,7 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
       qryProcessarEntradasRetorno(this, QStringLiteral("update tbIntegracaoEntradaRetorno set dtProcessamento = {AGORA}, "
                                                        "cdUsuario = :pCdUsuario where cdEntrada = :pCdEntrada "
                                                        "and dtProcessamento is null")),
+      qryConcluirEntradaPg(this, sqlConcluirPg(), {{P("nrEntradas"), TTipoCampo::Inteiro}}),
       qryLimparLotesValidadeMinima(this, QStringLiteral("delete from tbEntradaLoteValidadeMinima "
                                                         "where cdEntrada = :pCdEntrada and cdLote not in "
                                                         "(select x.cdLote from tbEntradaLote x "

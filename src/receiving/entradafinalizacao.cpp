@@ -1,5 +1,6 @@
 #include "entrada.h"
 
+#include "dmprincipal.h"
 #include "entradainterno.h"
 #include "erros.h"
 #include "segregadomotivo.h"
@@ -39,14 +40,7 @@ void TEntrada::Salvar(THistorico &pHistorico)
             if (Tipo() && Tipo()->Codigo() != FCodigoTipoGravado)
                 GravarTipo(Tipo()->Codigo());
             SalvarProdutos(usuario, ValidarDados(usuario));
-            SalvarEntrada(usuario);
-            TdmEntrada &d = dm();
-            d.qryLimparLotesValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
-            // The working rows go; what Limpar does besides touches only an
-            // open receiving, and this one is finished now.
-            for (TComando *q : {&d.qryLimparConferenciaLote, &d.qryLimparConferenciaSegregado,
-                                &d.qryLimparConferenciaDevolucao})
-                q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+            Concluir(usuario);
             pHistorico.setCodigoRegistro(FCodigo);
             pHistorico.setObservacao(QStringLiteral("Registro de Entrada"));
             pHistorico.Salvar();
@@ -64,7 +58,7 @@ void TEntrada::Salvar(THistorico &pHistorico)
 
 TDataPacket TEntrada::ValidarDados(int pCodigoUsuario)
 {
-    TDataPacket produtos;
+    TDataPacket movimentos;
     const QString descricao = QStringLiteral("TEntrada.ValidarDados");
     TEntradaTipo *tipo = Tipo();
     if (!tipo)
@@ -78,10 +72,11 @@ TDataPacket TEntrada::ValidarDados(int pCodigoUsuario)
                                       pCodigoUsuario);
     if (conferencia != TEntradaTipoConferencia::SemConferencia) {
         TLogWMS::RegistrarLog(descricao, QStringLiteral("Self.Tipo.TipoConferencia.Codigo <> 3"), pCodigoUsuario);
-        produtos = ListarProdutos();
+        // What the finish books comes with the products' divergence: one read.
+        movimentos = ListarMovimentos();
         bool divergente = false;
-        for (int i = 0; i < produtos.quantidade() && !divergente; ++i)
-            divergente = produtos.inteiro(i, u"qtDivergente") != 0;
+        for (int i = 0; i < movimentos.quantidade() && !divergente; ++i)
+            divergente = movimentos.inteiro(i, u"nrTipo") == 0 && movimentos.inteiro(i, u"qtMovimento") != 0;
         if (divergente) {
             TLogWMS::RegistrarLog(descricao, QStringLiteral("vlProdutos.IsEmpty = False"), pCodigoUsuario);
             throw EColetor(QStringLiteral(
@@ -96,23 +91,31 @@ TDataPacket TEntrada::ValidarDados(int pCodigoUsuario)
             throw EColetor(QStringLiteral("Produtos sem Endereço de Picking."));
     }
     TLogWMS::RegistrarLogFimMetodo(descricao, QString(), pCodigoUsuario);
-    return produtos;
+    return movimentos;
 }
 
-void TEntrada::SalvarProdutos(int pCodigoUsuario, TDataPacket pProdutos)
+TDataPacket TEntrada::ListarMovimentos()
 {
-    // The list the validation read, inside the same transaction.
-    const TDataPacket produtos = pProdutos.campos().isEmpty() ? ListarProdutos() : std::move(pProdutos);
-    const bool semConferencia = Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia;
-    for (int i = 0; i < produtos.quantidade(); ++i) {
-        const qint64 produto = produtos.inteiro(i, u"cdProduto");
-        if (semConferencia)
-            ConferirFaturados(produto, pCodigoUsuario);
-        SalvarLotesProduto(produto, pCodigoUsuario);
-        SalvarSegregadosProduto(produto, pCodigoUsuario);
-        SalvarDevolucoesProduto(produto, pCodigoUsuario);
+    auto &q = dm().qryListarMovimentos;
+    q.param(QStringLiteral("pCdEntrada"), FCodigo);
+    return q.abrir();
+}
+
+void TEntrada::SalvarProdutos(int pCodigoUsuario, TDataPacket pMovimentos)
+{
+    if (Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia) {
+        // The invoiced lots are conferred first, product by product; the
+        // movements then read what that wrote.
+        const TDataPacket produtos = ListarMovimentos();
+        for (int i = 0; i < produtos.quantidade(); ++i) {
+            if (produtos.inteiro(i, u"nrTipo") == 0)
+                ConferirFaturados(produtos.inteiro(i, u"cdProduto"), pCodigoUsuario);
+        }
+        pMovimentos = ListarMovimentos();
+    } else if (pMovimentos.campos().isEmpty()) {
+        pMovimentos = ListarMovimentos();
     }
-    SalvarLinhasFinais();
+    SalvarMovimentos(pCodigoUsuario, pMovimentos);
 }
 
 void TEntrada::SalvarLinhasFinais()
@@ -165,26 +168,16 @@ void TEntrada::ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario)
 }
 
 namespace {
+// The product's picking address, read with the finish's rows.
 struct TPicking
 {
     int codigo = 0;
     QString nome;
 };
 
-TPicking pickingDoProduto(qint64 produto)
+TPicking pickingObrigatorio(const TDataPacket &p, int i)
 {
-    auto &q = dm().qryPickingProduto;
-    q.param(QStringLiteral("pCdProduto"), produto);
-    const TDataPacket p = q.abrir();
-    if (p.vazio())
-        return {};
-    return {static_cast<int>(p.inteiro(0, u"cdEndereco")), p.texto(0, u"nmEndereco")};
-}
-
-// The product's picking address, read inside the finishing transaction.
-TPicking pickingObrigatorio(qint64 produto)
-{
-    const TPicking picking = pickingDoProduto(produto);
+    const TPicking picking{static_cast<int>(p.inteiro(i, u"cdEnderecoPicking")), p.texto(i, u"nmEnderecoPicking")};
     if (picking.codigo <= 0)
         throw EColetor(QStringLiteral("Produtos sem Endereço de Picking."));
     return picking;
@@ -208,94 +201,98 @@ void origemPorEstoque(TMovimentacao &mov, int estoque)
         break;
     }
 }
+
+enum TTipoLinha { tlProduto = 0, tlLote = 1, tlSegregado = 2, tlDevolvido = 3 };
 } // namespace
 
-void TEntrada::SalvarLotesProduto(qint64 pCodigoProduto, int pCodigoUsuario)
+void TEntrada::SalvarMovimentos(int pCodigoUsuario, const TDataPacket &pMovimentos)
 {
+    // Everything conferred of a lot first enters the receiving's stock
+    // place; the segregated and returned parts then leave it again.
     const int estoque = Tipo()->Estoque().Codigo();
-    const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
-    for (int i = 0; i < lotes.quantidade(); ++i) {
-        const int quantidade = static_cast<int>(lotes.inteiro(i, u"qtEntrada") + lotes.inteiro(i, u"qtDevolvida")
-                                                + lotes.inteiro(i, u"qtSegregada"));
-        if (quantidade <= 0)
+    for (int i = 0; i < pMovimentos.quantidade(); ++i) {
+        const int linha = static_cast<int>(pMovimentos.inteiro(i, u"nrTipo"));
+        const int quantidade = static_cast<int>(pMovimentos.inteiro(i, u"qtMovimento"));
+        if (linha == tlProduto || quantidade <= 0)
             continue;
         TMovimentacao mov;
-        mov.Tipo().setCodigo(TMovimentacaoTipo::Entrada);
-        mov.setQtdMovimentada(quantidade);
-        mov.setCodigoLote(static_cast<int>(lotes.inteiro(i, u"cdLote")));
+        mov.setCodigoLote(static_cast<int>(pMovimentos.inteiro(i, u"cdLote")));
         mov.setCodigoUsuario(pCodigoUsuario);
-        mov.EstoqueOrigem().setCodigo(TEstoqueTipo::Nenhum);
-        mov.setOrigem(QStringLiteral("Entrada n.: ") + QString::number(FCodigo));
-        switch (estoque) {
-        case TEstoqueTipo::Espera:
-        case TEstoqueTipo::Segregado:
-            mov.EstoqueDestino().setCodigo(TEstoqueTipo::Espera);
-            mov.setDestino(QStringLiteral("Área de Espera"));
-            break;
-        case TEstoqueTipo::CrossDocking:
-            mov.EstoqueDestino().setCodigo(TEstoqueTipo::CrossDocking);
-            mov.setDestino(QStringLiteral("Cross Docking"));
-            break;
-        case TEstoqueTipo::PickingDevLoja: {
-            const TPicking picking = pickingObrigatorio(pCodigoProduto);
-            mov.EstoqueDestino().setCodigo(TEstoqueTipo::PickingDevLoja);
-            mov.setCodigoEnderecoDestino(picking.codigo);
-            mov.setDestino(QStringLiteral("Picking(Dev Loja) ") + picking.nome);
-            break;
-        }
-        default:
-            mov.EstoqueDestino().setCodigo(TEstoqueTipo::Nenhum);
-            break;
+        mov.setQtdMovimentada(quantidade);
+        if (linha == tlLote) {
+            mov.Tipo().setCodigo(TMovimentacaoTipo::Entrada);
+            mov.EstoqueOrigem().setCodigo(TEstoqueTipo::Nenhum);
+            mov.setOrigem(QStringLiteral("Entrada n.: ") + QString::number(FCodigo));
+            switch (estoque) {
+            case TEstoqueTipo::Espera:
+            case TEstoqueTipo::Segregado:
+                mov.EstoqueDestino().setCodigo(TEstoqueTipo::Espera);
+                mov.setDestino(QStringLiteral("Área de Espera"));
+                break;
+            case TEstoqueTipo::CrossDocking:
+                mov.EstoqueDestino().setCodigo(TEstoqueTipo::CrossDocking);
+                mov.setDestino(QStringLiteral("Cross Docking"));
+                break;
+            case TEstoqueTipo::PickingDevLoja: {
+                const TPicking picking = pickingObrigatorio(pMovimentos, i);
+                mov.EstoqueDestino().setCodigo(TEstoqueTipo::PickingDevLoja);
+                mov.setCodigoEnderecoDestino(picking.codigo);
+                mov.setDestino(QStringLiteral("Picking(Dev Loja) ") + picking.nome);
+                break;
+            }
+            default:
+                mov.EstoqueDestino().setCodigo(TEstoqueTipo::Nenhum);
+                break;
+            }
+        } else {
+            const bool segregado = linha == tlSegregado;
+            mov.Tipo().setCodigo(TMovimentacaoTipo::Saida);
+            mov.setCodigoMotivo(static_cast<int>(pMovimentos.inteiro(i, u"cdMotivo")));
+            origemPorEstoque(mov, estoque);
+            if (estoque == TEstoqueTipo::PickingDevLoja) {
+                // The picking address goes in the destination address, where
+                // the movement model reads the origin of kind 6.
+                const TPicking picking = pickingObrigatorio(pMovimentos, i);
+                mov.EstoqueOrigem().setCodigo(TEstoqueTipo::PickingDevLoja);
+                mov.setCodigoEnderecoDestino(picking.codigo);
+                mov.setOrigem(segregado ? QStringLiteral("Picking") : QStringLiteral("Picking (Dev Loja) ") + picking.nome);
+            }
+            mov.EstoqueDestino().setCodigo(segregado ? TEstoqueTipo::Segregado : TEstoqueTipo::Nenhum);
+            mov.setDestino(segregado ? QStringLiteral("Segregado") : QStringLiteral("Devolução"));
         }
         mov.Salvar();
     }
 }
 
-void TEntrada::SalvarSegregadosProduto(qint64 pCodigoProduto, int pCodigoUsuario)
+void TEntrada::Concluir(int pCodigoUsuario)
 {
-    SalvarSaidasProduto(pCodigoProduto, pCodigoUsuario,
-                        {ListarSegregados(pCodigoProduto, 0), QStringLiteral("cdSegregadoMotivo"),
-                         QStringLiteral("qtSegregada"), TEstoqueTipo::Segregado, QStringLiteral("Segregado"),
-                         QStringLiteral("Picking"), false});
-}
-
-void TEntrada::SalvarDevolucoesProduto(qint64 pCodigoProduto, int pCodigoUsuario)
-{
-    SalvarSaidasProduto(pCodigoProduto, pCodigoUsuario,
-                        {ListarDevolvidos(pCodigoProduto, 0), QStringLiteral("cdDevolucaoMotivo"),
-                         QStringLiteral("qtDevolvida"), TEstoqueTipo::Nenhum, QStringLiteral("Devolução"),
-                         QStringLiteral("Picking (Dev Loja) "), true});
-}
-
-void TEntrada::SalvarSaidasProduto(qint64 pCodigoProduto, int pCodigoUsuario, const TSaidas &saidas)
-{
-    // Everything conferred of a lot entered the receiving's stock place; the
-    // segregated and returned parts leave it again.
-    const int estoque = Tipo()->Estoque().Codigo();
-    const TDataPacket &lista = saidas.lista;
-    for (int i = 0; i < lista.quantidade(); ++i) {
-        const int quantidade = static_cast<int>(lista.inteiro(i, saidas.campoQuantidade));
-        if (quantidade <= 0)
-            continue;
-        TMovimentacao mov;
-        mov.Tipo().setCodigo(TMovimentacaoTipo::Saida);
-        mov.setCodigoLote(static_cast<int>(lista.inteiro(i, u"cdLote")));
-        mov.setCodigoMotivo(static_cast<int>(lista.inteiro(i, saidas.campoMotivo)));
-        mov.setCodigoUsuario(pCodigoUsuario);
-        origemPorEstoque(mov, estoque);
-        if (estoque == TEstoqueTipo::PickingDevLoja) {
-            // The picking address goes in the destination address, where the
-            // movement model reads the origin of kind 6.
-            const TPicking picking = pickingObrigatorio(pCodigoProduto);
-            mov.EstoqueOrigem().setCodigo(TEstoqueTipo::PickingDevLoja);
-            mov.setCodigoEnderecoDestino(picking.codigo);
-            mov.setOrigem(saidas.origemPicking + (saidas.nomePicking ? picking.nome : QString()));
-        }
-        mov.EstoqueDestino().setCodigo(saidas.destino);
-        mov.setDestino(saidas.textoDestino);
-        mov.setQtdMovimentada(quantidade);
-        mov.Salvar();
+    TdmEntrada &d = dm();
+    if (SessaoAtual().motor() != TMotor::PostgreSQL || d.concluirPorPartes) {
+        SalvarLinhasFinais();
+        SalvarEntrada(pCodigoUsuario);
+        d.qryLimparLotesValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+        // The working rows go; what Limpar does besides touches only an
+        // open receiving, and this one is finished now.
+        for (TComando *q : {&d.qryLimparConferenciaLote, &d.qryLimparConferenciaSegregado,
+                            &d.qryLimparConferenciaDevolucao})
+            q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+        return;
     }
+    // One round trip for what the lines above send one by one.
+    const QString descricao = QStringLiteral("TEntrada.SalvarEntrada");
+    TLogWMS::RegistrarLogInicioMetodo(descricao,
+                                      QStringLiteral("Self.Codigo = %1\r\nSelf.Tipo.Codigo = %2\r\npCodigoUsuario = %3")
+                                          .arg(FCodigo)
+                                          .arg(Tipo()->Codigo())
+                                          .arg(pCodigoUsuario),
+                                      pCodigoUsuario);
+    d.qryConcluirEntradaPg.param(QStringLiteral("pCdEntrada"), FCodigo)
+        .param(QStringLiteral("pCdEntradaTipo"), Tipo()->Codigo())
+        .param(QStringLiteral("pCdEntradaStatus"), TEntradaStatus::Conferida)
+        .param(QStringLiteral("pCdSegregadoMotivo"), FMotivoSegregado ? FMotivoSegregado->Codigo() : 0)
+        .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+        .abrir();
+    TLogWMS::RegistrarLogFimMetodo(descricao, QString(), pCodigoUsuario);
 }
 
 void TEntrada::SalvarEntrada(int pCodigoUsuario)

@@ -5,6 +5,7 @@
 #include "erros.h"
 #include "erroteste.h"
 #include "historico.h"
+#include "plataformateste.h"
 #include "lote.h"
 #include "produto.h"
 #include "segregadomotivo.h"
@@ -157,6 +158,62 @@ private:
     std::thread m_thread;
 };
 
+// A finish with a bit of everything: two products, a lot with a final row
+// already there (same key as a working row), a zero row, segregated and
+// returned parts, below-minimum acceptances kept and dropped, a waiting
+// hand-off row of this receiving and one of another.
+std::unique_ptr<TEntrada> montarFinalizacao(TBancoTeste &b)
+{
+    criarBase(b);
+    criarEntrada(b, 40, tpEspera, {{1001, 14}, {1002, 5}});
+    criarEntrada(b, 41, tpEspera, {{1001, 1}});
+    b.executar(QStringLiteral("insert into tbEntradaLote (cdEntrada, cdLote, cdUsuario, qtEntrada) "
+                              "values (40, 501, :u, 3)"),
+               {Op1});
+    b.executar(QStringLiteral("insert into tbIntegracaoEntradaRetorno (cdEntrada, dtCadastro) "
+                              "values (40, {DATAHORA '2026-12-01 10:00:00.000'}), "
+                              "(41, {DATAHORA '2026-12-01 11:00:00.000'})"));
+    auto e = abrir(40);
+    e->ConferirLote(1001, 501, Op1, 6, taSomar, 0);
+    e->ConferirLote(1001, 501, Op2, 3, taSomar, 0);
+    e->ConferirLote(1001, 502, Op1, 0, taSomar, 0);
+    e->ConferirSegregado(1001, 501, Op2, 1, 2, taSomar);
+    e->ConferirDevolucao(1001, 501, Op1, 2, 2, taSomar);
+    e->ConferirDevolucao(1001, 501, Op2, 1, 1, taSomar);
+    e->ConferirLote(1002, 503, Op1, 5, taSomar, 0);
+    e->ConferirLoteAbaixoValidadeMinima(501, Op1, QDate(2027, 1, 1), QDate(2027, 3, 1));
+    e->ConferirLoteAbaixoValidadeMinima(502, Op2, QDate(2027, 1, 1), QDate(2027, 3, 1));
+    return e;
+}
+
+// What a finish leaves in the tables it writes (moments only as set or not).
+QStringList estadoFinalizacao()
+{
+    QStringList linhas;
+    for (const char *sql : {
+             "select cdEntrada, cdEntradaTipo, cdEntradaStatus, cdImpressaoStatus, cdSegregadoMotivo, "
+             "case when dtConferencia is null then 0 else 1 end from tbEntrada order by 1",
+             "select * from tbEntradaProduto order by 1, 2",
+             "select * from tbEntradaLote order by 1, 2, 3",
+             "select * from tbEntradaSegregado order by 1, 2, 3, 4",
+             "select * from tbEntradaDevolucao order by 1, 2, 3, 4",
+             "select cdEntrada, cdLote, cdUsuario, qtEntrada, CdUsuarioAuth from tbEntradaConferenciaLote order by 1, 2, 3",
+             "select * from tbEntradaConferenciaSegregado order by 1, 2, 3, 4",
+             "select * from tbEntradaConferenciaDevolucao order by 1, 2, 3, 4",
+             "select * from tbEntradaLoteValidadeMinima order by 1, 2, 3",
+             "select cdIntegracaoEntradaRetorno, cdEntrada, case when dtCadastro is null then 0 else 1 end, "
+             "case when dtProcessamento is null then 0 else 1 end, cdUsuario from tbIntegracaoEntradaRetorno order by 1",
+             "select cdMovimentacao, cdUsuario, cdLote, cdMovimentacaoTipo, Origem, Destino, qtMovimentada, "
+             "qtFinalOrigem, qtFinalDestino, cdEnderecoOrigem, cdEnderecoDestino from tbMovimentacao order by 1",
+             "select cdLote, qtLote from tbEstoqueEspera order by 1",
+             "select cdLote, cdSegregadoMotivo, qtLote from tbEstoqueSegregado order by 1, 2",
+             "select cdUsuario, cdFuncao, cdRegistro, Observacao from tbHistorico order by cdHistorico"}) {
+        linhas << QString::fromLatin1(sql).section(QStringLiteral(" from "), 1).section(QLatin1Char(' '), 0, 0);
+        linhas += LinhasConsulta(QString::fromLatin1(sql));
+    }
+    return linhas;
+}
+
 enum TEscrita {
     eConferirLote, eConferirSegregado, eConferirDevolucao, eValidadeMinima, eExcluirLote, eExcluirSegregado,
     eExcluirDevolucao, eLimpar, eAlterarTipo
@@ -245,6 +302,9 @@ private slots:
     void valorRecusadoNadaGravado();
     void finalizarDuasVezes();
     void movimentoFalhoMostraPropriaMensagem();
+    void finalizacaoIgualPorPartes();
+    void finalizacaoFalhaNoFimNadaGrava_data();
+    void finalizacaoFalhaNoFimNadaGrava();
 
     void concorrenciaMesmaFalta();
     void concorrenciaDuasFinalizacoes();
@@ -1109,6 +1169,65 @@ void tst_entrada::movimentoFalhoMostraPropriaMensagem()
     verificarNadaGravado(b, 40);
     QCOMPARE(linhasTrabalho(b, 40), 2);
     QCOMPARE(qtProduto(b, 40, 1001), 10);
+}
+
+void tst_entrada::finalizacaoIgualPorPartes()
+{
+    // On PostgreSQL the end of a finish is one statement; statement by
+    // statement it must leave the same rows.
+    // One moment for both: the conference keeps its times of day.
+    TPlataformaTeste plataforma;
+    plataforma.relogio = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
+    QStringList estados;
+    for (bool porPartes : {true, false}) {
+        TBancoTeste b;
+        const auto e = montarFinalizacao(b);
+        Modulo<TdmEntrada>().concluirPorPartes = porPartes;
+        THistorico h = historico();
+        e->Salvar(h);
+        estados << estadoFinalizacao().join(QLatin1Char('\n'));
+    }
+    QCOMPARE(estados.at(1), estados.at(0));
+    // And they are the finish's rows: the hand-off of 40 stamped twice (the
+    // waiting row and the new one), 41's left waiting; the acceptance of a
+    // lot with units kept, of none dropped; zero rows not copied.
+    const QString &estado = estados.at(0);
+    QVERIFY2(estado.contains(QStringLiteral("\n1|40|1|1|7\n2|41|1|0|\n3|40|1|1|7\n")), qPrintable(estado));
+    QVERIFY2(estado.contains(QStringLiteral("tbEntradaLoteValidadeMinima\n40|501|7|")), qPrintable(estado));
+    QVERIFY2(!estado.contains(QStringLiteral("40|502|8|")), qPrintable(estado));
+    QVERIFY2(estado.contains(QStringLiteral("tbEntradaLote\n40|501|7|6|")), qPrintable(estado));
+    QVERIFY2(estado.contains(QStringLiteral("tbEntradaConferenciaLote\ntbEntradaConferenciaSegregado\n"
+                                            "tbEntradaConferenciaDevolucao\n")),
+             qPrintable(estado));
+}
+
+void tst_entrada::finalizacaoFalhaNoFimNadaGrava_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("condicao");
+    QTest::addColumn<bool>("porPartes");
+    for (bool porPartes : {false, true}) {
+        const char *modo = porPartes ? "por partes" : "de uma vez";
+        QTest::addRow("receiving row, %s", modo) << "tbEntrada" << "NEW.cdEntradaStatus = 2" << porPartes;
+        QTest::addRow("hand-off, %s", modo) << "tbIntegracaoEntradaRetorno" << "NEW.dtProcessamento is not null"
+                                            << porPartes;
+    }
+}
+
+void tst_entrada::finalizacaoFalhaNoFimNadaGrava()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, condicao);
+    QFETCH(bool, porPartes);
+    TBancoTeste b;
+    const auto e = montarFinalizacao(b);
+    Modulo<TdmEntrada>().concluirPorPartes = porPartes;
+    const QStringList antes = estadoFinalizacao();
+    b.recusarAtualizacao(tabela, condicao);
+    THistorico h = historico();
+    VERIFICAR_ERRO(e->Salvar(h), MsgAtualizacaoRecusada);
+    QCOMPARE(estadoFinalizacao(), antes);
+    QCOMPARE(e->Status().Codigo(), 1);
 }
 
 void tst_entrada::concorrenciaMesmaFalta()
