@@ -13,9 +13,29 @@
 
 namespace {
 
-// The place whose quantity a stock kind names, once the waiting area's two
-// names (no address, and the address "99999999") are read as one.
-enum TLugar { lgNenhum = 0, lgEspera = 1, lgCrossDocking = 2, lgSegregado = 3, lgEndereco = 4, lgExpedicao = 5 };
+using enum TMovimentacao::TLugar;
+
+// Where the quantity left at a place of a stock kind is read.
+int lugarLeitura(int tipo, int endereco, int areaEspera)
+{
+    switch (tipo) {
+    case 1:
+        return lgEspera;
+    case 2:
+        return lgCrossDocking;
+    case 3:
+        return lgSegregado;
+    case 4:
+    case 7:
+        if (tipo == 7 && endereco == 0)
+            return lgEspera;
+        return endereco == areaEspera && areaEspera != 0 ? lgEspera : lgEndereco;
+    case 5:
+        return lgExpedicao;
+    default:
+        return lgNenhum;
+    }
+}
 
 TdmMovimentacao &dm()
 {
@@ -24,15 +44,9 @@ TdmMovimentacao &dm()
 
 QString sqlQuantidade(const char *lugar, const char *endereco)
 {
-    // The quantity left at a place, by its TLugar code.
-    return QStringLiteral(
-               "COALESCE(CASE CAST(:%1 AS INTEGER) "
-               "WHEN 1 THEN (SELECT e.qtLote FROM tbEstoqueEspera e WHERE e.cdLote = :pCdLote) "
-               "WHEN 2 THEN (SELECT c.qtLote FROM tbEstoqueCrossDocking c WHERE c.cdLote = :pCdLote) "
-               "WHEN 3 THEN (SELECT SUM(s.qtLote) FROM tbEstoqueSegregado s WHERE s.cdLote = :pCdLote) "
-               "WHEN 4 THEN (SELECT p.qtLote FROM tbEstoqueProducao p WHERE p.cdLote = :pCdLote AND p.cdEndereco = :%2) "
-               "WHEN 5 THEN (SELECT x.qtLote FROM tbEstoqueExpedicao x WHERE x.cdLote = :pCdLote) END, 0)")
-        .arg(QLatin1String(lugar), QLatin1String(endereco));
+    return TdmMovimentacao::sqlQuantidadeLugar(QStringLiteral("CAST(:%1 AS INTEGER)").arg(QLatin1String(lugar)),
+                                               QStringLiteral(":pCdLote"),
+                                               QStringLiteral(":%1").arg(QLatin1String(endereco)));
 }
 
 } // namespace
@@ -75,6 +89,20 @@ TdmMovimentacao::TdmMovimentacao(TdmPrincipal &sessao)
                  {QStringLiteral("qtFinalOrigem"), TTipoCampo::Inteiro},
                  {QStringLiteral("qtFinalDestino"), TTipoCampo::Inteiro}})
 {
+    criarComandosVarias();
+}
+
+QString TdmMovimentacao::sqlQuantidadeLugar(const QString &lugar, const QString &lote, const QString &endereco)
+{
+    // The quantity left at a place, by its TLugar code.
+    return QStringLiteral(
+               "COALESCE(CASE %1 "
+               "WHEN 1 THEN (SELECT e.qtLote FROM tbEstoqueEspera e WHERE e.cdLote = %2) "
+               "WHEN 2 THEN (SELECT c.qtLote FROM tbEstoqueCrossDocking c WHERE c.cdLote = %2) "
+               "WHEN 3 THEN (SELECT SUM(s.qtLote) FROM tbEstoqueSegregado s WHERE s.cdLote = %2) "
+               "WHEN 4 THEN (SELECT p.qtLote FROM tbEstoqueProducao p WHERE p.cdLote = %2 AND p.cdEndereco = %3) "
+               "WHEN 5 THEN (SELECT x.qtLote FROM tbEstoqueExpedicao x WHERE x.cdLote = %2) END, 0)")
+        .arg(lugar, lote, endereco);
 }
 
 int TdmMovimentacao::CodigoAreaEspera()
@@ -108,76 +136,17 @@ void TMovimentacao::Retirar(TComando &retirar, TComando &limpar, const QString &
     throw EColetor(mensagem);
 }
 
-void TMovimentacao::AplicarEstoque(int areaEspera)
+std::vector<TMovimentacao::TEscrita> TMovimentacao::Escritas(int areaEspera) const
 {
-    TdmMovimentacao &d = dm();
-    const int q = FQtdMovimentada;
-    const int lote = FCodigoLote;
     const int origem = FEstoqueOrigem->Codigo();
     const int destino = FEstoqueDestino->Codigo();
-
-    // The rows are always touched in one order (by place), so two terminals
-    // moving the same lot in opposite directions wait for each other
-    // instead of deadlocking.
-    struct TPasso
-    {
-        int lugar;
-        int endereco;
-        std::function<void()> fazer;
-    };
-    std::vector<TPasso> passos;
+    std::vector<TEscrita> escritas;
     // "99999999" stands for the waiting area wherever an address is given.
     auto lugarDoEndereco = [areaEspera](int endereco) {
         return endereco == areaEspera && areaEspera != 0 ? int(lgEspera) : int(lgEndereco);
     };
-    auto retirar = [&](int lugar, int endereco) {
-        passos.push_back({lugar, endereco, [&d, this, lugar, endereco, lote, q] {
-                              switch (lugar) {
-                              case lgEspera:
-                                  Retirar(d.qryRetirarEspera, d.qryLimparEspera, QStringLiteral("Área de Espera"));
-                                  break;
-                              case lgCrossDocking:
-                                  Retirar(d.qryRetirarCrossDocking, d.qryLimparCrossDocking, QStringLiteral("Cross Docking"));
-                                  break;
-                              case lgExpedicao:
-                                  Retirar(d.qryRetirarExpedicao, d.qryLimparExpedicao, QStringLiteral("Expedição"));
-                                  break;
-                              case lgSegregado:
-                                  d.qryRetirarSegregado.param(QStringLiteral("pCdSegregadoMotivo"), FCodigoMotivo);
-                                  Retirar(d.qryRetirarSegregado, d.qryLimparSegregado, QStringLiteral("Segregado"));
-                                  break;
-                              case lgEndereco:
-                                  // Stored stock may go negative.
-                                  TEstoqueProducao::Salvar(endereco, lote, -q);
-                                  break;
-                              default:
-                                  break;
-                              }
-                          }});
-    };
-    auto acrescentar = [&](int lugar, int endereco) {
-        passos.push_back({lugar, endereco, [this, lugar, endereco, lote, q] {
-                              switch (lugar) {
-                              case lgEspera:
-                                  TEstoqueEspera::Salvar(lote, q);
-                                  break;
-                              case lgCrossDocking:
-                                  TEstoqueCrossDocking::Salvar(lote, q);
-                                  break;
-                              case lgExpedicao:
-                                  TEstoqueExpedicao::Salvar(lote, q);
-                                  break;
-                              case lgSegregado:
-                                  TEstoqueSegregado::Salvar(lote, FCodigoMotivo, q);
-                                  break;
-                              case lgEndereco:
-                                  TEstoqueProducao::Salvar(endereco, lote, q);
-                                  break;
-                              default:
-                                  break;
-                              }
-                          }});
-    };
+    auto retirar = [&](int lugar, int endereco) { escritas.push_back({lugar, endereco, -1}); };
+    auto acrescentar = [&](int lugar, int endereco) { escritas.push_back({lugar, endereco, 1}); };
     auto semEndereco = [](int tipo) {
         switch (tipo) {
         case 1:
@@ -201,16 +170,13 @@ void TMovimentacao::AplicarEstoque(int areaEspera)
             acrescentar(lugarDoEndereco(FCodigoEnderecoDestino), FCodigoEnderecoDestino);
         break;
     case TMovimentacaoTipo::Transferencia:
-        if (origem == 1 || origem == 2 || origem == 5) {
+        if (origem == 1 || origem == 2 || origem == 5)
             retirar(semEndereco(origem), 0);
-        } else if (origem == 7) {
-            // The reservation first: it is released before the goods move.
-            TEstoqueReserva::MoveByPicking(lote, q, FCodigoEnderecoOrigem);
+        else if (origem == 7)
             retirar(FCodigoEnderecoOrigem == 0 ? int(lgEspera) : lugarDoEndereco(FCodigoEnderecoOrigem),
                     FCodigoEnderecoOrigem);
-        } else if (origem == 4) {
+        else if (origem == 4)
             retirar(lugarDoEndereco(FCodigoEnderecoOrigem), FCodigoEnderecoOrigem);
-        }
         if (destino == 1 || destino == 2 || destino == 5)
             acrescentar(semEndereco(destino), 0);
         else if (destino == 4)
@@ -227,12 +193,79 @@ void TMovimentacao::AplicarEstoque(int areaEspera)
     default:
         break;
     }
-
-    std::stable_sort(passos.begin(), passos.end(), [](const TPasso &a, const TPasso &b) {
+    // The rows are always touched in one order (by place), so two terminals
+    // moving the same lot in opposite directions wait for each other
+    // instead of deadlocking.
+    std::stable_sort(escritas.begin(), escritas.end(), [](const TEscrita &a, const TEscrita &b) {
         return std::pair(a.lugar, a.endereco) < std::pair(b.lugar, b.endereco);
     });
-    for (const TPasso &passo : passos)
-        passo.fazer();
+    return escritas;
+}
+
+int TMovimentacao::LugarLeituraOrigem(int areaEspera) const
+{
+    return lugarLeitura(FEstoqueOrigem->Codigo(), FCodigoEnderecoOrigem, areaEspera);
+}
+
+int TMovimentacao::LugarLeituraDestino(int areaEspera) const
+{
+    const int destino = FEstoqueDestino->Codigo();
+    return destino == 7 ? int(lgNenhum) : lugarLeitura(destino, FCodigoEnderecoDestino, areaEspera);
+}
+
+void TMovimentacao::AplicarEstoque(int areaEspera)
+{
+    TdmMovimentacao &d = dm();
+    const int q = FQtdMovimentada;
+    const int lote = FCodigoLote;
+    // The reservation first: it is released before the goods move.
+    if (FTipo->Codigo() == TMovimentacaoTipo::Transferencia && FEstoqueOrigem->Codigo() == 7)
+        TEstoqueReserva::MoveByPicking(lote, q, FCodigoEnderecoOrigem);
+    for (const TEscrita &e : Escritas(areaEspera)) {
+        if (e.sinal < 0) {
+            switch (e.lugar) {
+            case lgEspera:
+                Retirar(d.qryRetirarEspera, d.qryLimparEspera, QStringLiteral("Área de Espera"));
+                break;
+            case lgCrossDocking:
+                Retirar(d.qryRetirarCrossDocking, d.qryLimparCrossDocking, QStringLiteral("Cross Docking"));
+                break;
+            case lgExpedicao:
+                Retirar(d.qryRetirarExpedicao, d.qryLimparExpedicao, QStringLiteral("Expedição"));
+                break;
+            case lgSegregado:
+                d.qryRetirarSegregado.param(QStringLiteral("pCdSegregadoMotivo"), FCodigoMotivo);
+                Retirar(d.qryRetirarSegregado, d.qryLimparSegregado, QStringLiteral("Segregado"));
+                break;
+            case lgEndereco:
+                // Stored stock may go negative.
+                TEstoqueProducao::Salvar(e.endereco, lote, -q);
+                break;
+            default:
+                break;
+            }
+            continue;
+        }
+        switch (e.lugar) {
+        case lgEspera:
+            TEstoqueEspera::Salvar(lote, q);
+            break;
+        case lgCrossDocking:
+            TEstoqueCrossDocking::Salvar(lote, q);
+            break;
+        case lgExpedicao:
+            TEstoqueExpedicao::Salvar(lote, q);
+            break;
+        case lgSegregado:
+            TEstoqueSegregado::Salvar(lote, FCodigoMotivo, q);
+            break;
+        case lgEndereco:
+            TEstoqueProducao::Salvar(e.endereco, lote, q);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void TMovimentacao::Salvar()
@@ -245,28 +278,6 @@ void TMovimentacao::Salvar()
         const int areaEspera = d.CodigoAreaEspera();
         AplicarEstoque(areaEspera);
 
-        // Where the remaining quantities are read.
-        auto lugar = [areaEspera](int tipo, int endereco) {
-            switch (tipo) {
-            case 1:
-                return int(lgEspera);
-            case 2:
-                return int(lgCrossDocking);
-            case 3:
-                return int(lgSegregado);
-            case 4:
-            case 7:
-                if (tipo == 7 && endereco == 0)
-                    return int(lgEspera);
-                return endereco == areaEspera && areaEspera != 0 ? int(lgEspera) : int(lgEndereco);
-            case 5:
-                return int(lgExpedicao);
-            default:
-                return int(lgNenhum);
-            }
-        };
-        const int origem = FEstoqueOrigem->Codigo();
-        const int destino = FEstoqueDestino->Codigo();
         auto endereco = [](int codigo) { return codigo > 0 ? QVariant(codigo) : QVariant(); };
         TComando &q = d.qrySalvar;
         q.param(QStringLiteral("pCdUsuario"), FCodigoUsuario)
@@ -275,8 +286,8 @@ void TMovimentacao::Salvar()
             .param(QStringLiteral("pOrigem"), FOrigem)
             .param(QStringLiteral("pDestino"), FDestino)
             .param(QStringLiteral("pQtMovimentada"), FQtdMovimentada)
-            .param(QStringLiteral("pLugarOrigem"), lugar(origem, FCodigoEnderecoOrigem))
-            .param(QStringLiteral("pLugarDestino"), destino == 7 ? int(lgNenhum) : lugar(destino, FCodigoEnderecoDestino))
+            .param(QStringLiteral("pLugarOrigem"), LugarLeituraOrigem(areaEspera))
+            .param(QStringLiteral("pLugarDestino"), LugarLeituraDestino(areaEspera))
             .param(QStringLiteral("pFlgIntegracao"), FFlagIntegracao ? 1 : 0)
             .param(QStringLiteral("pCdEnderecoOrigem"), endereco(FCodigoEnderecoOrigem))
             .param(QStringLiteral("pCdEnderecoDestino"), endereco(FCodigoEnderecoDestino));
@@ -285,6 +296,11 @@ void TMovimentacao::Salvar()
         FQtdFinalOrigem = static_cast<int>(gravado.inteiro(0, u"qtFinalOrigem"));
         FQtdFinalDestino = static_cast<int>(gravado.inteiro(0, u"qtFinalDestino"));
     };
+    EmTransacaoDoMovimento(trabalho);
+}
+
+void TMovimentacao::EmTransacaoDoMovimento(const std::function<void()> &trabalho)
+{
     try {
         // On its own it may run again after a deadlock; inside the caller's
         // transaction that is the caller's decision.
@@ -293,8 +309,8 @@ void TMovimentacao::Salvar()
         else
             EmTransacaoPropria(trabalho);
     } catch (const EColetor &e) {
-        // The caller's transaction goes too: the stock change and its
-        // record stand or fall together.
+        // The caller's transaction goes too: the stock changes and their
+        // records stand or fall together.
         if (dmPrincipal && dmPrincipal->emTransacao())
             dmPrincipal->desfazerTransacao(e.mensagem());
         throw;

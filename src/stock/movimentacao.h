@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class TdmMovimentacao : public TdmBase
 {
@@ -32,8 +34,39 @@ public:
     // Inserts the movement with the quantities left at both ends, read in
     // the same statement after the change.
     TComando qrySalvar;
+    // The quantity left at a place (lugar: an SQL expression of its TLugar
+    // code), for the lot and the address (both SQL expressions).
+    static QString sqlQuantidadeLugar(const QString &lugar, const QString &lote, const QString &endereco);
+
+    // Several movements at once (TMovimentacao::Salvar of a list). Every
+    // statement below but the reservations' starts with the same list m,
+    // one row per movement: what it takes from where, what it adds where,
+    // where its remaining quantities are read, and its record; k sums m per
+    // stock row. Made by criarComandosVarias (movimentacaovarias.cpp).
+    //
+    // The stock writes, one statement per table and direction, in the
+    // order of place (each returns the rows it wrote: cdLote, cdMotivo).
+    std::vector<std::unique_ptr<TComandoLote>> qryEscreverVarias;
+    // PostgreSQL only: all of them in one statement (a data-modifying
+    // WITH), the rows tagged by passo, the index above plus one.
+    std::unique_ptr<TComandoLote> qryEscreverVariasPg;
+    // Rows left at 0 by the writes go, one statement per table.
+    std::vector<std::unique_ptr<TComandoLote>> qryLimparVarias;
+    // The records, with the quantities left read after every write (less
+    // what later movements of the list changed at the same place).
+    std::unique_ptr<TComandoLote> qryGravarVarias;
+    // PostgreSQL only: the deletes of zero rows and the records together.
+    std::unique_ptr<TComandoLote> qryLimparEGravarVariasPg;
+    // Kind-7 reservations of (lot, origin) pairs, locked and read.
+    std::unique_ptr<TComandoLote> qryReservasVarias;
+    // Reservations used up (new quantity 0: deleted) or left smaller; on
+    // PostgreSQL both in one statement.
+    std::unique_ptr<TComandoLote> qryExcluirReservasVarias;
+    std::unique_ptr<TComandoLote> qryDiminuirReservasVarias;
+    std::unique_ptr<TComandoLote> qryLiberarReservasVariasPg;
 
 private:
+    void criarComandosVarias();
     int m_codigoAreaEspera = 0;
 };
 
@@ -97,8 +130,32 @@ public:
     // caller's transaction or its own. On failure the transaction, the
     // caller's too, is rolled back and the message raised.
     void Salvar();
+    // Saves several movements together, in the list's order: the same stock
+    // changes and records as one Salvar each, in a fixed number of
+    // statements whatever their number (on PostgreSQL the stock writes are
+    // one statement, the records another). A guarded removal that finds
+    // too little fails as Salvar does, and nothing of the list stays.
+    static void Salvar(const QList<TMovimentacao *> &pMovimentacoes);
+
+    // The place whose quantity a stock kind names, once the waiting area's
+    // two names (no address, and the address "99999999") are read as one.
+    enum TLugar { lgNenhum = 0, lgEspera = 1, lgCrossDocking = 2, lgSegregado = 3, lgEndereco = 4, lgExpedicao = 5 };
+    // One stock write of a movement: sinal -1 takes from the place, +1 adds.
+    struct TEscrita
+    {
+        int lugar;
+        int endereco;
+        int sinal;
+    };
 
 private:
+    // Inside the caller's transaction or its own; a failure takes the
+    // caller's transaction with it.
+    static void EmTransacaoDoMovimento(const std::function<void()> &trabalho);
+    std::vector<TEscrita> Escritas(int areaEspera) const;
+    // Where the quantities left at the origin and destination are read.
+    int LugarLeituraOrigem(int areaEspera) const;
+    int LugarLeituraDestino(int areaEspera) const;
     void AplicarEstoque(int areaEspera);
     void Retirar(TComando &retirar, TComando &limpar, const QString &lugar);
 

@@ -48,7 +48,91 @@ void mover(int tipo, int origem, int enderecoOrigem, int destino, int enderecoDe
     m.setDestino(QStringLiteral("destino"));
     m.Salvar();
 }
+
+// One movement of a list: kind, origin kind and address, destination kind
+// and address, quantity, reason, lot.
+struct TMov
+{
+    int tipo, origem, endOrigem, destino, endDestino, qt, motivo = 0, lote = 1;
+};
+
+std::vector<std::unique_ptr<TMovimentacao>> criarMovimentos(const QList<TMov> &lista)
+{
+    std::vector<std::unique_ptr<TMovimentacao>> r;
+    for (const TMov &x : lista) {
+        auto m = std::make_unique<TMovimentacao>();
+        m->Tipo().setCodigo(x.tipo);
+        m->setCodigoUsuario(7);
+        m->setCodigoLote(x.lote);
+        m->EstoqueOrigem().setCodigo(x.origem);
+        m->setCodigoEnderecoOrigem(x.endOrigem);
+        m->EstoqueDestino().setCodigo(x.destino);
+        m->setCodigoEnderecoDestino(x.endDestino);
+        m->setQtdMovimentada(x.qt);
+        m->setCodigoMotivo(x.motivo);
+        m->setOrigem(QStringLiteral("origem %1").arg(r.size()));
+        m->setDestino(QStringLiteral("destino %1").arg(r.size()));
+        m->setFlagIntegracao(r.size() % 2 == 1);
+        r.push_back(std::move(m));
+    }
+    return r;
+}
+
+QList<TMovimentacao *> ponteiros(const std::vector<std::unique_ptr<TMovimentacao>> &v)
+{
+    QList<TMovimentacao *> r;
+    for (const auto &m : v)
+        r.append(m.get());
+    return r;
+}
+
+// Every place holding lot 1, and lot 2 waiting; kind-7 reservations of lot
+// 1: two without address (older 2, newer 3) and 3 at 101.
+void semearVarias(TBancoTeste &banco)
+{
+    montar(banco);
+    criarLote(banco, 2, 1000, QStringLiteral("L2401B"));
+    banco.executar(QStringLiteral("insert into tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) values (1, 'Avaria')"));
+    banco.executar(QStringLiteral("insert into tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) values (2, 'Vencido')"));
+    estoqueEspera(banco, 1, 10);
+    estoqueEspera(banco, 2, 4);
+    estoqueProducao(banco, 101, 1, 6);
+    estoqueCrossDocking(banco, 1, 5);
+    banco.executar(QStringLiteral("insert into tbEstoqueExpedicao (cdLote, qtLote) values (1, 3)"));
+    banco.executar(QStringLiteral("insert into tbEstoqueSegregado (cdSegregadoMotivo, cdLote, qtLote) values (1, 1, 5)"));
+    banco.executar(QStringLiteral("insert into tbEstoqueSegregado (cdSegregadoMotivo, cdLote, qtLote) values (2, 1, 1)"));
+    reserva(banco, 7, 0, 1, 2, 2);
+    reserva(banco, 7, 0, 1, 3, 2);
+    reserva(banco, 7, 101, 1, 3, 2);
+}
+
+// Everything a movement writes, as text.
+QStringList estadoEstoque()
+{
+    QStringList r;
+    for (const char *sql :
+         {"select cdLote, qtLote from tbEstoqueEspera order by 1",
+          "select cdLote, qtLote from tbEstoqueCrossDocking order by 1",
+          "select cdLote, cdSegregadoMotivo, qtLote from tbEstoqueSegregado order by 1, 2",
+          "select cdEndereco, cdLote, qtLote from tbEstoqueProducao order by 1, 2",
+          "select cdLote, qtLote from tbEstoqueExpedicao order by 1",
+          "select cdReserva, cdEstoqueTipo, cdEndereco, cdLote, qtReservada from tbEstoqueReserva order by 1",
+          "select cdMovimentacao, cdUsuario, cdLote, cdMovimentacaoTipo, Origem, Destino, qtMovimentada, qtFinalOrigem, "
+          "qtFinalDestino, flgIntegracao, cdEnderecoOrigem, cdEnderecoDestino from tbMovimentacao order by 1"})
+        r << QString::fromLatin1(sql).section(QLatin1Char(' '), -3, -3) << LinhasConsulta(QString::fromLatin1(sql));
+    return r;
+}
+
+QStringList lidoDosObjetos(const std::vector<std::unique_ptr<TMovimentacao>> &v)
+{
+    QStringList r;
+    for (const auto &m : v)
+        r << QStringLiteral("%1|%2|%3").arg(m->Codigo()).arg(m->QtdFinalOrigem()).arg(m->QtdFinalDestino());
+    return r;
+}
 } // namespace
+
+Q_DECLARE_METATYPE(TMov)
 
 class tst_movimentacao : public QObject
 {
@@ -73,6 +157,10 @@ private slots:
     void movEstoqueConfereOSaldoNaTransacao();
     void reservaEmCursoSeguraOMovimento_data();
     void reservaEmCursoSeguraOMovimento();
+    void variasGravamOMesmoQueUmaAUma_data();
+    void variasGravamOMesmoQueUmaAUma();
+    void variasComFalhaNoMeioNadaGravam_data();
+    void variasComFalhaNoMeioNadaGravam();
 };
 
 void tst_movimentacao::transferenciaAplicaERegistra_data()
@@ -414,6 +502,93 @@ void tst_movimentacao::reservaEmCursoSeguraOMovimento()
     QCOMPARE(noEndereco(banco, 101), 50);
     QCOMPARE(movimentos(banco), 0);
     QCOMPARE(inteiro(banco, QStringLiteral("select sum(qtReservada) from tbEstoqueReserva")), 50);
+}
+
+void tst_movimentacao::variasGravamOMesmoQueUmaAUma_data()
+{
+    using T = TMovimentacaoTipo;
+    QTest::addColumn<QList<TMov>>("lista");
+    QTest::addRow("para a expedição de cada lugar")
+        << QList<TMov>{{T::Transferencia, 1, 0, 5, 0, 3}, {T::Transferencia, 4, 101, 5, 0, 4},
+                       {T::Transferencia, 2, 0, 5, 0, 2}, {T::Transferencia, 1, 0, 5, 0, 4, 0, 2}};
+    // Later movements at the same place: each record keeps what it left.
+    QTest::addRow("os mesmos lugares mais de uma vez")
+        << QList<TMov>{{T::Transferencia, 1, 0, 4, 101, 3}, {T::Transferencia, 1, 0, 4, 102, 2},
+                       {T::Transferencia, 4, 101, 4, 102, 1}, {T::Transferencia, 4, 102, 1, 0, 1}};
+    QTest::addRow("reservas de reposição, a mais antiga primeiro")
+        << QList<TMov>{{T::Transferencia, 7, 0, 4, 102, 3}, {T::Transferencia, 7, 101, 4, 102, 2},
+                       {T::Transferencia, 7, 9999, 4, 102, 1}, {T::Transferencia, 7, 101, 4, 102, 4}};
+    QTest::addRow("entradas e saídas com segregado")
+        << QList<TMov>{{T::Entrada, 3, 0, 1, 0, 2, 1}, {T::Entrada, 0, 0, 6, 101, 4},
+                       {T::Saida, 6, 0, 3, 102, 1, 2}, {T::Entrada, 0, 0, 2, 0, 3}, {T::Entrada, 3, 0, 6, 9999, 1, 2}};
+    QTest::addRow("a origem some e o 99999999 é a espera")
+        << QList<TMov>{{T::Transferencia, 4, 9999, 4, 102, 3}, {T::Transferencia, 1, 0, 4, 101, 7},
+                       {T::Transferencia, 4, 101, 5, 0, 13}, {T::Transferencia, 5, 0, 2, 0, 16}};
+    QList<TMov> muitas;
+    for (int i = 0; i < 40; ++i)
+        muitas.append({T::Transferencia, i % 4 ? 4 : 1, i % 4 ? 101 : 0, 4, 102, 1});
+    QTest::addRow("mais linhas que um comando leva") << muitas;
+}
+
+void tst_movimentacao::variasGravamOMesmoQueUmaAUma()
+{
+    QFETCH(QList<TMov>, lista);
+    QStringList umaAUma, objetosUmaAUma;
+    {
+        TBancoTeste banco;
+        semearVarias(banco);
+        auto movs = criarMovimentos(lista);
+        for (auto &m : movs)
+            m->Salvar();
+        umaAUma = estadoEstoque();
+        objetosUmaAUma = lidoDosObjetos(movs);
+    }
+    TBancoTeste banco;
+    semearVarias(banco);
+    const QStringList antes = estadoEstoque();
+    auto movs = criarMovimentos(lista);
+    TMovimentacao::Salvar(ponteiros(movs));
+    QCOMPARE(estadoEstoque(), umaAUma);
+    QCOMPARE(lidoDosObjetos(movs), objetosUmaAUma);
+    QVERIFY(umaAUma != antes);
+}
+
+void tst_movimentacao::variasComFalhaNoMeioNadaGravam_data()
+{
+    QTest::addColumn<bool>("naTransacaoDoChamador");
+    QTest::addRow("sozinha") << false;
+    QTest::addRow("na transação do chamador") << true;
+}
+
+void tst_movimentacao::variasComFalhaNoMeioNadaGravam()
+{
+    QFETCH(bool, naTransacaoDoChamador);
+    using T = TMovimentacaoTipo;
+    TBancoTeste banco;
+    semearVarias(banco);
+    const QStringList antes = estadoEstoque();
+    // Cross-docking holds 5: the third movement cannot take 9.
+    auto movs = criarMovimentos({{T::Transferencia, 7, 0, 4, 102, 3},
+                                 {T::Transferencia, 4, 101, 5, 0, 2},
+                                 {T::Transferencia, 2, 0, 4, 101, 9},
+                                 {T::Transferencia, 1, 0, 5, 0, 1}});
+    const QString mensagem = MensagemDeErro([&] {
+        if (!naTransacaoDoChamador) {
+            TMovimentacao::Salvar(ponteiros(movs));
+            return;
+        }
+        EmTransacaoPropria([&] {
+            banco.executar(QStringLiteral("insert into tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) values (9, 'x')"));
+            try {
+                TMovimentacao::Salvar(ponteiros(movs));
+            } catch (const EColetor &) {
+            }
+            mover(T::Transferencia, 1, 0, 4, 101, 1);
+        });
+    });
+    QCOMPARE(mensagem, QStringLiteral("Estoque insuficiente em Cross Docking para movimentar 9 unidade(s) do lote 1."));
+    QCOMPARE(estadoEstoque(), antes);
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbSegregadoMotivo where cdSegregadoMotivo = 9")), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_movimentacao)
