@@ -220,6 +220,8 @@ THistorico historico(int funcao)
 // The receiving's finish, on a receiving the fixture conferred.
 std::function<void()> finalizarEntrada(std::unique_ptr<TEntrada> entrada)
 {
+    // The receiving screen has shown the type before the operator finishes.
+    entrada->Tipo();
     return [e = std::shared_ptr<TEntrada>(std::move(entrada))] {
         THistorico h = historico(4);
         e->Salvar(h);

@@ -11,6 +11,9 @@
 
 #include <QMap>
 
+#include <memory>
+#include <vector>
+
 using namespace EntradaDetalhe;
 
 void spProcessarEntradasRetorno(int pCdEntrada, int pCdUsuario)
@@ -210,12 +213,13 @@ void TEntrada::SalvarMovimentos(int pCodigoUsuario, const TDataPacket &pMoviment
     // Everything conferred of a lot first enters the receiving's stock
     // place; the segregated and returned parts then leave it again.
     const int estoque = Tipo()->Estoque().Codigo();
+    std::vector<std::unique_ptr<TMovimentacao>> movimentos;
     for (int i = 0; i < pMovimentos.quantidade(); ++i) {
         const int linha = static_cast<int>(pMovimentos.inteiro(i, u"nrTipo"));
         const int quantidade = static_cast<int>(pMovimentos.inteiro(i, u"qtMovimento"));
         if (linha == tlProduto || quantidade <= 0)
             continue;
-        TMovimentacao mov;
+        TMovimentacao &mov = *movimentos.emplace_back(std::make_unique<TMovimentacao>());
         mov.setCodigoLote(static_cast<int>(pMovimentos.inteiro(i, u"cdLote")));
         mov.setCodigoUsuario(pCodigoUsuario);
         mov.setQtdMovimentada(quantidade);
@@ -260,8 +264,12 @@ void TEntrada::SalvarMovimentos(int pCodigoUsuario, const TDataPacket &pMoviment
             mov.EstoqueDestino().setCodigo(segregado ? TEstoqueTipo::Segregado : TEstoqueTipo::Nenhum);
             mov.setDestino(segregado ? QStringLiteral("Segregado") : QStringLiteral("Devolução"));
         }
-        mov.Salvar();
     }
+    // All of them together: a fixed number of statements whatever the lines.
+    QList<TMovimentacao *> lista;
+    for (const auto &m : movimentos)
+        lista.append(m.get());
+    TMovimentacao::Salvar(lista);
 }
 
 void TEntrada::Concluir(int pCodigoUsuario)
