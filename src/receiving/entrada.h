@@ -38,14 +38,17 @@ public:
     TComando qryTravarEntrada;
     TComando qryEstadoEntrada;
 
-    TComando qryConferirLoteSubstituir;
+    // Conference writes: the operator's row, written only when the quantity
+    // fits (no row touched otherwise); a replacement then drops the other
+    // operators' rows of the lot (and reason).
     TComando qryConferirLote;
-    TComando qryConferirSegregadoSubstituir;
+    TComando qryConferirLoteSubstituir;
+    TComando qryConferirLoteOutros;
     TComando qryConferirSegregado;
-    TComando qryConferirDevolucaoSubstituir;
+    TComando qryConferirSegregadoOutros;
     TComando qryConferirDevolucao;
+    TComando qryConferirDevolucaoOutros;
     TComando qryAtualizarQuantidades;
-    TComando qryAtualizarInicioConferencia;
     TComando qryConferirLoteAbaixoValidadeMinima;
     TComando qryExcluirLoteConferencia;
     TComando qryExcluirLoteFinal;
@@ -213,7 +216,9 @@ private:
     void Travar();
     void RecusarEscrita();
     void GravarTipo(int pCodigoTipo);
-    void VerificarProduto(qint64 pCodigoProduto, int &pDivergente, const QString &mensagem);
+    // After a conference write that touched nothing: fails with the
+    // product's or the quantity's message (quebra: the kind's line break).
+    [[noreturn]] void RecusarQuantidade(qint64 pCodigoProduto, const QString &quebra);
     void AtualizarQuantidades(qint64 pCodigoProduto);
     void GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade, TTipoAcao pAcao,
                     int pCdUsuarioAuth);

@@ -83,6 +83,80 @@ QString sqlSoma(const char *tabela, const char *quantidade)
         .arg(QLatin1String(tabela), QLatin1String(quantidade));
 }
 
+// What is still missing of the product (ep), in 64 bits: a count near the
+// 32-bit limit added to a lot's must not wrap round and pass the check.
+const QString SqlDivergente = QStringLiteral(
+    "CAST(COALESCE(ep.qtNotaFiscal, 0) AS BIGINT) - (CAST(COALESCE(ep.qtEntrada, 0) AS BIGINT) "
+    "+ COALESCE(ep.qtSegregada, 0) + COALESCE(ep.qtDevolvida, 0))");
+
+// The product of the receiving (ep, as its product list reads it) with
+// the columns the checks below add; no row when it is not in the list.
+QString sqlProdutoConferido(const QString &colunas)
+{
+    return QStringLiteral("(select %1 as qtDivergente, %2 from tbEntradaProduto ep "
+                          "inner join vwProduto p on p.cdProduto = ep.cdProduto "
+                          "where ep.cdEntrada = :pCdEntrada and ep.cdProduto = :pCdProduto) v ")
+        .arg(SqlDivergente, colunas);
+}
+
+// A lot quantity of the operator, written only when it fits: what is
+// missing of the product plus what the lot holds (every operator, final
+// and working rows) must cover the new quantity, and with an addition also
+// what the lot holds. Replacing makes the operator's row a new one.
+QString sqlConferirLote(bool substituir)
+{
+    const QString noLote = QStringLiteral(
+        "COALESCE((select sum(x.qtEntrada) from (select cdLote, qtEntrada from tbEntradaLote "
+        "where cdEntrada = :pCdEntrada and cdLote = :pCdLote union all select cdLote, qtEntrada "
+        "from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada and cdLote = :pCdLote) x "
+        "inner join tbLote l on l.cdLote = x.cdLote where l.cdProduto = ep.cdProduto), 0) as qtLote");
+    const QString atualizar =
+        substituir ? QStringLiteral("qtEntrada = excluded.qtEntrada, DtConfIni = excluded.DtConfIni, "
+                                    "HrInicio = excluded.HrInicio, DtConfFin = excluded.DtConfFin, "
+                                    "HrFinal = excluded.HrFinal, CdUsuarioAuth = excluded.CdUsuarioAuth, PrintEan = 0")
+                   : QStringLiteral("qtEntrada = tbEntradaConferenciaLote.qtEntrada + excluded.qtEntrada, "
+                                    "DtConfFin = excluded.DtConfFin, HrFinal = excluded.HrFinal, "
+                                    "CdUsuarioAuth = case when excluded.CdUsuarioAuth = 0 "
+                                    "then tbEntradaConferenciaLote.CdUsuarioAuth else excluded.CdUsuarioAuth end");
+    return QStringLiteral("insert into tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, "
+                          "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
+                          "select CAST(:pCdEntrada AS INTEGER), CAST(:pCdLote AS INTEGER), "
+                          "CAST(:pCdUsuario AS INTEGER), CAST(:pQtEntrada AS INTEGER), {DATA :pDtHoje}, "
+                          "CAST(:pHrAgora AS VARCHAR(8)), {DATA :pDtHoje}, CAST(:pHrAgora AS VARCHAR(8)), "
+                          "CAST(:pCdUsuarioAuth AS INTEGER) from ")
+        + sqlProdutoConferido(noLote)
+        + QStringLiteral("where v.qtDivergente + v.qtLote >= CAST(:pQtEntrada AS BIGINT)%1 "
+                         "on conflict (cdEntrada, cdLote, cdUsuario) do update set %2")
+              .arg(substituir ? QString() : QStringLiteral(" + v.qtLote"), atualizar);
+}
+
+// A segregated or returned quantity of the operator for a lot and reason,
+// written only when it fits what is missing of the product plus what the
+// row of the lot and reason holds in the list of pCdUsuarioLista (0: of
+// every operator).
+QString sqlConferirMotivo(const char *final, const char *trabalho, const char *motivo, const char *quantidade)
+{
+    const QString m = QString::fromLatin1(motivo), q = QString::fromLatin1(quantidade);
+    const QString parametroMotivo = QLatin1String(":p") + m.at(0).toUpper() + m.mid(1);
+    const QString parametroQuantidade = QLatin1String(":p") + q.at(0).toUpper() + q.mid(1);
+    const QString naLista =
+        QStringLiteral("COALESCE((select sum(x.%3) from (select cdLote, cdUsuario, %4, %3 from %1 "
+                       "where cdEntrada = :pCdEntrada and cdLote = :pCdLote union all "
+                       "select cdLote, cdUsuario, %4, %3 from %2 where cdEntrada = :pCdEntrada "
+                       "and cdLote = :pCdLote) x inner join tbLote l on l.cdLote = x.cdLote "
+                       "where l.cdProduto = ep.cdProduto and x.%4 = %5 "
+                       "and (CAST(:pCdUsuarioLista AS INTEGER) = 0 or x.cdUsuario = :pCdUsuarioLista)), 0) as qtLista")
+            .arg(QLatin1String(final), QLatin1String(trabalho), q, m, parametroMotivo);
+    return QStringLiteral("insert into %1 (cdEntrada, cdLote, cdUsuario, %2, %3) "
+                          "select CAST(:pCdEntrada AS INTEGER), CAST(:pCdLote AS INTEGER), "
+                          "CAST(:pCdUsuario AS INTEGER), CAST(%4 AS INTEGER), CAST(%5 AS INTEGER) from ")
+               .arg(QLatin1String(trabalho), m, q, parametroMotivo, parametroQuantidade)
+        + sqlProdutoConferido(naLista)
+        + QStringLiteral("where v.qtDivergente + v.qtLista >= CAST(%1 AS BIGINT) "
+                         "on conflict (cdEntrada, cdLote, cdUsuario, %2) do update set %3 = excluded.%3")
+              .arg(parametroQuantidade, m, q);
+}
+
 // Every product of the receiving at once.
 QString sqlExcluirFinalProduto(const char *tabela)
 {
@@ -371,45 +445,35 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
       qryEstadoEntrada(this, QStringLiteral("select cdEntradaStatus, cdEntradaTipo from tbEntrada "
                                             "where cdEntrada = :pCdEntrada"),
                        {{P("cdEntradaStatus"), TTipoCampo::Inteiro}, {P("cdEntradaTipo"), TTipoCampo::Inteiro}}),
-      qryConferirLoteSubstituir(this, QStringLiteral("delete from tbEntradaConferenciaLote "
-                                                     "where cdEntrada = :pCdEntrada and cdLote = :pCdLote")),
-      qryConferirLote(this,
-                      QStringLiteral("insert into tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, "
-                                     "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
-                                     "values (:pCdEntrada, :pCdLote, :pCdUsuario, :pQtEntrada, {DATA :pDtHoje}, "
-                                     ":pHrAgora, {DATA :pDtHoje}, :pHrAgora, :pCdUsuarioAuth) "
-                                     "on conflict (cdEntrada, cdLote, cdUsuario) do update set "
-                                     "qtEntrada = tbEntradaConferenciaLote.qtEntrada + excluded.qtEntrada, "
-                                     "DtConfFin = excluded.DtConfFin, HrFinal = excluded.HrFinal, "
-                                     "CdUsuarioAuth = case when excluded.CdUsuarioAuth = 0 "
-                                     "then tbEntradaConferenciaLote.CdUsuarioAuth else excluded.CdUsuarioAuth end")),
-      qryConferirSegregadoSubstituir(this, QStringLiteral("delete from tbEntradaConferenciaSegregado "
-                                                          "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
-                                                          "and cdSegregadoMotivo = :pCdSegregadoMotivo")),
-      qryConferirSegregado(this, QStringLiteral("insert into tbEntradaConferenciaSegregado (cdEntrada, cdLote, "
-                                                "cdUsuario, cdSegregadoMotivo, qtSegregada) "
-                                                "values (:pCdEntrada, :pCdLote, :pCdUsuario, :pCdSegregadoMotivo, "
-                                                ":pQtSegregada) "
-                                                "on conflict (cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo) "
-                                                "do update set qtSegregada = excluded.qtSegregada")),
-      qryConferirDevolucaoSubstituir(this, QStringLiteral("delete from tbEntradaConferenciaDevolucao "
-                                                          "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
-                                                          "and cdDevolucaoMotivo = :pCdDevolucaoMotivo")),
-      qryConferirDevolucao(this, QStringLiteral("insert into tbEntradaConferenciaDevolucao (cdEntrada, cdLote, "
-                                                "cdUsuario, cdDevolucaoMotivo, qtDevolvida) "
-                                                "values (:pCdEntrada, :pCdLote, :pCdUsuario, :pCdDevolucaoMotivo, "
-                                                ":pQtDevolvida) "
-                                                "on conflict (cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo) "
-                                                "do update set qtDevolvida = excluded.qtDevolvida")),
+      // The operator's row: added to, or made the one new row (its other
+      // operators' rows go next), only while the product is in the
+      // receiving and the quantity fits what is missing.
+      qryConferirLote(this, sqlConferirLote(false)),
+      qryConferirLoteSubstituir(this, sqlConferirLote(true)),
+      qryConferirLoteOutros(this, QStringLiteral("delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
+                                                 "and cdLote = :pCdLote and cdUsuario <> :pCdUsuario")),
+      qryConferirSegregado(this, sqlConferirMotivo("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
+                                                   "cdSegregadoMotivo", "qtSegregada")),
+      qryConferirSegregadoOutros(this, QStringLiteral("delete from tbEntradaConferenciaSegregado "
+                                                      "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
+                                                      "and cdSegregadoMotivo = :pCdSegregadoMotivo "
+                                                      "and cdUsuario <> :pCdUsuario")),
+      qryConferirDevolucao(this, sqlConferirMotivo("tbEntradaDevolucao", "tbEntradaConferenciaDevolucao",
+                                                   "cdDevolucaoMotivo", "qtDevolvida")),
+      qryConferirDevolucaoOutros(this, QStringLiteral("delete from tbEntradaConferenciaDevolucao "
+                                                      "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
+                                                      "and cdDevolucaoMotivo = :pCdDevolucaoMotivo "
+                                                      "and cdUsuario <> :pCdUsuario")),
+      // The first change of a product also stamps when its conference began.
       qryAtualizarQuantidades(this,
                               QStringLiteral("update tbEntradaProduto set qtEntrada = %1, qtSegregada = %2, "
-                                             "qtDevolvida = %3 where cdEntrada = :pCdEntrada and cdProduto = :pCdProduto")
+                                             "qtDevolvida = %3, DtConfIni = COALESCE(DtConfIni, {DATA :pDtHoje}), "
+                                             "HrInicio = case when DtConfIni is null "
+                                             "then CAST(:pHrAgora AS VARCHAR(8)) else HrInicio end "
+                                             "where cdEntrada = :pCdEntrada and cdProduto = :pCdProduto")
                                   .arg(sqlSoma("tbEntradaConferenciaLote", "qtEntrada"),
                                        sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
                                        sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida"))),
-      qryAtualizarInicioConferencia(this, QStringLiteral("update tbEntradaProduto set DtConfIni = {DATA :pDtHoje}, "
-                                                         "HrInicio = :pHrAgora where cdEntrada = :pCdEntrada "
-                                                         "and cdProduto = :pCdProduto and DtConfIni is null")),
       qryConferirLoteAbaixoValidadeMinima(
           this, QStringLiteral("insert into tbEntradaLoteValidadeMinima (cdEntrada, cdLote, cdUsuario, dtVencimento, "
                                "dtValidadeMinima) values (:pCdEntrada, :pCdLote, :pCdUsuario, {DATA :pDtVencimento}, "

@@ -10,25 +10,23 @@ using namespace EntradaDetalhe;
 // ---------------------------------------------------------------------------
 // Conference
 
-void TEntrada::VerificarProduto(qint64 pCodigoProduto, int &pDivergente, const QString &mensagem)
+void TEntrada::RecusarQuantidade(qint64 pCodigoProduto, const QString &quebra)
 {
+    // The guarded write touched nothing: say why.
     const TDataPacket produtos = ListarProdutos();
     for (int i = 0; i < produtos.quantidade(); ++i) {
-        if (produtos.inteiro(i, u"cdProduto") == pCodigoProduto) {
-            pDivergente = static_cast<int>(produtos.inteiro(i, u"qtDivergente"));
-            return;
-        }
+        if (produtos.inteiro(i, u"cdProduto") == pCodigoProduto)
+            throw EColetor(QStringLiteral("Quantidade do Lote inválida!") + quebra
+                           + QStringLiteral("A quantidade total dos Lotes está acima da quantidade do Produto."));
     }
-    throw EColetor(mensagem);
+    throw EColetor(QStringLiteral("Produto inválido!") + quebra
+                   + QStringLiteral("O produto selecionado foi removido desta Entrada."));
 }
 
 void TEntrada::AtualizarQuantidades(qint64 pCodigoProduto)
 {
     TdmEntrada &d = dm();
     d.qryAtualizarQuantidades.param(QStringLiteral("pCdEntrada"), FCodigo)
-        .param(QStringLiteral("pCdProduto"), pCodigoProduto)
-        .executar();
-    d.qryAtualizarInicioConferencia.param(QStringLiteral("pCdEntrada"), FCodigo)
         .param(QStringLiteral("pCdProduto"), pCodigoProduto)
         .param(QStringLiteral("pDtHoje"), hoje())
         .param(QStringLiteral("pHrAgora"), horaAgora())
@@ -53,37 +51,25 @@ void TEntrada::GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsu
     if (pQuantidade < 0)
         throw EColetor(QStringLiteral(
             "Quantidade do Lote inválida!\r\nA quantidade do lote não pode ser menor que zero."));
-    int divergente = 0;
-    VerificarProduto(pCodigoProduto, divergente,
-                     QStringLiteral("Produto inválido!\r\nO produto selecionado foi removido desta Entrada."));
-    // In 64 bits: a count near the 32-bit limit added to the lot's must not
-    // wrap round and pass the check.
-    qint64 permitido = divergente;
-    qint64 testada = pQuantidade;
-    const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
-    if (const int i = linhaDoLote(lotes, pCodigoLote); i >= 0) {
-        const qint64 noLote = lotes.inteiro(i, u"qtEntrada");
-        permitido += noLote;
-        if (pAcao == taSomar)
-            testada += noLote;
-    }
-    if (permitido < testada)
-        throw EColetor(QStringLiteral(
-            "Quantidade do Lote inválida!\r\nA quantidade total dos Lotes está acima da quantidade do Produto."));
-
+    // The check of the quantity against what is missing and the write are
+    // one statement, under the receiving's guard.
     TdmEntrada &d = dm();
-    if (pAcao == taSubstituir)
-        d.qryConferirLoteSubstituir.param(QStringLiteral("pCdEntrada"), FCodigo)
-            .param(QStringLiteral("pCdLote"), pCodigoLote)
-            .executar();
-    d.qryConferirLote.param(QStringLiteral("pCdEntrada"), FCodigo)
+    TComando &q = pAcao == taSubstituir ? d.qryConferirLoteSubstituir : d.qryConferirLote;
+    q.param(QStringLiteral("pCdEntrada"), FCodigo)
+        .param(QStringLiteral("pCdProduto"), pCodigoProduto)
         .param(QStringLiteral("pCdLote"), pCodigoLote)
         .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
         .param(QStringLiteral("pQtEntrada"), pQuantidade)
         .param(QStringLiteral("pDtHoje"), hoje())
         .param(QStringLiteral("pHrAgora"), horaAgora())
-        .param(QStringLiteral("pCdUsuarioAuth"), pCdUsuarioAuth)
-        .executar();
+        .param(QStringLiteral("pCdUsuarioAuth"), pCdUsuarioAuth);
+    if (q.executar() != 1)
+        RecusarQuantidade(pCodigoProduto, QStringLiteral("\r\n"));
+    if (pAcao == taSubstituir)
+        d.qryConferirLoteOutros.param(QStringLiteral("pCdEntrada"), FCodigo)
+            .param(QStringLiteral("pCdLote"), pCodigoLote)
+            .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+            .executar();
     AtualizarQuantidades(pCodigoProduto);
 }
 
@@ -124,33 +110,24 @@ void TEntrada::GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoL
     const QString parametroMotivo = QLatin1Char('p') + campoMotivo.at(0).toUpper() + campoMotivo.mid(1);
     const QString parametroQuantidade = QLatin1Char('p') + campoQuantidade.at(0).toUpper() + campoQuantidade.mid(1);
 
-    int permitido = 0;
-    VerificarProduto(pCodigoProduto, permitido,
-                     QStringLiteral("Produto inválido!") + quebra
-                         + QStringLiteral("O produto selecionado foi removido desta Entrada."));
-    const int usuarioLista = pAcao == taSomar ? pCodigoUsuario : 0;
-    const TDataPacket lista = pSegregado ? ListarSegregados(pCodigoProduto, usuarioLista)
-                                         : ListarDevolvidos(pCodigoProduto, usuarioLista);
-    if (const int i = linhaDoLote(lista, pCodigoLote, campoMotivo, pCodigoMotivo); i >= 0)
-        permitido += static_cast<int>(lista.inteiro(i, campoQuantidade));
-    if (permitido < pQuantidade)
-        throw EColetor(QStringLiteral("Quantidade do Lote inválida!") + quebra
-                       + QStringLiteral("A quantidade total dos Lotes está acima da quantidade do Produto."));
-
     TdmEntrada &d = dm();
-    if (pAcao == taSubstituir)
-        (pSegregado ? d.qryConferirSegregadoSubstituir : d.qryConferirDevolucaoSubstituir)
-            .param(QStringLiteral("pCdEntrada"), FCodigo)
-            .param(QStringLiteral("pCdLote"), pCodigoLote)
-            .param(parametroMotivo, pCodigoMotivo)
-            .executar();
-    (pSegregado ? d.qryConferirSegregado : d.qryConferirDevolucao)
-        .param(QStringLiteral("pCdEntrada"), FCodigo)
+    TComando &q = pSegregado ? d.qryConferirSegregado : d.qryConferirDevolucao;
+    q.param(QStringLiteral("pCdEntrada"), FCodigo)
+        .param(QStringLiteral("pCdProduto"), pCodigoProduto)
         .param(QStringLiteral("pCdLote"), pCodigoLote)
         .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+        .param(QStringLiteral("pCdUsuarioLista"), pAcao == taSomar ? pCodigoUsuario : 0)
         .param(parametroMotivo, pCodigoMotivo)
-        .param(parametroQuantidade, pQuantidade)
-        .executar();
+        .param(parametroQuantidade, pQuantidade);
+    if (q.executar() != 1)
+        RecusarQuantidade(pCodigoProduto, quebra);
+    if (pAcao == taSubstituir)
+        (pSegregado ? d.qryConferirSegregadoOutros : d.qryConferirDevolucaoOutros)
+            .param(QStringLiteral("pCdEntrada"), FCodigo)
+            .param(QStringLiteral("pCdLote"), pCodigoLote)
+            .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+            .param(parametroMotivo, pCodigoMotivo)
+            .executar();
     AtualizarQuantidades(pCodigoProduto);
 }
 

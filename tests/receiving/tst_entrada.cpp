@@ -275,6 +275,7 @@ private slots:
     void conferirLote_data();
     void conferirLote();
     void somarDuasVezes();
+    void substituirRefazLinhaDoOperador();
     void segregadoEDevolvidoSubstituiOutros_data();
     void segregadoEDevolvidoSubstituiOutros();
     void conferirMotivoRecusas_data();
@@ -532,6 +533,31 @@ void tst_entrada::somarDuasVezes()
     e->ConferirSegregado(1001, 501, Op1, 1, 5, taSomar);
     QCOMPARE(e->ListarSegregados(1001, Op1).inteiro(0, u"qtSegregada"), 5);
     QCOMPARE(qtProduto(b, 40, 1001, "qtSegregada"), 5);
+}
+
+void tst_entrada::substituirRefazLinhaDoOperador()
+{
+    // Replacing makes the operator's row a new one: its authorisation and
+    // label go with the old quantity. The product keeps the moment its
+    // conference began.
+    TPlataformaTeste plataforma;
+    plataforma.relogio = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
+    TBancoTeste b;
+    criarBase(b);
+    criarEntrada(b, 40, tpEspera, {{1001, 10}});
+    const auto e = abrir(40);
+    e->ConferirLote(1001, 501, Op1, 5, taSomar, 9);
+    b.executar(QStringLiteral("update tbEntradaConferenciaLote set PrintEan = 1"));
+    plataforma.relogio = QDateTime(QDate(2026, 12, 14), QTime(10, 45));
+    e->ConferirLote(1001, 501, Op1, 3, taSubstituir, 0);
+    QCOMPARE(soma(b, QStringLiteral("select count(*) from tbEntradaConferenciaLote where cdUsuario = :u "
+                                    "and qtEntrada = 3 and HrInicio = '10:45:00' and HrFinal = '10:45:00' "
+                                    "and CdUsuarioAuth = 0 and PrintEan = 0"),
+                  {Op1}),
+             1);
+    QCOMPARE(soma(b, QStringLiteral("select count(*) from tbEntradaProduto where HrInicio = '09:30:00' "
+                                    "and DtConfIni is not null and qtEntrada = 3")),
+             1);
 }
 
 void tst_entrada::segregadoEDevolvidoSubstituiOutros_data()
