@@ -44,6 +44,10 @@ public:
     TComando qryConferirLote;
     TComando qryConferirLoteSubstituir;
     TComando qryConferirLoteOutros;
+    // On PostgreSQL: the lot quantity, the other operators' rows of a
+    // replacement and the product totals in one statement.
+    TComando qryConferirLotePg;
+    TComando qryConferirLoteSubstituirPg;
     TComando qryConferirSegregado;
     TComando qryConferirSegregadoOutros;
     TComando qryConferirDevolucao;
@@ -77,9 +81,9 @@ public:
     // On PostgreSQL: the final rows, the receiving's row, the hand-off, the
     // below-minimum rows and the working rows in one statement.
     TComando qryConcluirEntradaPg;
-    // Tests set it to end a finish statement by statement on PostgreSQL
-    // too, to compare the two.
-    bool concluirPorPartes = false;
+    // Tests set it to write statement by statement on PostgreSQL too (a
+    // lot quantity, the end of a finish), to compare the two.
+    bool porPartes = false;
     TComando qryLimparLotesValidadeMinima;
 
     // Lot correction: moving the receiving's working rows of one lot to

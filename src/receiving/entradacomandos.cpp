@@ -130,6 +130,38 @@ QString sqlConferirLote(bool substituir)
               .arg(substituir ? QString() : QStringLiteral(" + v.qtLote"), atualizar);
 }
 
+// On PostgreSQL a lot quantity and the product totals go in one statement
+// (data-modifying WITH). Its parts see the rows as they were before it, so
+// the product's entered total is worked out from them: the sum before,
+// less what a replacement drops of the lot, plus the new quantity (when
+// the lot is the product's; otherwise the sum is as it was).
+QString sqlConferirLotePg(bool substituir)
+{
+    const QString soma = sqlSoma("tbEntradaConferenciaLote", "qtEntrada");
+    const QString doLote = QStringLiteral(
+        "COALESCE((select sum(c.qtEntrada) from tbEntradaConferenciaLote c inner join tbLote l "
+        "on l.cdLote = c.cdLote where c.cdEntrada = :pCdEntrada and c.cdLote = :pCdLote "
+        "and l.cdProduto = :pCdProduto), 0)");
+    const QString entrada =
+        QStringLiteral("case when exists (select 1 from tbLote l where l.cdLote = :pCdLote "
+                       "and l.cdProduto = :pCdProduto) then COALESCE(%1, 0)%2 + CAST(:pQtEntrada AS INTEGER) "
+                       "else %1 end")
+            .arg(soma, substituir ? QStringLiteral(" - ") + doLote : QString());
+    return QStringLiteral("with w as (") + sqlConferirLote(substituir) + QStringLiteral(" returning cdLote), ")
+        + (substituir ? QStringLiteral("o as (delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
+                                       "and cdLote = :pCdLote and cdUsuario <> :pCdUsuario "
+                                       "and exists (select 1 from w) returning cdLote), ")
+                      : QString())
+        + QStringLiteral("t as (update tbEntradaProduto set qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
+                         "DtConfIni = COALESCE(DtConfIni, {DATA :pDtHoje}), HrInicio = case when DtConfIni is null "
+                         "then CAST(:pHrAgora AS VARCHAR(8)) else HrInicio end "
+                         "where cdEntrada = :pCdEntrada and cdProduto = :pCdProduto "
+                         "and exists (select 1 from w) returning cdProduto) "
+                         "select (select count(*) from w) as nrLinhas")
+              .arg(entrada, sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
+                   sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida"));
+}
+
 // A segregated or returned quantity of the operator for a lot and reason,
 // written only when it fits what is missing of the product plus what the
 // row of the lot and reason holds in the list of pCdUsuarioLista (0: of
@@ -450,6 +482,8 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
       // receiving and the quantity fits what is missing.
       qryConferirLote(this, sqlConferirLote(false)),
       qryConferirLoteSubstituir(this, sqlConferirLote(true)),
+      qryConferirLotePg(this, sqlConferirLotePg(false), {{P("nrLinhas"), TTipoCampo::Inteiro}}),
+      qryConferirLoteSubstituirPg(this, sqlConferirLotePg(true), {{P("nrLinhas"), TTipoCampo::Inteiro}}),
       qryConferirLoteOutros(this, QStringLiteral("delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
                                                  "and cdLote = :pCdLote and cdUsuario <> :pCdUsuario")),
       qryConferirSegregado(this, sqlConferirMotivo("tbEntradaSegregado", "tbEntradaConferenciaSegregado",

@@ -54,7 +54,10 @@ void TEntrada::GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsu
     // The check of the quantity against what is missing and the write are
     // one statement, under the receiving's guard.
     TdmEntrada &d = dm();
-    TComando &q = pAcao == taSubstituir ? d.qryConferirLoteSubstituir : d.qryConferirLote;
+    const bool substituir = pAcao == taSubstituir;
+    const bool comWith = SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes;
+    TComando &q = comWith ? (substituir ? d.qryConferirLoteSubstituirPg : d.qryConferirLotePg)
+                          : (substituir ? d.qryConferirLoteSubstituir : d.qryConferirLote);
     q.param(QStringLiteral("pCdEntrada"), FCodigo)
         .param(QStringLiteral("pCdProduto"), pCodigoProduto)
         .param(QStringLiteral("pCdLote"), pCodigoLote)
@@ -63,9 +66,15 @@ void TEntrada::GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsu
         .param(QStringLiteral("pDtHoje"), hoje())
         .param(QStringLiteral("pHrAgora"), horaAgora())
         .param(QStringLiteral("pCdUsuarioAuth"), pCdUsuarioAuth);
+    if (comWith) {
+        // The other operators' rows and the product totals went with it.
+        if (q.escalar(0).toLongLong() != 1)
+            RecusarQuantidade(pCodigoProduto, QStringLiteral("\r\n"));
+        return;
+    }
     if (q.executar() != 1)
         RecusarQuantidade(pCodigoProduto, QStringLiteral("\r\n"));
-    if (pAcao == taSubstituir)
+    if (substituir)
         d.qryConferirLoteOutros.param(QStringLiteral("pCdEntrada"), FCodigo)
             .param(QStringLiteral("pCdLote"), pCodigoLote)
             .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)

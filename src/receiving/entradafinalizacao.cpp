@@ -275,7 +275,7 @@ void TEntrada::SalvarMovimentos(int pCodigoUsuario, const TDataPacket &pMoviment
 void TEntrada::Concluir(int pCodigoUsuario)
 {
     TdmEntrada &d = dm();
-    if (SessaoAtual().motor() != TMotor::PostgreSQL || d.concluirPorPartes) {
+    if (SessaoAtual().motor() != TMotor::PostgreSQL || d.porPartes) {
         SalvarLinhasFinais();
         SalvarEntrada(pCodigoUsuario);
         d.qryLimparLotesValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo).executar();

@@ -276,6 +276,10 @@ private slots:
     void conferirLote();
     void somarDuasVezes();
     void substituirRefazLinhaDoOperador();
+    void conferirLoteIgualPorPartes_data();
+    void conferirLoteIgualPorPartes();
+    void conferirLoteTotaisRecusadosNadaGrava_data();
+    void conferirLoteTotaisRecusadosNadaGrava();
     void segregadoEDevolvidoSubstituiOutros_data();
     void segregadoEDevolvidoSubstituiOutros();
     void conferirMotivoRecusas_data();
@@ -558,6 +562,85 @@ void tst_entrada::substituirRefazLinhaDoOperador()
     QCOMPARE(soma(b, QStringLiteral("select count(*) from tbEntradaProduto where HrInicio = '09:30:00' "
                                     "and DtConfIni is not null and qtEntrada = 3")),
              1);
+}
+
+void tst_entrada::conferirLoteIgualPorPartes_data()
+{
+    QTest::addColumn<int>("lote");
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<TTipoAcao>("acao");
+    // Product 1001 invoiced with 20: 501 holds 2 of this operator and 4 of
+    // another, 502 3 of another, and 1 of 501 is segregated (its total says
+    // 0, so 11 are missing).
+    QTest::newRow("somar ao proprio") << 501 << 5 << taSomar;
+    QTest::newRow("somar linha nova") << 502 << 2 << taSomar;
+    QTest::newRow("somar zero") << 502 << 0 << taSomar;
+    QTest::newRow("substituir sobre outros") << 501 << 7 << taSubstituir;
+    QTest::newRow("substituir lote sem linhas") << 502 << 1 << taSubstituir;
+    QTest::newRow("acima da falta") << 501 << 12 << taSomar;
+    QTest::newRow("lote de outro produto") << 503 << 2 << taSomar;
+}
+
+void tst_entrada::conferirLoteIgualPorPartes()
+{
+    // On PostgreSQL a lot quantity and the product totals are one
+    // statement; statement by statement they must leave the same rows.
+    QFETCH(int, lote);
+    QFETCH(int, quantidade);
+    QFETCH(TTipoAcao, acao);
+    TPlataformaTeste plataforma;
+    plataforma.relogio = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
+    QStringList estados;
+    for (bool porPartes : {true, false}) {
+        TBancoTeste b;
+        criarBase(b);
+        criarEntrada(b, 40, tpEspera, {{1001, 20}, {1002, 5}});
+        conferirComo(b, 40, 501, Op1, 2);
+        conferirComo(b, 40, 501, Op2, 4);
+        conferirComo(b, 40, 502, Op2, 3);
+        conferirComo(b, 40, 501, Op2, 1, "Segregado", 1);
+        // Totals out of step with the rows are worked out again.
+        b.executar(QStringLiteral("update tbEntradaProduto set qtSegregada = 0"));
+        Modulo<TdmEntrada>().porPartes = porPartes;
+        const QString erro = MensagemDeErro([&] { abrir(40)->ConferirLote(1001, lote, Op1, quantidade, acao, 5); });
+        estados << (QStringList{erro}
+                    + LinhasConsulta(QStringLiteral("select * from tbEntradaConferenciaLote order by 1, 2, 3"))
+                    + LinhasConsulta(QStringLiteral("select * from tbEntradaProduto order by 1, 2")))
+                       .join(QLatin1Char('\n'));
+    }
+    QCOMPARE(estados.at(1), estados.at(0));
+}
+
+void tst_entrada::conferirLoteTotaisRecusadosNadaGrava_data()
+{
+    QTest::addColumn<bool>("porPartes");
+    QTest::addColumn<TTipoAcao>("acao");
+    QTest::newRow("de uma vez, somar") << false << taSomar;
+    QTest::newRow("de uma vez, substituir") << false << taSubstituir;
+    QTest::newRow("por partes, somar") << true << taSomar;
+    QTest::newRow("por partes, substituir") << true << taSubstituir;
+}
+
+void tst_entrada::conferirLoteTotaisRecusadosNadaGrava()
+{
+    // The product totals are written last: when the database refuses them,
+    // the lot quantity and the other operators' rows stay as they were.
+    QFETCH(bool, porPartes);
+    QFETCH(TTipoAcao, acao);
+    TBancoTeste b;
+    criarBase(b);
+    criarEntrada(b, 40, tpEspera, {{1001, 20}});
+    conferirComo(b, 40, 501, Op1, 2);
+    conferirComo(b, 40, 501, Op2, 4);
+    Modulo<TdmEntrada>().porPartes = porPartes;
+    auto estado = [] {
+        return LinhasConsulta(QStringLiteral("select * from tbEntradaConferenciaLote order by 1, 2, 3"))
+            + LinhasConsulta(QStringLiteral("select * from tbEntradaProduto order by 1, 2"));
+    };
+    const QStringList antes = estado();
+    b.recusarAtualizacao(QStringLiteral("tbEntradaProduto"), QStringLiteral("NEW.qtEntrada <> OLD.qtEntrada"));
+    VERIFICAR_ERRO(abrir(40)->ConferirLote(1001, 501, Op1, 3, acao, 0), MsgAtualizacaoRecusada);
+    QCOMPARE(estado(), antes);
 }
 
 void tst_entrada::segregadoEDevolvidoSubstituiOutros_data()
@@ -1208,7 +1291,7 @@ void tst_entrada::finalizacaoIgualPorPartes()
     for (bool porPartes : {true, false}) {
         TBancoTeste b;
         const auto e = montarFinalizacao(b);
-        Modulo<TdmEntrada>().concluirPorPartes = porPartes;
+        Modulo<TdmEntrada>().porPartes = porPartes;
         THistorico h = historico();
         e->Salvar(h);
         estados << estadoFinalizacao().join(QLatin1Char('\n'));
@@ -1247,7 +1330,7 @@ void tst_entrada::finalizacaoFalhaNoFimNadaGrava()
     QFETCH(bool, porPartes);
     TBancoTeste b;
     const auto e = montarFinalizacao(b);
-    Modulo<TdmEntrada>().concluirPorPartes = porPartes;
+    Modulo<TdmEntrada>().porPartes = porPartes;
     const QStringList antes = estadoFinalizacao();
     b.recusarAtualizacao(tabela, condicao);
     THistorico h = historico();
