@@ -245,7 +245,9 @@ private:
     // After the movements: final rows, the receiving's row and hand-off,
     // the below-minimum rows and the working rows.
     void Concluir(int pCodigoUsuario);
-    void SalvarEntrada(int pCodigoUsuario);
+    // The receiving's row and the hand-off; with pComWith (PostgreSQL) also
+    // the final rows and the clean-up, in one statement.
+    void SalvarEntrada(int pCodigoUsuario, bool pComWith);
 
     int FCodigo = 0;
     QDateTime FData;

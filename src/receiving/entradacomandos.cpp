@@ -482,10 +482,10 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
       // receiving and the quantity fits what is missing.
       qryConferirLote(this, sqlConferirLote(false)),
       qryConferirLoteSubstituir(this, sqlConferirLote(true)),
-      qryConferirLotePg(this, sqlConferirLotePg(false), {{P("nrLinhas"), TTipoCampo::Inteiro}}),
-      qryConferirLoteSubstituirPg(this, sqlConferirLotePg(true), {{P("nrLinhas"), TTipoCampo::Inteiro}}),
       qryConferirLoteOutros(this, QStringLiteral("delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
                                                  "and cdLote = :pCdLote and cdUsuario <> :pCdUsuario")),
+      qryConferirLotePg(this, sqlConferirLotePg(false), {{P("nrLinhas"), TTipoCampo::Inteiro}}),
+      qryConferirLoteSubstituirPg(this, sqlConferirLotePg(true), {{P("nrLinhas"), TTipoCampo::Inteiro}}),
       qryConferirSegregado(this, sqlConferirMotivo("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
                                                    "cdSegregadoMotivo", "qtSegregada")),
       qryConferirSegregadoOutros(this, QStringLiteral("delete from tbEntradaConferenciaSegregado "

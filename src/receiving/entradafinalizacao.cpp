@@ -186,22 +186,26 @@ TPicking pickingObrigatorio(const TDataPacket &p, int i)
     return picking;
 }
 
-// Where the goods of the receiving's stock kind stand before segregation
-// or return: kind and text.
-void origemPorEstoque(TMovimentacao &mov, int estoque)
+// Where the goods of a receiving of the stock kind stand once entered, and
+// where its segregated and returned parts leave from (a segregated
+// receiving's goods wait in the waiting area too): kind and text; kind 0
+// without text for a kind that names no such place.
+struct TLugar
+{
+    int tipo = TEstoqueTipo::Nenhum;
+    QString texto;
+};
+
+TLugar lugarDaEntrada(int estoque)
 {
     switch (estoque) {
     case TEstoqueTipo::Espera:
     case TEstoqueTipo::Segregado:
-        mov.EstoqueOrigem().setCodigo(TEstoqueTipo::Espera);
-        mov.setOrigem(QStringLiteral("Área de Espera"));
-        break;
+        return {TEstoqueTipo::Espera, QStringLiteral("Área de Espera")};
     case TEstoqueTipo::CrossDocking:
-        mov.EstoqueOrigem().setCodigo(TEstoqueTipo::CrossDocking);
-        mov.setOrigem(QStringLiteral("Cross Docking"));
-        break;
+        return {TEstoqueTipo::CrossDocking, QStringLiteral("Cross Docking")};
     default:
-        break;
+        return {};
     }
 }
 
@@ -227,32 +231,23 @@ void TEntrada::SalvarMovimentos(int pCodigoUsuario, const TDataPacket &pMoviment
             mov.Tipo().setCodigo(TMovimentacaoTipo::Entrada);
             mov.EstoqueOrigem().setCodigo(TEstoqueTipo::Nenhum);
             mov.setOrigem(QStringLiteral("Entrada n.: ") + QString::number(FCodigo));
-            switch (estoque) {
-            case TEstoqueTipo::Espera:
-            case TEstoqueTipo::Segregado:
-                mov.EstoqueDestino().setCodigo(TEstoqueTipo::Espera);
-                mov.setDestino(QStringLiteral("Área de Espera"));
-                break;
-            case TEstoqueTipo::CrossDocking:
-                mov.EstoqueDestino().setCodigo(TEstoqueTipo::CrossDocking);
-                mov.setDestino(QStringLiteral("Cross Docking"));
-                break;
-            case TEstoqueTipo::PickingDevLoja: {
+            if (estoque == TEstoqueTipo::PickingDevLoja) {
                 const TPicking picking = pickingObrigatorio(pMovimentos, i);
                 mov.EstoqueDestino().setCodigo(TEstoqueTipo::PickingDevLoja);
                 mov.setCodigoEnderecoDestino(picking.codigo);
                 mov.setDestino(QStringLiteral("Picking(Dev Loja) ") + picking.nome);
-                break;
-            }
-            default:
-                mov.EstoqueDestino().setCodigo(TEstoqueTipo::Nenhum);
-                break;
+            } else {
+                const TLugar lugar = lugarDaEntrada(estoque);
+                mov.EstoqueDestino().setCodigo(lugar.tipo);
+                mov.setDestino(lugar.texto);
             }
         } else {
             const bool segregado = linha == tlSegregado;
             mov.Tipo().setCodigo(TMovimentacaoTipo::Saida);
             mov.setCodigoMotivo(static_cast<int>(pMovimentos.inteiro(i, u"cdMotivo")));
-            origemPorEstoque(mov, estoque);
+            const TLugar lugar = lugarDaEntrada(estoque);
+            mov.EstoqueOrigem().setCodigo(lugar.tipo);
+            mov.setOrigem(lugar.texto);
             if (estoque == TEstoqueTipo::PickingDevLoja) {
                 // The picking address goes in the destination address, where
                 // the movement model reads the origin of kind 6.
@@ -275,35 +270,22 @@ void TEntrada::SalvarMovimentos(int pCodigoUsuario, const TDataPacket &pMoviment
 void TEntrada::Concluir(int pCodigoUsuario)
 {
     TdmEntrada &d = dm();
-    if (SessaoAtual().motor() != TMotor::PostgreSQL || d.porPartes) {
+    // On PostgreSQL one statement does all of this (see SalvarEntrada).
+    const bool comWith = SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes;
+    if (!comWith)
         SalvarLinhasFinais();
-        SalvarEntrada(pCodigoUsuario);
-        d.qryLimparLotesValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
-        // The working rows go; what Limpar does besides touches only an
-        // open receiving, and this one is finished now.
-        for (TComando *q : {&d.qryLimparConferenciaLote, &d.qryLimparConferenciaSegregado,
-                            &d.qryLimparConferenciaDevolucao})
-            q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+    SalvarEntrada(pCodigoUsuario, comWith);
+    if (comWith)
         return;
-    }
-    // One round trip for what the lines above send one by one.
-    const QString descricao = QStringLiteral("TEntrada.SalvarEntrada");
-    TLogWMS::RegistrarLogInicioMetodo(descricao,
-                                      QStringLiteral("Self.Codigo = %1\r\nSelf.Tipo.Codigo = %2\r\npCodigoUsuario = %3")
-                                          .arg(FCodigo)
-                                          .arg(Tipo()->Codigo())
-                                          .arg(pCodigoUsuario),
-                                      pCodigoUsuario);
-    d.qryConcluirEntradaPg.param(QStringLiteral("pCdEntrada"), FCodigo)
-        .param(QStringLiteral("pCdEntradaTipo"), Tipo()->Codigo())
-        .param(QStringLiteral("pCdEntradaStatus"), TEntradaStatus::Conferida)
-        .param(QStringLiteral("pCdSegregadoMotivo"), FMotivoSegregado ? FMotivoSegregado->Codigo() : 0)
-        .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
-        .abrir();
-    TLogWMS::RegistrarLogFimMetodo(descricao, QString(), pCodigoUsuario);
+    d.qryLimparLotesValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+    // The working rows go; what Limpar does besides touches only an open
+    // receiving, and this one is finished now.
+    for (TComando *q :
+         {&d.qryLimparConferenciaLote, &d.qryLimparConferenciaSegregado, &d.qryLimparConferenciaDevolucao})
+        q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
 }
 
-void TEntrada::SalvarEntrada(int pCodigoUsuario)
+void TEntrada::SalvarEntrada(int pCodigoUsuario, bool pComWith)
 {
     const QString descricao = QStringLiteral("TEntrada.SalvarEntrada");
     TLogWMS::RegistrarLogInicioMetodo(descricao,
@@ -313,12 +295,18 @@ void TEntrada::SalvarEntrada(int pCodigoUsuario)
                                           .arg(pCodigoUsuario),
                                       pCodigoUsuario);
     TdmEntrada &d = dm();
-    d.qrySalvarEntrada.param(QStringLiteral("pCdEntrada"), FCodigo)
+    TComando &q = pComWith ? d.qryConcluirEntradaPg : d.qrySalvarEntrada;
+    q.param(QStringLiteral("pCdEntrada"), FCodigo)
         .param(QStringLiteral("pCdEntradaTipo"), Tipo()->Codigo())
         .param(QStringLiteral("pCdEntradaStatus"), TEntradaStatus::Conferida)
-        .param(QStringLiteral("pCdSegregadoMotivo"), FMotivoSegregado ? FMotivoSegregado->Codigo() : 0)
-        .executar();
-    d.qryIntegracaoEntradaRetorno.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
-    spProcessarEntradasRetorno(FCodigo, pCodigoUsuario);
+        .param(QStringLiteral("pCdSegregadoMotivo"), FMotivoSegregado ? FMotivoSegregado->Codigo() : 0);
+    if (pComWith) {
+        // The final rows, the hand-off and the clean-up go with the row.
+        q.param(QStringLiteral("pCdUsuario"), pCodigoUsuario).abrir();
+    } else {
+        q.executar();
+        d.qryIntegracaoEntradaRetorno.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
+        spProcessarEntradasRetorno(FCodigo, pCodigoUsuario);
+    }
     TLogWMS::RegistrarLogFimMetodo(descricao, QString(), pCodigoUsuario);
 }
