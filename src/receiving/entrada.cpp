@@ -30,18 +30,6 @@ QString horaAgora()
     return TPlataforma::atual().agora().time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-int linhaDoLote(const TDataPacket &p, int lote, const QString &campoMotivo, int motivo)
-{
-    for (int i = 0; i < p.quantidade(); ++i) {
-        if (p.inteiro(i, u"cdLote") != lote)
-            continue;
-        if (!campoMotivo.isEmpty() && p.inteiro(i, campoMotivo) != motivo)
-            continue;
-        return i;
-    }
-    return -1;
-}
-
 } // namespace EntradaDetalhe
 
 using namespace EntradaDetalhe;

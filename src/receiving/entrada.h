@@ -49,6 +49,9 @@ public:
     TComando qryConferirLotePg;
     TComando qryConferirLoteSubstituirPg;
     TComando qryConferirSegregado;
+    // The operator's segregated row of the lot and reason takes what it
+    // held (final and working rows) plus the quantity, when that fits.
+    TComando qryAcrescentarSegregado;
     TComando qryConferirSegregadoOutros;
     TComando qryConferirDevolucao;
     TComando qryConferirDevolucaoOutros;

@@ -166,7 +166,8 @@ QString sqlConferirLotePg(bool substituir)
 // written only when it fits what is missing of the product plus what the
 // row of the lot and reason holds in the list of pCdUsuarioLista (0: of
 // every operator).
-QString sqlConferirMotivo(const char *final, const char *trabalho, const char *motivo, const char *quantidade)
+QString sqlConferirMotivo(const char *final, const char *trabalho, const char *motivo, const char *quantidade,
+                          bool acrescentar = false)
 {
     const QString m = QString::fromLatin1(motivo), q = QString::fromLatin1(quantidade);
     const QString parametroMotivo = QLatin1String(":p") + m.at(0).toUpper() + m.mid(1);
@@ -179,14 +180,22 @@ QString sqlConferirMotivo(const char *final, const char *trabalho, const char *m
                        "where l.cdProduto = ep.cdProduto and x.%4 = %5 "
                        "and (CAST(:pCdUsuarioLista AS INTEGER) = 0 or x.cdUsuario = :pCdUsuarioLista)), 0) as qtLista")
             .arg(QLatin1String(final), QLatin1String(trabalho), q, m, parametroMotivo);
+    // Adding: the row takes what the list holds plus the quantity, which
+    // must fit what is missing and 32 bits.
+    const QString valor = acrescentar ? QStringLiteral("v.qtLista + CAST(%1 AS BIGINT)").arg(parametroQuantidade)
+                                      : parametroQuantidade;
+    const QString cabe = acrescentar ? QStringLiteral("v.qtDivergente >= CAST(%1 AS BIGINT) "
+                                                      "and v.qtLista + CAST(%1 AS BIGINT) <= 2147483647")
+                                           .arg(parametroQuantidade)
+                                     : QStringLiteral("v.qtDivergente + v.qtLista >= CAST(%1 AS BIGINT)")
+                                           .arg(parametroQuantidade);
     return QStringLiteral("insert into %1 (cdEntrada, cdLote, cdUsuario, %2, %3) "
                           "select CAST(:pCdEntrada AS INTEGER), CAST(:pCdLote AS INTEGER), "
                           "CAST(:pCdUsuario AS INTEGER), CAST(%4 AS INTEGER), CAST(%5 AS INTEGER) from ")
-               .arg(QLatin1String(trabalho), m, q, parametroMotivo, parametroQuantidade)
+               .arg(QLatin1String(trabalho), m, q, parametroMotivo, valor)
         + sqlProdutoConferido(naLista)
-        + QStringLiteral("where v.qtDivergente + v.qtLista >= CAST(%1 AS BIGINT) "
-                         "on conflict (cdEntrada, cdLote, cdUsuario, %2) do update set %3 = excluded.%3")
-              .arg(parametroQuantidade, m, q);
+        + QStringLiteral("where %1 on conflict (cdEntrada, cdLote, cdUsuario, %2) do update set %3 = excluded.%3")
+              .arg(cabe, m, q);
 }
 
 // Every product of the receiving at once.
@@ -488,6 +497,8 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
       qryConferirLoteSubstituirPg(this, sqlConferirLotePg(true), {{P("nrLinhas"), TTipoCampo::Inteiro}}),
       qryConferirSegregado(this, sqlConferirMotivo("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
                                                    "cdSegregadoMotivo", "qtSegregada")),
+      qryAcrescentarSegregado(this, sqlConferirMotivo("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
+                                                      "cdSegregadoMotivo", "qtSegregada", true)),
       qryConferirSegregadoOutros(this, QStringLiteral("delete from tbEntradaConferenciaSegregado "
                                                       "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
                                                       "and cdSegregadoMotivo = :pCdSegregadoMotivo "

@@ -21,18 +21,21 @@ void TEntrada::AcrescentarSegregado(qint64 pCodigoProduto, int pCodigoLote, int 
         throw EColetor(QStringLiteral(
             "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
     EmTransacaoParticipante([&] {
-        // Read under the guard: a second entry waits for the first one's sum.
+        // Under the guard: a second entry waits for the first one's sum,
+        // which the write reads itself.
         Travar();
-        const TDataPacket lista = ListarSegregados(pCodigoProduto, pCodigoUsuario);
-        qint64 atual = 0;
-        if (const int i = linhaDoLote(lista, pCodigoLote, QStringLiteral("cdSegregadoMotivo"), pCodigoMotivo); i >= 0)
-            atual = lista.inteiro(i, u"qtSegregada");
-        // No product holds more than 32 bits of units: the sum must not wrap.
-        if (atual + pQuantidade > MaxInteiro32)
-            throw EColetor(QStringLiteral("Quantidade do Lote inválida!\rA quantidade total dos Lotes está acima da "
-                                          "quantidade do Produto."));
-        GravarMotivo(true, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo,
-                     static_cast<int>(atual + pQuantidade), taSomar);
+        TComando &q = dm().qryAcrescentarSegregado;
+        q.param(QStringLiteral("pCdEntrada"), FCodigo)
+            .param(QStringLiteral("pCdProduto"), pCodigoProduto)
+            .param(QStringLiteral("pCdLote"), pCodigoLote)
+            .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+            .param(QStringLiteral("pCdUsuarioLista"), pCodigoUsuario)
+            .param(QStringLiteral("pCdSegregadoMotivo"), pCodigoMotivo)
+            .param(QStringLiteral("pQtSegregada"), pQuantidade);
+        // Too much for the product or for 32 bits: the same message.
+        if (q.executar() != 1)
+            RecusarQuantidade(pCodigoProduto, QStringLiteral("\r"));
+        AtualizarQuantidades(pCodigoProduto);
     });
 }
 

@@ -276,6 +276,8 @@ private slots:
     void conferirLote();
     void somarDuasVezes();
     void substituirRefazLinhaDoOperador();
+    void acrescentarSegregado_data();
+    void acrescentarSegregado();
     void conferirLoteIgualPorPartes_data();
     void conferirLoteIgualPorPartes();
     void conferirLoteTotaisRecusadosNadaGrava_data();
@@ -562,6 +564,58 @@ void tst_entrada::substituirRefazLinhaDoOperador()
     QCOMPARE(soma(b, QStringLiteral("select count(*) from tbEntradaProduto where HrInicio = '09:30:00' "
                                     "and DtConfIni is not null and qtEntrada = 3")),
              1);
+}
+
+void tst_entrada::acrescentarSegregado_data()
+{
+    QTest::addColumn<qint64>("produto");
+    QTest::addColumn<int>("proprio");   // this operator's row before (reason 1)
+    QTest::addColumn<int>("outro");     // another operator's row before
+    QTest::addColumn<int>("entrada");   // entered by another operator
+    QTest::addColumn<int>("quantidade");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("depois");    // this operator's row after
+    const QString acima =
+        QStringLiteral("Quantidade do Lote inválida!\rA quantidade total dos Lotes está acima da quantidade do Produto.");
+    // The product is invoiced with 10.
+    QTest::newRow("soma ao proprio") << qint64(1001) << 2 << 1 << 0 << 3 << "" << 5;
+    QTest::newRow("linha nova") << qint64(1001) << 0 << 1 << 0 << 3 << "" << 3;
+    QTest::newRow("o que falta") << qint64(1001) << 2 << 1 << 4 << 3 << "" << 5;
+    QTest::newRow("acima da falta") << qint64(1001) << 2 << 1 << 4 << 4 << acima << 2;
+    QTest::newRow("produto fora da entrada")
+        << qint64(1002) << 0 << 0 << 0 << 1 << "Produto inválido!\rO produto selecionado foi removido desta Entrada." << 0;
+}
+
+void tst_entrada::acrescentarSegregado()
+{
+    QFETCH(qint64, produto);
+    QFETCH(int, proprio);
+    QFETCH(int, outro);
+    QFETCH(int, entrada);
+    QFETCH(int, quantidade);
+    QFETCH(QString, mensagem);
+    QFETCH(int, depois);
+    TBancoTeste b;
+    criarBase(b);
+    criarEntrada(b, 40, tpSegregado, {{1001, 10}}, 1, 1);
+    const int lote = produto == 1001 ? 501 : 503;
+    if (proprio)
+        conferirComo(b, 40, lote, Op1, proprio, "Segregado", 1);
+    if (outro)
+        conferirComo(b, 40, lote, Op2, outro, "Segregado", 1);
+    if (entrada)
+        conferirComo(b, 40, 502, Op2, entrada);
+    const auto e = abrir(40);
+    QCOMPARE(MensagemDeErro([&] { e->AcrescentarSegregado(produto, lote, Op1, 1, quantidade); }), mensagem);
+    QCOMPARE(soma(b, QStringLiteral("select COALESCE(sum(qtSegregada), 0) from tbEntradaConferenciaSegregado "
+                                    "where cdUsuario = :u"),
+                  {Op1}),
+             depois);
+    QCOMPARE(soma(b, QStringLiteral("select COALESCE(sum(qtSegregada), 0) from tbEntradaConferenciaSegregado "
+                                    "where cdUsuario = :u"),
+                  {Op2}),
+             outro);
+    QCOMPARE(qtProduto(b, 40, 1001, "qtSegregada"), depois + outro);
 }
 
 void tst_entrada::conferirLoteIgualPorPartes_data()
