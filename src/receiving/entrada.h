@@ -53,8 +53,15 @@ public:
     // held (final and working rows) plus the quantity, when that fits.
     TComando qryAcrescentarSegregado;
     TComando qryConferirSegregadoOutros;
+    // On PostgreSQL: the same with the other rows and the totals in one
+    // statement (as qryConferirLotePg).
+    TComando qryConferirSegregadoPg;
+    TComando qryConferirSegregadoSubstituirPg;
+    TComando qryAcrescentarSegregadoPg;
     TComando qryConferirDevolucao;
     TComando qryConferirDevolucaoOutros;
+    TComando qryConferirDevolucaoPg;
+    TComando qryConferirDevolucaoSubstituirPg;
     TComando qryAtualizarQuantidades;
     TComando qryConferirLoteAbaixoValidadeMinima;
     TComando qryExcluirLoteConferencia;

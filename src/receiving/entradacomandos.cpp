@@ -198,6 +198,45 @@ QString sqlConferirMotivo(const char *final, const char *trabalho, const char *m
               .arg(cabe, m, q);
 }
 
+// The same for a segregated or returned quantity: the row's new value comes
+// back from the write, and the kind's total is the sum before, less the
+// rows the write replaces (the operator's, or with a replacement every
+// operator's of the lot and reason), plus that value.
+QString sqlConferirMotivoPg(const char *final, const char *trabalho, const char *motivo, const char *quantidade,
+                            bool substituir, bool acrescentar)
+{
+    const QString m = QString::fromLatin1(motivo), q = QString::fromLatin1(quantidade);
+    const QString parametroMotivo = QLatin1String(":p") + m.at(0).toUpper() + m.mid(1);
+    const QString antes = QStringLiteral(
+        "COALESCE((select sum(c.%2) from %1 c inner join tbLote l on l.cdLote = c.cdLote "
+        "where c.cdEntrada = :pCdEntrada and c.cdLote = :pCdLote and c.%3 = %4 "
+        "and l.cdProduto = :pCdProduto%5), 0)")
+        .arg(QLatin1String(trabalho), q, m, parametroMotivo,
+             substituir ? QString() : QStringLiteral(" and c.cdUsuario = :pCdUsuario"));
+    const QString soma = sqlSoma(trabalho, quantidade);
+    const QString novo = QStringLiteral("case when exists (select 1 from tbLote l where l.cdLote = :pCdLote "
+                                        "and l.cdProduto = :pCdProduto) then COALESCE(%1, 0) - %2 "
+                                        "+ (select w.%3 from w) else %1 end")
+                             .arg(soma, antes, q);
+    const bool segregado = q == QLatin1String("qtSegregada");
+    return QStringLiteral("with w as (") + sqlConferirMotivo(final, trabalho, motivo, quantidade, acrescentar)
+        + QStringLiteral(" returning %1), ").arg(q)
+        + (substituir ? QStringLiteral("o as (delete from %1 where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
+                                       "and %2 = %3 and cdUsuario <> :pCdUsuario "
+                                       "and exists (select 1 from w) returning cdLote), ")
+                            .arg(QLatin1String(trabalho), m, parametroMotivo)
+                      : QString())
+        + QStringLiteral("t as (update tbEntradaProduto set qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
+                         "DtConfIni = COALESCE(DtConfIni, {DATA :pDtHoje}), HrInicio = case when DtConfIni is null "
+                         "then CAST(:pHrAgora AS VARCHAR(8)) else HrInicio end "
+                         "where cdEntrada = :pCdEntrada and cdProduto = :pCdProduto "
+                         "and exists (select 1 from w) returning cdProduto) "
+                         "select (select count(*) from w) as nrLinhas")
+              .arg(sqlSoma("tbEntradaConferenciaLote", "qtEntrada"),
+                   segregado ? novo : sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
+                   segregado ? sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida") : novo);
+}
+
 // Every product of the receiving at once.
 QString sqlExcluirFinalProduto(const char *tabela)
 {
@@ -503,12 +542,32 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
                                                       "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
                                                       "and cdSegregadoMotivo = :pCdSegregadoMotivo "
                                                       "and cdUsuario <> :pCdUsuario")),
+      qryConferirSegregadoPg(this,
+             sqlConferirMotivoPg("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
+                                 "cdSegregadoMotivo", "qtSegregada", false, false),
+             {{P("nrLinhas"), TTipoCampo::Inteiro}}),
+      qryConferirSegregadoSubstituirPg(this,
+             sqlConferirMotivoPg("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
+                                 "cdSegregadoMotivo", "qtSegregada", true, false),
+             {{P("nrLinhas"), TTipoCampo::Inteiro}}),
+      qryAcrescentarSegregadoPg(this,
+             sqlConferirMotivoPg("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
+                                 "cdSegregadoMotivo", "qtSegregada", false, true),
+             {{P("nrLinhas"), TTipoCampo::Inteiro}}),
       qryConferirDevolucao(this, sqlConferirMotivo("tbEntradaDevolucao", "tbEntradaConferenciaDevolucao",
                                                    "cdDevolucaoMotivo", "qtDevolvida")),
       qryConferirDevolucaoOutros(this, QStringLiteral("delete from tbEntradaConferenciaDevolucao "
                                                       "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
                                                       "and cdDevolucaoMotivo = :pCdDevolucaoMotivo "
                                                       "and cdUsuario <> :pCdUsuario")),
+      qryConferirDevolucaoPg(this,
+             sqlConferirMotivoPg("tbEntradaDevolucao", "tbEntradaConferenciaDevolucao",
+                                 "cdDevolucaoMotivo", "qtDevolvida", false, false),
+             {{P("nrLinhas"), TTipoCampo::Inteiro}}),
+      qryConferirDevolucaoSubstituirPg(this,
+             sqlConferirMotivoPg("tbEntradaDevolucao", "tbEntradaConferenciaDevolucao",
+                                 "cdDevolucaoMotivo", "qtDevolvida", true, false),
+             {{P("nrLinhas"), TTipoCampo::Inteiro}}),
       // The first change of a product also stamps when its conference began.
       qryAtualizarQuantidades(this,
                               QStringLiteral("update tbEntradaProduto set qtEntrada = %1, qtSegregada = %2, "

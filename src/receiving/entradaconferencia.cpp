@@ -120,17 +120,27 @@ void TEntrada::GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoL
     const QString parametroQuantidade = QLatin1Char('p') + campoQuantidade.at(0).toUpper() + campoQuantidade.mid(1);
 
     TdmEntrada &d = dm();
-    TComando &q = pSegregado ? d.qryConferirSegregado : d.qryConferirDevolucao;
+    const bool substituir = pAcao == taSubstituir;
+    const bool comWith = SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes;
+    TComando &q = !comWith ? (pSegregado ? d.qryConferirSegregado : d.qryConferirDevolucao)
+                  : pSegregado ? (substituir ? d.qryConferirSegregadoSubstituirPg : d.qryConferirSegregadoPg)
+                               : (substituir ? d.qryConferirDevolucaoSubstituirPg : d.qryConferirDevolucaoPg);
     q.param(QStringLiteral("pCdEntrada"), FCodigo)
         .param(QStringLiteral("pCdProduto"), pCodigoProduto)
         .param(QStringLiteral("pCdLote"), pCodigoLote)
         .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
-        .param(QStringLiteral("pCdUsuarioLista"), pAcao == taSomar ? pCodigoUsuario : 0)
+        .param(QStringLiteral("pCdUsuarioLista"), substituir ? 0 : pCodigoUsuario)
         .param(parametroMotivo, pCodigoMotivo)
         .param(parametroQuantidade, pQuantidade);
+    if (comWith) {
+        q.param(QStringLiteral("pDtHoje"), hoje()).param(QStringLiteral("pHrAgora"), horaAgora());
+        if (q.escalar(0).toLongLong() != 1)
+            RecusarQuantidade(pCodigoProduto, quebra);
+        return;
+    }
     if (q.executar() != 1)
         RecusarQuantidade(pCodigoProduto, quebra);
-    if (pAcao == taSubstituir)
+    if (substituir)
         (pSegregado ? d.qryConferirSegregadoOutros : d.qryConferirDevolucaoOutros)
             .param(QStringLiteral("pCdEntrada"), FCodigo)
             .param(QStringLiteral("pCdLote"), pCodigoLote)

@@ -1,5 +1,6 @@
 #include "entrada.h"
 
+#include "dmprincipal.h"
 #include "entradainterno.h"
 #include "erros.h"
 #include "helpers.h"
@@ -24,7 +25,10 @@ void TEntrada::AcrescentarSegregado(qint64 pCodigoProduto, int pCodigoLote, int 
         // Under the guard: a second entry waits for the first one's sum,
         // which the write reads itself.
         Travar();
-        TComando &q = dm().qryAcrescentarSegregado;
+        TdmEntrada &d = dm();
+        // On PostgreSQL the product totals go with the row (one statement).
+        const bool comWith = SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes;
+        TComando &q = comWith ? d.qryAcrescentarSegregadoPg : d.qryAcrescentarSegregado;
         q.param(QStringLiteral("pCdEntrada"), FCodigo)
             .param(QStringLiteral("pCdProduto"), pCodigoProduto)
             .param(QStringLiteral("pCdLote"), pCodigoLote)
@@ -32,10 +36,13 @@ void TEntrada::AcrescentarSegregado(qint64 pCodigoProduto, int pCodigoLote, int 
             .param(QStringLiteral("pCdUsuarioLista"), pCodigoUsuario)
             .param(QStringLiteral("pCdSegregadoMotivo"), pCodigoMotivo)
             .param(QStringLiteral("pQtSegregada"), pQuantidade);
+        if (comWith)
+            q.param(QStringLiteral("pDtHoje"), hoje()).param(QStringLiteral("pHrAgora"), horaAgora());
         // Too much for the product or for 32 bits: the same message.
-        if (q.executar() != 1)
+        if ((comWith ? q.escalar(0).toLongLong() : q.executar()) != 1)
             RecusarQuantidade(pCodigoProduto, QStringLiteral("\r"));
-        AtualizarQuantidades(pCodigoProduto);
+        if (!comWith)
+            AtualizarQuantidades(pCodigoProduto);
     });
 }
 

@@ -278,8 +278,8 @@ private slots:
     void substituirRefazLinhaDoOperador();
     void acrescentarSegregado_data();
     void acrescentarSegregado();
-    void conferirLoteIgualPorPartes_data();
-    void conferirLoteIgualPorPartes();
+    void conferenciaIgualPorPartes_data();
+    void conferenciaIgualPorPartes();
     void conferirLoteTotaisRecusadosNadaGrava_data();
     void conferirLoteTotaisRecusadosNadaGrava();
     void segregadoEDevolvidoSubstituiOutros_data();
@@ -618,27 +618,39 @@ void tst_entrada::acrescentarSegregado()
     QCOMPARE(qtProduto(b, 40, 1001, "qtSegregada"), depois + outro);
 }
 
-void tst_entrada::conferirLoteIgualPorPartes_data()
+void tst_entrada::conferenciaIgualPorPartes_data()
 {
+    QTest::addColumn<QString>("escrita");
     QTest::addColumn<int>("lote");
     QTest::addColumn<int>("quantidade");
     QTest::addColumn<TTipoAcao>("acao");
     // Product 1001 invoiced with 20: 501 holds 2 of this operator and 4 of
-    // another, 502 3 of another, and 1 of 501 is segregated (its total says
-    // 0, so 11 are missing).
-    QTest::newRow("somar ao proprio") << 501 << 5 << taSomar;
-    QTest::newRow("somar linha nova") << 502 << 2 << taSomar;
-    QTest::newRow("somar zero") << 502 << 0 << taSomar;
-    QTest::newRow("substituir sobre outros") << 501 << 7 << taSubstituir;
-    QTest::newRow("substituir lote sem linhas") << 502 << 1 << taSubstituir;
-    QTest::newRow("acima da falta") << 501 << 12 << taSomar;
-    QTest::newRow("lote de outro produto") << 503 << 2 << taSomar;
+    // another, 502 3 of another; of 501, 2 of this operator and 1 of another
+    // are segregated (reason 1; the product's total says 0), of 502 1 of
+    // another returned (reason 2): 10 are missing.
+    QTest::newRow("lote: somar ao proprio") << "lote" << 501 << 5 << taSomar;
+    QTest::newRow("lote: somar linha nova") << "lote" << 502 << 2 << taSomar;
+    QTest::newRow("lote: somar zero") << "lote" << 502 << 0 << taSomar;
+    QTest::newRow("lote: substituir sobre outros") << "lote" << 501 << 7 << taSubstituir;
+    QTest::newRow("lote: substituir lote sem linhas") << "lote" << 502 << 1 << taSubstituir;
+    QTest::newRow("lote: acima da falta") << "lote" << 501 << 12 << taSomar;
+    QTest::newRow("lote: de outro produto") << "lote" << 503 << 2 << taSomar;
+    QTest::newRow("segregado: somar ao proprio") << "segregado" << 501 << 4 << taSomar;
+    QTest::newRow("segregado: linha nova") << "segregado" << 502 << 1 << taSomar;
+    QTest::newRow("segregado: substituir sobre outros") << "segregado" << 501 << 3 << taSubstituir;
+    QTest::newRow("segregado: acima da falta") << "segregado" << 501 << 13 << taSomar;
+    QTest::newRow("segregado: de outro produto") << "segregado" << 503 << 1 << taSomar;
+    QTest::newRow("devolvido: somar") << "devolucao" << 501 << 1 << taSomar;
+    QTest::newRow("devolvido: substituir sobre outros") << "devolucao" << 502 << 2 << taSubstituir;
+    QTest::newRow("acrescentado ao proprio") << "acrescentar" << 501 << 2 << taSomar;
+    QTest::newRow("acrescentado acima da falta") << "acrescentar" << 501 << 11 << taSomar;
 }
 
-void tst_entrada::conferirLoteIgualPorPartes()
+void tst_entrada::conferenciaIgualPorPartes()
 {
-    // On PostgreSQL a lot quantity and the product totals are one
+    // On PostgreSQL a conference quantity and the product totals are one
     // statement; statement by statement they must leave the same rows.
+    QFETCH(QString, escrita);
     QFETCH(int, lote);
     QFETCH(int, quantidade);
     QFETCH(TTipoAcao, acao);
@@ -652,13 +664,27 @@ void tst_entrada::conferirLoteIgualPorPartes()
         conferirComo(b, 40, 501, Op1, 2);
         conferirComo(b, 40, 501, Op2, 4);
         conferirComo(b, 40, 502, Op2, 3);
+        conferirComo(b, 40, 501, Op1, 2, "Segregado", 1);
         conferirComo(b, 40, 501, Op2, 1, "Segregado", 1);
+        conferirComo(b, 40, 502, Op2, 1, "Devolucao", 2);
         // Totals out of step with the rows are worked out again.
         b.executar(QStringLiteral("update tbEntradaProduto set qtSegregada = 0"));
         Modulo<TdmEntrada>().porPartes = porPartes;
-        const QString erro = MensagemDeErro([&] { abrir(40)->ConferirLote(1001, lote, Op1, quantidade, acao, 5); });
+        const QString erro = MensagemDeErro([&] {
+            const auto e = abrir(40);
+            if (escrita == QLatin1String("lote"))
+                e->ConferirLote(1001, lote, Op1, quantidade, acao, 5);
+            else if (escrita == QLatin1String("segregado"))
+                e->ConferirSegregado(1001, lote, Op1, 1, quantidade, acao);
+            else if (escrita == QLatin1String("devolucao"))
+                e->ConferirDevolucao(1001, lote, Op1, 2, quantidade, acao);
+            else
+                e->AcrescentarSegregado(1001, lote, Op1, 1, quantidade);
+        });
         estados << (QStringList{erro}
                     + LinhasConsulta(QStringLiteral("select * from tbEntradaConferenciaLote order by 1, 2, 3"))
+                    + LinhasConsulta(QStringLiteral("select * from tbEntradaConferenciaSegregado order by 1, 2, 3, 4"))
+                    + LinhasConsulta(QStringLiteral("select * from tbEntradaConferenciaDevolucao order by 1, 2, 3, 4"))
                     + LinhasConsulta(QStringLiteral("select * from tbEntradaProduto order by 1, 2")))
                        .join(QLatin1Char('\n'));
     }
