@@ -30,6 +30,11 @@ QString horaAgora()
     return TPlataforma::atual().agora().time().toString(QStringLiteral("HH:mm:ss"));
 }
 
+bool comWith()
+{
+    return SessaoAtual().motor() == TMotor::PostgreSQL && !dm().porPartes;
+}
+
 } // namespace EntradaDetalhe
 
 using namespace EntradaDetalhe;

@@ -55,8 +55,8 @@ void TEntrada::GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsu
     // one statement, under the receiving's guard.
     TdmEntrada &d = dm();
     const bool substituir = pAcao == taSubstituir;
-    const bool comWith = SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes;
-    TComando &q = comWith ? (substituir ? d.qryConferirLoteSubstituirPg : d.qryConferirLotePg)
+    const bool umaInstrucao = comWith();
+    TComando &q = umaInstrucao ? (substituir ? d.qryConferirLoteSubstituirPg : d.qryConferirLotePg)
                           : (substituir ? d.qryConferirLoteSubstituir : d.qryConferirLote);
     q.param(QStringLiteral("pCdEntrada"), FCodigo)
         .param(QStringLiteral("pCdProduto"), pCodigoProduto)
@@ -66,7 +66,7 @@ void TEntrada::GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsu
         .param(QStringLiteral("pDtHoje"), hoje())
         .param(QStringLiteral("pHrAgora"), horaAgora())
         .param(QStringLiteral("pCdUsuarioAuth"), pCdUsuarioAuth);
-    if (comWith) {
+    if (umaInstrucao) {
         // The other operators' rows and the product totals went with it.
         if (q.escalar(0).toLongLong() != 1)
             RecusarQuantidade(pCodigoProduto, QStringLiteral("\r\n"));
@@ -121,8 +121,8 @@ void TEntrada::GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoL
 
     TdmEntrada &d = dm();
     const bool substituir = pAcao == taSubstituir;
-    const bool comWith = SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes;
-    TComando &q = !comWith ? (pSegregado ? d.qryConferirSegregado : d.qryConferirDevolucao)
+    const bool umaInstrucao = comWith();
+    TComando &q = !umaInstrucao ? (pSegregado ? d.qryConferirSegregado : d.qryConferirDevolucao)
                   : pSegregado ? (substituir ? d.qryConferirSegregadoSubstituirPg : d.qryConferirSegregadoPg)
                                : (substituir ? d.qryConferirDevolucaoSubstituirPg : d.qryConferirDevolucaoPg);
     q.param(QStringLiteral("pCdEntrada"), FCodigo)
@@ -132,7 +132,7 @@ void TEntrada::GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoL
         .param(QStringLiteral("pCdUsuarioLista"), substituir ? 0 : pCodigoUsuario)
         .param(parametroMotivo, pCodigoMotivo)
         .param(parametroQuantidade, pQuantidade);
-    if (comWith) {
+    if (umaInstrucao) {
         q.param(QStringLiteral("pDtHoje"), hoje()).param(QStringLiteral("pHrAgora"), horaAgora());
         if (q.escalar(0).toLongLong() != 1)
             RecusarQuantidade(pCodigoProduto, quebra);

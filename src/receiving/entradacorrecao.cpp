@@ -27,8 +27,8 @@ void TEntrada::AcrescentarSegregado(qint64 pCodigoProduto, int pCodigoLote, int 
         Travar();
         TdmEntrada &d = dm();
         // On PostgreSQL the product totals go with the row (one statement).
-        const bool comWith = SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes;
-        TComando &q = comWith ? d.qryAcrescentarSegregadoPg : d.qryAcrescentarSegregado;
+        const bool umaInstrucao = comWith();
+        TComando &q = umaInstrucao ? d.qryAcrescentarSegregadoPg : d.qryAcrescentarSegregado;
         q.param(QStringLiteral("pCdEntrada"), FCodigo)
             .param(QStringLiteral("pCdProduto"), pCodigoProduto)
             .param(QStringLiteral("pCdLote"), pCodigoLote)
@@ -36,12 +36,12 @@ void TEntrada::AcrescentarSegregado(qint64 pCodigoProduto, int pCodigoLote, int 
             .param(QStringLiteral("pCdUsuarioLista"), pCodigoUsuario)
             .param(QStringLiteral("pCdSegregadoMotivo"), pCodigoMotivo)
             .param(QStringLiteral("pQtSegregada"), pQuantidade);
-        if (comWith)
+        if (umaInstrucao)
             q.param(QStringLiteral("pDtHoje"), hoje()).param(QStringLiteral("pHrAgora"), horaAgora());
         // Too much for the product or for 32 bits: the same message.
-        if ((comWith ? q.escalar(0).toLongLong() : q.executar()) != 1)
+        if ((umaInstrucao ? q.escalar(0).toLongLong() : q.executar()) != 1)
             RecusarQuantidade(pCodigoProduto, QStringLiteral("\r"));
-        if (!comWith)
+        if (!umaInstrucao)
             AtualizarQuantidades(pCodigoProduto);
     });
 }

@@ -271,11 +271,11 @@ void TEntrada::Concluir(int pCodigoUsuario)
 {
     TdmEntrada &d = dm();
     // On PostgreSQL one statement does all of this (see SalvarEntrada).
-    const bool comWith = SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes;
-    if (!comWith)
+    const bool umaInstrucao = comWith();
+    if (!umaInstrucao)
         SalvarLinhasFinais();
-    SalvarEntrada(pCodigoUsuario, comWith);
-    if (comWith)
+    SalvarEntrada(pCodigoUsuario, umaInstrucao);
+    if (umaInstrucao)
         return;
     d.qryLimparLotesValidadeMinima.param(QStringLiteral("pCdEntrada"), FCodigo).executar();
     // The working rows go; what Limpar does besides touches only an open

@@ -12,5 +12,9 @@ TdmEntrada &dm();
 // Today's date and the time of day, as the conference columns keep them.
 QString hoje();
 QString horaAgora();
+// True where a write and what goes with it are one statement (PostgreSQL's
+// data-modifying WITH); SQLite, or a test asking for it, runs them one by
+// one.
+bool comWith();
 
 } // namespace EntradaDetalhe
