@@ -162,13 +162,28 @@ QString sqlConferirLotePg(bool substituir)
                    sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida"));
 }
 
+// The tables of a segregated or returned conference: final, working, the
+// reason's column and the quantity's.
+struct TTabelasMotivo
+{
+    const char *final;
+    const char *trabalho;
+    const char *motivo;
+    const char *quantidade;
+};
+
+const TTabelasMotivo Segregados{"tbEntradaSegregado", "tbEntradaConferenciaSegregado", "cdSegregadoMotivo",
+                                "qtSegregada"};
+const TTabelasMotivo Devolvidos{"tbEntradaDevolucao", "tbEntradaConferenciaDevolucao", "cdDevolucaoMotivo",
+                                "qtDevolvida"};
+
 // A segregated or returned quantity of the operator for a lot and reason,
 // written only when it fits what is missing of the product plus what the
 // row of the lot and reason holds in the list of pCdUsuarioLista (0: of
 // every operator).
-QString sqlConferirMotivo(const char *final, const char *trabalho, const char *motivo, const char *quantidade,
-                          bool acrescentar = false)
+QString sqlConferirMotivo(const TTabelasMotivo &t, bool acrescentar = false)
 {
+    const char *final = t.final, *trabalho = t.trabalho, *motivo = t.motivo, *quantidade = t.quantidade;
     const QString m = QString::fromLatin1(motivo), q = QString::fromLatin1(quantidade);
     const QString parametroMotivo = QLatin1String(":p") + m.at(0).toUpper() + m.mid(1);
     const QString parametroQuantidade = QLatin1String(":p") + q.at(0).toUpper() + q.mid(1);
@@ -202,9 +217,9 @@ QString sqlConferirMotivo(const char *final, const char *trabalho, const char *m
 // back from the write, and the kind's total is the sum before, less the
 // rows the write replaces (the operator's, or with a replacement every
 // operator's of the lot and reason), plus that value.
-QString sqlConferirMotivoPg(const char *final, const char *trabalho, const char *motivo, const char *quantidade,
-                            bool substituir, bool acrescentar)
+QString sqlConferirMotivoPg(const TTabelasMotivo &t, bool substituir, bool acrescentar)
 {
+    const char *trabalho = t.trabalho, *motivo = t.motivo, *quantidade = t.quantidade;
     const QString m = QString::fromLatin1(motivo), q = QString::fromLatin1(quantidade);
     const QString parametroMotivo = QLatin1String(":p") + m.at(0).toUpper() + m.mid(1);
     const QString antes = QStringLiteral(
@@ -219,7 +234,7 @@ QString sqlConferirMotivoPg(const char *final, const char *trabalho, const char 
                                         "+ (select w.%3 from w) else %1 end")
                              .arg(soma, antes, q);
     const bool segregado = q == QLatin1String("qtSegregada");
-    return QStringLiteral("with w as (") + sqlConferirMotivo(final, trabalho, motivo, quantidade, acrescentar)
+    return QStringLiteral("with w as (") + sqlConferirMotivo(t, acrescentar)
         + QStringLiteral(" returning %1), ").arg(q)
         + (substituir ? QStringLiteral("o as (delete from %1 where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
                                        "and %2 = %3 and cdUsuario <> :pCdUsuario "
@@ -236,6 +251,18 @@ QString sqlConferirMotivoPg(const char *final, const char *trabalho, const char 
                    segregado ? novo : sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
                    segregado ? sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida") : novo);
 }
+
+// A replacement's other operators' rows of the lot and reason.
+QString sqlOutrosMotivo(const TTabelasMotivo &t)
+{
+    const QString m = QString::fromLatin1(t.motivo);
+    return QStringLiteral("delete from %1 where cdEntrada = :pCdEntrada and cdLote = :pCdLote and %2 = :p%3 "
+                          "and cdUsuario <> :pCdUsuario")
+        .arg(QLatin1String(t.trabalho), m, m.at(0).toUpper() + m.mid(1));
+}
+
+// What the one-statement writes return: the rows the guarded write wrote.
+const QList<TCampoDef> CamposLinhas{{QStringLiteral("nrLinhas"), TTipoCampo::Inteiro}};
 
 // Every product of the receiving at once.
 QString sqlExcluirFinalProduto(const char *tabela)
@@ -532,42 +559,18 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
       qryConferirLoteSubstituir(this, sqlConferirLote(true)),
       qryConferirLoteOutros(this, QStringLiteral("delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
                                                  "and cdLote = :pCdLote and cdUsuario <> :pCdUsuario")),
-      qryConferirLotePg(this, sqlConferirLotePg(false), {{P("nrLinhas"), TTipoCampo::Inteiro}}),
-      qryConferirLoteSubstituirPg(this, sqlConferirLotePg(true), {{P("nrLinhas"), TTipoCampo::Inteiro}}),
-      qryConferirSegregado(this, sqlConferirMotivo("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
-                                                   "cdSegregadoMotivo", "qtSegregada")),
-      qryAcrescentarSegregado(this, sqlConferirMotivo("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
-                                                      "cdSegregadoMotivo", "qtSegregada", true)),
-      qryConferirSegregadoOutros(this, QStringLiteral("delete from tbEntradaConferenciaSegregado "
-                                                      "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
-                                                      "and cdSegregadoMotivo = :pCdSegregadoMotivo "
-                                                      "and cdUsuario <> :pCdUsuario")),
-      qryConferirSegregadoPg(this,
-             sqlConferirMotivoPg("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
-                                 "cdSegregadoMotivo", "qtSegregada", false, false),
-             {{P("nrLinhas"), TTipoCampo::Inteiro}}),
-      qryConferirSegregadoSubstituirPg(this,
-             sqlConferirMotivoPg("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
-                                 "cdSegregadoMotivo", "qtSegregada", true, false),
-             {{P("nrLinhas"), TTipoCampo::Inteiro}}),
-      qryAcrescentarSegregadoPg(this,
-             sqlConferirMotivoPg("tbEntradaSegregado", "tbEntradaConferenciaSegregado",
-                                 "cdSegregadoMotivo", "qtSegregada", false, true),
-             {{P("nrLinhas"), TTipoCampo::Inteiro}}),
-      qryConferirDevolucao(this, sqlConferirMotivo("tbEntradaDevolucao", "tbEntradaConferenciaDevolucao",
-                                                   "cdDevolucaoMotivo", "qtDevolvida")),
-      qryConferirDevolucaoOutros(this, QStringLiteral("delete from tbEntradaConferenciaDevolucao "
-                                                      "where cdEntrada = :pCdEntrada and cdLote = :pCdLote "
-                                                      "and cdDevolucaoMotivo = :pCdDevolucaoMotivo "
-                                                      "and cdUsuario <> :pCdUsuario")),
-      qryConferirDevolucaoPg(this,
-             sqlConferirMotivoPg("tbEntradaDevolucao", "tbEntradaConferenciaDevolucao",
-                                 "cdDevolucaoMotivo", "qtDevolvida", false, false),
-             {{P("nrLinhas"), TTipoCampo::Inteiro}}),
-      qryConferirDevolucaoSubstituirPg(this,
-             sqlConferirMotivoPg("tbEntradaDevolucao", "tbEntradaConferenciaDevolucao",
-                                 "cdDevolucaoMotivo", "qtDevolvida", true, false),
-             {{P("nrLinhas"), TTipoCampo::Inteiro}}),
+      qryConferirLotePg(this, sqlConferirLotePg(false), CamposLinhas),
+      qryConferirLoteSubstituirPg(this, sqlConferirLotePg(true), CamposLinhas),
+      qryConferirSegregado(this, sqlConferirMotivo(Segregados)),
+      qryAcrescentarSegregado(this, sqlConferirMotivo(Segregados, true)),
+      qryConferirSegregadoOutros(this, sqlOutrosMotivo(Segregados)),
+      qryConferirSegregadoPg(this, sqlConferirMotivoPg(Segregados, false, false), CamposLinhas),
+      qryConferirSegregadoSubstituirPg(this, sqlConferirMotivoPg(Segregados, true, false), CamposLinhas),
+      qryAcrescentarSegregadoPg(this, sqlConferirMotivoPg(Segregados, false, true), CamposLinhas),
+      qryConferirDevolucao(this, sqlConferirMotivo(Devolvidos)),
+      qryConferirDevolucaoOutros(this, sqlOutrosMotivo(Devolvidos)),
+      qryConferirDevolucaoPg(this, sqlConferirMotivoPg(Devolvidos, false, false), CamposLinhas),
+      qryConferirDevolucaoSubstituirPg(this, sqlConferirMotivoPg(Devolvidos, true, false), CamposLinhas),
       // The first change of a product also stamps when its conference began.
       qryAtualizarQuantidades(this,
                               QStringLiteral("update tbEntradaProduto set qtEntrada = %1, qtSegregada = %2, "
