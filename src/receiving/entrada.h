@@ -28,8 +28,8 @@ public:
     TComando qryListarSegregados;
     TComando qryListarDevolvidos;
     TComando QryListarProdutoLote;
-    // The invoiced lots of a product with the code of the lot record of
-    // the same name (NULL when there is none).
+    // The invoiced lots of every product with the code of the lot record
+    // of the same name (NULL when there is none).
     TComando qryListarLotesFaturados;
 
     // The guard of every conference write and of the finish: touches the
@@ -247,7 +247,10 @@ private:
     TDataPacket ValidarDados(int pCodigoUsuario);
     TDataPacket ListarMovimentos();
     void SalvarProdutos(int pCodigoUsuario, TDataPacket pMovimentos);
-    void ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario);
+    // The invoiced lots of a product (pFaturados: of every product) with
+    // their invoiced quantities, its other lots (pMovimentos) with 0.
+    void ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario, const TDataPacket &pFaturados,
+                           const TDataPacket &pMovimentos);
     // The entry of every lot, then its segregated and returned exits.
     void SalvarMovimentos(int pCodigoUsuario, const TDataPacket &pMovimentos);
     // The working rows of every product become the receiving's final rows.

@@ -539,11 +539,12 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
                             {P("dtFabricacao"), TTipoCampo::Data, 0, QStringLiteral("Fabricação"), QStringLiteral("dd/mm/yy")},
                             {P("dtVencimento"), TTipoCampo::Data, 0, QStringLiteral("Vencimento"), QStringLiteral("dd/mm/yy")}}),
       qryListarLotesFaturados(this,
-                              QStringLiteral("select pl.nmLote, pl.qtNotaFiscal, l.cdLote from tbEntradaProdutoLote pl "
+                              QStringLiteral("select pl.cdProduto, pl.nmLote, pl.qtNotaFiscal, l.cdLote "
+                                             "from tbEntradaProdutoLote pl "
                                              "left join tbLote l on l.cdProduto = pl.cdProduto and l.nmLote = pl.nmLote "
-                                             "where pl.cdEntrada = :pCdEntrada and pl.cdProduto = :pCdProduto "
-                                             "order by pl.nmLote"),
-                              {{P("nmLote"), TTipoCampo::Texto, 50},
+                                             "where pl.cdEntrada = :pCdEntrada order by pl.cdProduto, pl.nmLote"),
+                              {{P("cdProduto"), TTipoCampo::Inteiro},
+                               {P("nmLote"), TTipoCampo::Texto, 50},
                                {P("qtNotaFiscal"), TTipoCampo::Inteiro},
                                {P("cdLote"), TTipoCampo::Inteiro}}),
       qryTravarEntrada(this, QStringLiteral("update tbEntrada set cdEntradaStatus = cdEntradaStatus "

@@ -16,6 +16,11 @@
 
 using namespace EntradaDetalhe;
 
+namespace {
+// The rows of what a finish books (qryListarMovimentos), by nrTipo.
+enum TTipoLinha { tlProduto = 0, tlLote = 1, tlSegregado = 2, tlDevolvido = 3 };
+} // namespace
+
 void spProcessarEntradasRetorno(int pCdEntrada, int pCdUsuario)
 {
     auto &q = dm().qryProcessarEntradasRetorno;
@@ -79,7 +84,7 @@ TDataPacket TEntrada::ValidarDados(int pCodigoUsuario)
         movimentos = ListarMovimentos();
         bool divergente = false;
         for (int i = 0; i < movimentos.quantidade() && !divergente; ++i)
-            divergente = movimentos.inteiro(i, u"nrTipo") == 0 && movimentos.inteiro(i, u"qtMovimento") != 0;
+            divergente = movimentos.inteiro(i, u"nrTipo") == tlProduto && movimentos.inteiro(i, u"qtMovimento") != 0;
         if (divergente) {
             TLogWMS::RegistrarLog(descricao, QStringLiteral("vlProdutos.IsEmpty = False"), pCodigoUsuario);
             throw EColetor(QStringLiteral(
@@ -108,11 +113,15 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario, TDataPacket pMovimentos)
 {
     if (Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia) {
         // The invoiced lots are conferred first, product by product; the
-        // movements then read what that wrote.
-        const TDataPacket produtos = ListarMovimentos();
-        for (int i = 0; i < produtos.quantidade(); ++i) {
-            if (produtos.inteiro(i, u"nrTipo") == 0)
-                ConferirFaturados(produtos.inteiro(i, u"cdProduto"), pCodigoUsuario);
+        // movements then read what that wrote. What a product's conference
+        // reads is its own: read once for all of them.
+        const TDataPacket antes = ListarMovimentos();
+        auto &q = dm().qryListarLotesFaturados;
+        q.param(QStringLiteral("pCdEntrada"), FCodigo);
+        const TDataPacket faturados = q.abrir();
+        for (int i = 0; i < antes.quantidade(); ++i) {
+            if (antes.inteiro(i, u"nrTipo") == tlProduto)
+                ConferirFaturados(antes.inteiro(i, u"cdProduto"), pCodigoUsuario, faturados, antes);
         }
         pMovimentos = ListarMovimentos();
     } else if (pMovimentos.campos().isEmpty()) {
@@ -131,27 +140,30 @@ void TEntrada::SalvarLinhasFinais()
         q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
 }
 
-void TEntrada::ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario)
+void TEntrada::ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario, const TDataPacket &pFaturados,
+                                 const TDataPacket &pMovimentos)
 {
     // Every invoiced lot is booked with its invoiced quantity; a lot that
     // holds conference rows without an invoice line gets 0.
-    auto &q = dm().qryListarLotesFaturados;
-    q.param(QStringLiteral("pCdEntrada"), FCodigo).param(QStringLiteral("pCdProduto"), pCodigoProduto);
-    const TDataPacket faturados = q.abrir();
-    if (faturados.vazio())
+    QMap<int, int> quantidades;
+    for (int i = 0; i < pMovimentos.quantidade(); ++i) {
+        if (pMovimentos.inteiro(i, u"nrTipo") == tlLote && pMovimentos.inteiro(i, u"cdProduto") == pCodigoProduto)
+            quantidades.insert(static_cast<int>(pMovimentos.inteiro(i, u"cdLote")), 0);
+    }
+    bool faturado = false;
+    for (int i = 0; i < pFaturados.quantidade(); ++i) {
+        if (pFaturados.inteiro(i, u"cdProduto") != pCodigoProduto)
+            continue;
+        faturado = true;
+        if (EhNulo(pFaturados.valor(i, u"cdLote")))
+            throw EColetor(QStringLiteral("Lote não cadastrado!\rO Lote %1 do Produto %2 não está cadastrado.")
+                               .arg(pFaturados.texto(i, u"nmLote"), QString::number(pCodigoProduto)));
+        quantidades.insert(static_cast<int>(pFaturados.inteiro(i, u"cdLote")),
+                           static_cast<int>(pFaturados.inteiro(i, u"qtNotaFiscal")));
+    }
+    if (!faturado)
         throw EColetor(QStringLiteral("Produto sem Lotes na Nota Fiscal!\rO Produto %1 não tem lotes faturados nesta Entrada.")
                            .arg(pCodigoProduto));
-    QMap<int, int> quantidades;
-    const TDataPacket listados = ListarLotes(pCodigoProduto, 0);
-    for (int i = 0; i < listados.quantidade(); ++i)
-        quantidades.insert(static_cast<int>(listados.inteiro(i, u"cdLote")), 0);
-    for (int i = 0; i < faturados.quantidade(); ++i) {
-        if (EhNulo(faturados.valor(i, u"cdLote")))
-            throw EColetor(QStringLiteral("Lote não cadastrado!\rO Lote %1 do Produto %2 não está cadastrado.")
-                               .arg(faturados.texto(i, u"nmLote"), QString::number(pCodigoProduto)));
-        quantidades.insert(static_cast<int>(faturados.inteiro(i, u"cdLote")),
-                           static_cast<int>(faturados.inteiro(i, u"qtNotaFiscal")));
-    }
     const int estoque = Tipo()->Estoque().Codigo();
     const int motivo = FMotivoSegregado ? FMotivoSegregado->Codigo() : 0;
     for (auto it = quantidades.cbegin(); it != quantidades.cend(); ++it) {
@@ -209,7 +221,6 @@ TLugar lugarDaEntrada(int estoque)
     }
 }
 
-enum TTipoLinha { tlProduto = 0, tlLote = 1, tlSegregado = 2, tlDevolvido = 3 };
 } // namespace
 
 void TEntrada::SalvarMovimentos(int pCodigoUsuario, const TDataPacket &pMovimentos)
