@@ -394,6 +394,14 @@ std::vector<TPasso> passos()
                      e->ConferirLote(1002, 503, 7, 3, taSomar, 0);
                      return finalizarEntrada(std::move(e));
                  }});
+    p.push_back({"recebimento: finalizar sem conferencia, 3 lotes", [](TBancoTeste &b) -> std::function<void()> {
+                     EntradaTeste::criarBase(b);
+                     criarEntrada(b, 40, tpSemConferencia, {{1001, 10}, {1002, 3}});
+                     faturarLote(b, 40, 1001, QStringLiteral("L1"), 6);
+                     faturarLote(b, 40, 1001, QStringLiteral("L2"), 4);
+                     faturarLote(b, 40, 1002, QStringLiteral("M1"), 3);
+                     return finalizarEntrada(TEntrada::PegarEntrada(QStringLiteral("40")));
+                 }});
     p.push_back({"carga: leitura de um volume, carga aberta", [](TBancoTeste &b) -> std::function<void()> {
                      SaidaTeste::criarBase(b);
                      SaidaTeste::criarCargas(b);
