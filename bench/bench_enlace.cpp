@@ -18,7 +18,11 @@
 #include "fixturatransito.h"
 #include "historico.h"
 #include "inventario.h"
+#include "fixturareposicao.h"
 #include "inventarioteste.h"
+#include "movimentacao.h"
+#include "produto.h"
+#include "reposicao.h"
 #include "saidateste.h"
 #include "saidavolume.h"
 #include "separacao.h"
@@ -484,6 +488,37 @@ std::vector<TPasso> passos()
                                                      linha(1001, QStringLiteral("L2"), 3, 2),
                                                      linha(1002, QStringLiteral("P1"), 0, 1)},
                                                     h);
+                     };
+                 }});
+    p.push_back({"reposicao: gravar a coleta de um lote", [](TBancoTeste &b) -> std::function<void()> {
+                     FixturaReposicao::montar(b);
+                     auto r = std::shared_ptr<TReposicao>(TReposicao::PegarReposicao(QStringLiteral("1")));
+                     r->setTipoColeta(TTipoColeta::Coletor);
+                     r->Assumir(7);
+                     return [r] {
+                         // What the collection screen sends for one recorded line.
+                         TReposicao::ConsultarDisponivel(TEstoqueTipo::Producao, 13, 1);
+                         EmTransacaoPropria([&] {
+                             r->InserirLote(TEstoqueTipo::Producao, 13, 1, 1, 24, 7, nullptr);
+                             r->BlockReposicao(7, 13, 0, 1001);
+                         });
+                     };
+                 }});
+    p.push_back({"reposicao: transferir para o picking (2 origens)", [](TBancoTeste &b) -> std::function<void()> {
+                     FixturaReposicao::montar(b);
+                     FixturaReposicao::reservaColeta(b, 2, 13, 12);
+                     FixturaReposicao::reservaColeta(b, 2, 0, 24);
+                     return [] { TReposicao::TransferirParaPicking(7, 2, 30, 1, QStringLiteral("L.01.01.01")); };
+                 }});
+    p.push_back({"consulta: produto pelo EAN", [](TBancoTeste &b) -> std::function<void()> {
+                     FixturaReposicao::montar(b);
+                     return [] { TProduto::PegarProduto(QStringLiteral("7891000000011")); };
+                 }});
+    p.push_back({"movimentacao: entre enderecos", [](TBancoTeste &b) -> std::function<void()> {
+                     FixturaReposicao::montar(b);
+                     return [] {
+                         TMovEstoque(1001, 13, 14, 1, 5, TEstoqueTipo::Producao, TEstoqueTipo::Producao, QString(), 7)
+                             .Registrar();
                      };
                  }});
     return p;
