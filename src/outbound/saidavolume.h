@@ -286,7 +286,7 @@ public:
     void CancelarConferencia(const THistorico &pHistorico);
     // A conferred volume (6 or 102) to expedition (7): its goods move from
     // their places into the expedition stock, then the order goes to the
-    // integration.
+    // integration (saidavolumeexpedicao.cpp).
     void RegistrarEmExpedicao(const THistorico &pHistorico);
 
     static inline const QString MsgConferenciaReiniciada = QStringLiteral(

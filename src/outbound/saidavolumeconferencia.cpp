@@ -1,4 +1,4 @@
-// The conference of a shipping volume and its registration in expedition.
+// The conference of a shipping volume.
 #include "saidavolumeconferencia.h"
 
 #include "caixa.h"
@@ -105,29 +105,6 @@ int statusAtual(qint64 volume)
     }
 }
 
-// Why a volume cannot go to expedition.
-[[noreturn]] void recusarExpedicao(int status)
-{
-    switch (status) {
-    case 0:
-        volumeNaoEncontrado();
-    case S::EmTransito:
-    case S::Entregue:
-        throw EColetor(QStringLiteral("Operação inválida!\rEste Volume já foi Finalizado."));
-    case S::Cancelado:
-        throw EColetor(QStringLiteral("Operação inválida!\rEste Volume foi Cancelado."));
-    case S::EmReconferencia:
-        throw EColetor(QStringLiteral("Operação inválida!\rVolume em reconferência. Conclua a reconferência antes "
-                                      "de realizar o registro na expedição."));
-    case S::EmExpedicao:
-    case S::Carregado:
-        throw EColetor(QStringLiteral("Operação inválida!\rEste Volume já foi Registrado na Expedição."));
-    default:
-        throw EColetor(QStringLiteral("Operação inválida!\rEste Volume precisa ser Separado/Conferido antes de ser "
-                                      "Registrado na Expedição."));
-    }
-}
-
 // A new working copy: its number supersedes every older one.
 int novaConferencia(qint64 volume)
 {
@@ -225,20 +202,6 @@ void reconstruirLotes(qint64 volume)
     d.qryInserirLotesConferidos.param(QStringLiteral("pCdVolume"), volume).executar();
     TEstoqueReserva::InserirVolumeConferido(volume);
     d.qryAtualizarAtendida.param(QStringLiteral("pCdVolume"), volume).executar();
-}
-
-// The origin text of an expedition move: the place, then the volume
-// right-aligned in 10 characters.
-QString origemExpedicao(int tipo, const QString &endereco, qint64 volume)
-{
-    QString lugar;
-    if (tipo == TEstoqueTipo::Espera)
-        lugar = QStringLiteral("Área de Espera Vol: ");
-    else if (tipo == TEstoqueTipo::CrossDocking)
-        lugar = QStringLiteral("Cross Docking Vol: ");
-    else
-        lugar = QStringLiteral("Endereço nº ") + endereco + QStringLiteral(" Vol: ");
-    return lugar + QStringLiteral("%1").arg(volume, 10);
 }
 } // namespace
 
@@ -460,67 +423,4 @@ void TSaidaVolume::CancelarConferencia(const THistorico &pHistorico)
         }
     });
     FNrConferencia = nr;
-}
-
-void TSaidaVolume::RegistrarEmExpedicao(const THistorico &pHistorico)
-{
-    qint64 saida = 0;
-    auto trabalho = [&] {
-        // The volume first: a second scan, or another terminal, finds it in
-        // expedition and moves nothing.
-        if (!reivindicar(FCodigo, S::EmExpedicao, {S::Conferido, S::Reconferido}, &saida))
-            recusarExpedicao(statusAtual(FCodigo));
-
-        auto &q = dmConferencia().qryLotesExpedicao;
-        q.param(QStringLiteral("pCdVolume"), FCodigo);
-        const TDataPacket lotes = q.abrir();
-        for (int i = 0; i < lotes.quantidade(); ++i) {
-            const int tipo = static_cast<int>(lotes.inteiro(i, u"cdEstoqueTipo"));
-            // Goods already in expedition do not move again.
-            if (tipo != TEstoqueTipo::Espera && tipo != TEstoqueTipo::CrossDocking && tipo != TEstoqueTipo::Producao)
-                continue;
-            TMovimentacao mov;
-            mov.Tipo().setCodigo(TMovimentacaoTipo::Transferencia);
-            mov.setCodigoUsuario(pHistorico.CodigoUsuario());
-            mov.setCodigoLote(static_cast<int>(lotes.inteiro(i, u"cdLote")));
-            mov.EstoqueOrigem().setCodigo(tipo);
-            mov.setCodigoEnderecoOrigem(static_cast<int>(lotes.inteiro(i, u"cdEndereco")));
-            mov.setOrigem(origemExpedicao(tipo, lotes.texto(i, u"nmEndereco"), FCodigo));
-            mov.EstoqueDestino().setCodigo(TEstoqueTipo::Expedicao);
-            mov.setDestino(QStringLiteral("Expedição"));
-            mov.setQtdMovimentada(static_cast<int>(lotes.inteiro(i, u"qtAtendida")));
-            mov.Salvar();
-        }
-        TEstoqueReserva::MoverVolumeParaExpedicao(FCodigo);
-        registrarHistoricoVolume(FCodigo, S::EmExpedicao, pHistorico);
-        // Nothing reads the order here: only its status is worked out.
-        TSaida::AtualizarStatus(QList<qint64>{saida});
-        try {
-            salvarHistorico(FCodigo, pHistorico, QStringLiteral("Expedição"));
-        } catch (const EBancoDados &e) {
-            if (e.repetivel())
-                throw;
-            throw EColetor(QStringLiteral("Erro: Histórico do volume. ") + e.mensagem());
-        } catch (const EColetor &e) {
-            throw EColetor(QStringLiteral("Erro: Histórico do volume. ") + e.mensagem());
-        }
-    };
-    try {
-        EmTransacaoPropriaTentativas(TentativasExpedicao, PausaTentativas, trabalho);
-    } catch (const EBancoDados &e) {
-        if (!e.repetivel())
-            throw;
-        throw EColetor(QStringLiteral("Servidor ocupado!\r\nVolume não expedido.\r\nTente novamente após alguns segundos."));
-    }
-    FCodigoSaida = saida;
-    FSaida.reset();
-    FStatus.reset();
-    FCodigoStatus = S::EmExpedicao;
-
-    try {
-        TSaida::IntegrarComERP(saida);
-    } catch (const EColetor &e) {
-        throw EColetor(QStringLiteral("Erro: Integração com ERP. \r\n") + e.mensagem() + QStringLiteral("\r\n")
-                       + QStringLiteral("A Integração da Saída pode ser refeita no Módulo Expedição."));
-    }
 }

@@ -152,17 +152,4 @@ public:
         "inner join tbLote x on x.cdLote = l.cdLote "
         "where l.cdVolume = tbSaidaVolumeProduto.cdVolume and x.cdProduto = tbSaidaVolumeProduto.cdProduto), 0) "
         "where cdVolume = :pCdVolume")};
-
-    // What leaves each place for expedition, in a fixed order of place.
-    TComando qryLotesExpedicao{this, QStringLiteral(
-        "select l.cdLote, l.cdEstoqueTipo, COALESCE(l.cdEndereco, 0) as cdEndereco, "
-        "COALESCE(e.nmEndereco, '') as nmEndereco, l.qtAtendida "
-        "from tbSaidaVolumeLote l left join tbEndereco e on e.cdEndereco = l.cdEndereco "
-        "where l.cdVolume = :pCdVolume and l.qtAtendida > 0 "
-        "order by l.cdEstoqueTipo, COALESCE(l.cdEndereco, 0), l.cdLote"),
-        {{QStringLiteral("cdLote"), TTipoCampo::Inteiro},
-         {QStringLiteral("cdEstoqueTipo"), TTipoCampo::Inteiro},
-         {QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
-         {QStringLiteral("nmEndereco"), TTipoCampo::Texto, 20},
-         {QStringLiteral("qtAtendida"), TTipoCampo::Inteiro}}};
 };

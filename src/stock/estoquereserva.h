@@ -64,8 +64,12 @@ public:
     TComando qryExcluir{this, QStringLiteral(
         "delete from tbEstoqueReserva where cdReserva = :pCdReserva")};
 
-    TComando qryExcluirVolume{this, QStringLiteral(
-        "delete from tbEstoqueReserva where cdReservaMotivo = 1 and cdRegistro = :pCdRegistro")};
+    // A volume's reservations (reason 1), by :pCdRegistro.
+    static QString sqlExcluirVolume()
+    {
+        return QStringLiteral("delete from tbEstoqueReserva where cdReservaMotivo = 1 and cdRegistro = :pCdRegistro");
+    }
+    TComando qryExcluirVolume{this, sqlExcluirVolume()};
     // One reservation per lot line of the volume, at the line's place.
     TComando qryInserirVolume{this, QStringLiteral(
         "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
@@ -76,10 +80,15 @@ public:
         "select CAST(NULL AS INTEGER), l.cdEstoqueTipo, l.cdEndereco, l.cdLote, l.qtAtendida, 1, l.cdVolume "
         "from tbSaidaVolumeLote l where l.cdVolume = :pCdVolume and l.qtAtendida > 0")};
     // Per lot, in expedition (kind 5, no address).
-    TComando qryMoverVolumeParaExpedicao{this, QStringLiteral(
-        "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
-        "select CAST(NULL AS INTEGER), 5, CAST(NULL AS INTEGER), l.cdLote, SUM(l.qtAtendida), 1, CAST(:pCdVolume AS BIGINT) "
-        "from tbSaidaVolumeLote l where l.cdVolume = :pCdVolume and l.qtAtendida > 0 group by l.cdLote")};
+    static QString sqlMoverVolumeParaExpedicao()
+    {
+        return QStringLiteral(
+            "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, "
+            "cdRegistro) select CAST(NULL AS INTEGER), 5, CAST(NULL AS INTEGER), l.cdLote, SUM(l.qtAtendida), 1, "
+            "CAST(:pCdVolume AS BIGINT) from tbSaidaVolumeLote l where l.cdVolume = :pCdVolume and l.qtAtendida > 0 "
+            "group by l.cdLote");
+    }
+    TComando qryMoverVolumeParaExpedicao{this, sqlMoverVolumeParaExpedicao()};
 };
 
 // A quantity promised and not yet moved (tbEstoqueReserva). The operations
