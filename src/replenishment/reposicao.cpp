@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -364,10 +366,13 @@ void TReposicao::TransferirParaPicking(int pCdUsuario, int pCdLote, int pQuantid
 
         // Per origin (0: the waiting area), as locked now.
         std::map<int, qlonglong> porOrigem;
+        std::map<int, QString> nomes;
         qlonglong total = 0;
         for (int i = 0; i < reservas.quantidade(); ++i) {
             const qlonglong q = reservas.inteiro(i, u"qtReservada");
-            porOrigem[static_cast<int>(reservas.inteiro(i, u"cdEndereco"))] += q;
+            const int codigo = static_cast<int>(reservas.inteiro(i, u"cdEndereco"));
+            porOrigem[codigo] += q;
+            nomes[codigo] = reservas.texto(i, u"nmEndereco");
             total += q;
         }
         if (total < pQuantidade)
@@ -384,12 +389,7 @@ void TReposicao::TransferirParaPicking(int pCdUsuario, int pCdLote, int pQuantid
         for (const auto &[codigo, saldo] : porOrigem) {
             if (saldo <= 0)
                 continue;
-            QString nome = QStringLiteral("Área de Espera");
-            if (codigo != 0) {
-                d.qryNomeEndereco.param(QStringLiteral("pCdEndereco"), codigo);
-                nome = d.qryNomeEndereco.escalar(QString()).toString();
-            }
-            origens.append({codigo, nome, saldo});
+            origens.append({codigo, codigo != 0 ? nomes[codigo] : QStringLiteral("Área de Espera"), saldo});
         }
         std::stable_sort(origens.begin(), origens.end(), [](const TOrigem &a, const TOrigem &b) {
             if ((a.codigo == 0) != (b.codigo == 0))
@@ -397,25 +397,30 @@ void TReposicao::TransferirParaPicking(int pCdUsuario, int pCdLote, int pQuantid
             return a.nome < b.nome;
         });
 
+        // One move per origin, saved together: the same rows as one by one.
+        std::vector<std::unique_ptr<TMovimentacao>> movimentos;
+        QList<TMovimentacao *> lista;
         qlonglong resta = pQuantidade;
         for (const TOrigem &o : std::as_const(origens)) {
             if (resta <= 0)
                 break;
             const int quantidade = static_cast<int>(std::min(o.saldo, resta));
-            TMovimentacao mov;
-            mov.setCodigo(0);
-            mov.Tipo().setCodigo(TMovimentacaoTipo::Transferencia);
-            mov.setCodigoUsuario(pCdUsuario);
-            mov.setCodigoLote(pCdLote);
-            mov.EstoqueOrigem().setCodigo(TEstoqueTipo::ReservaPicking);
-            mov.setCodigoEnderecoOrigem(o.codigo);
-            mov.setOrigem(QStringLiteral("Reposição: Movimentação para Picking em ") + o.nome);
-            mov.EstoqueDestino().setCodigo(TEstoqueTipo::Producao);
-            mov.setCodigoEnderecoDestino(pCdEnderecoDestino);
-            mov.setDestino(QStringLiteral("Endereço nº: ") + pNmEnderecoDestinoFormatado);
-            mov.setQtdMovimentada(quantidade);
-            mov.Salvar();
+            auto mov = std::make_unique<TMovimentacao>();
+            mov->setCodigo(0);
+            mov->Tipo().setCodigo(TMovimentacaoTipo::Transferencia);
+            mov->setCodigoUsuario(pCdUsuario);
+            mov->setCodigoLote(pCdLote);
+            mov->EstoqueOrigem().setCodigo(TEstoqueTipo::ReservaPicking);
+            mov->setCodigoEnderecoOrigem(o.codigo);
+            mov->setOrigem(QStringLiteral("Reposição: Movimentação para Picking em ") + o.nome);
+            mov->EstoqueDestino().setCodigo(TEstoqueTipo::Producao);
+            mov->setCodigoEnderecoDestino(pCdEnderecoDestino);
+            mov->setDestino(QStringLiteral("Endereço nº: ") + pNmEnderecoDestinoFormatado);
+            mov->setQtdMovimentada(quantidade);
+            lista.append(mov.get());
+            movimentos.push_back(std::move(mov));
             resta -= quantidade;
         }
+        TMovimentacao::Salvar(lista);
     });
 }

@@ -239,12 +239,15 @@ public:
         "where rl.cdReposicao = tbReposicaoProduto.cdReposicao and l.cdProduto = tbReposicaoProduto.cdProduto), 0) "
         "where cdReposicao = :pCdReposicao")};
 
-    // The transfer: the lot's kind-7 reservations, locked and read at once.
+    // The transfer: the lot's kind-7 reservations, locked and read at once,
+    // with their origins' names.
     TComando qryReservasPicking{this, QStringLiteral(
         "update tbEstoqueReserva set qtReservada = qtReservada where cdLote = :pCdLote and cdEstoqueTipo = 7 "
-        "returning cdEndereco, qtReservada"),
-        {{QStringLiteral("cdEndereco"), TTipoCampo::Inteiro}, {QStringLiteral("qtReservada"), TTipoCampo::Inteiro}}};
-    TComando qryNomeEndereco{this, QStringLiteral("select nmEndereco from tbEndereco where cdEndereco = :pCdEndereco")};
+        "returning cdEndereco, qtReservada, "
+        "(select e.nmEndereco from tbEndereco e where e.cdEndereco = tbEstoqueReserva.cdEndereco) as nmEndereco"),
+        {{QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
+         {QStringLiteral("qtReservada"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmEndereco"), TTipoCampo::Texto, 20}}};
 
 private:
     static QList<TCampoDef> camposItens();
