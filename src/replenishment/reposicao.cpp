@@ -58,6 +58,36 @@ QList<TCampoDef> TdmReposicao::camposItens()
             {QStringLiteral("ExigirLote"), TTipoCampo::Inteiro}};
 }
 
+QString TdmReposicao::sqlRegistrarLotePg()
+{
+    return QStringLiteral(
+        "with u as (update tbReposicaoLote set qtReposta = qtReposta + :pQtReposta, "
+        "cdEnderecoDestino = :pCdEnderecoDestino, cdUsuario = :pCdUsuario where cdReposicao = :pCdReposicao "
+        "and cdLote = :pCdLote and cdEstoqueTipoOrigem = :pCdEstoqueTipo "
+        "and COALESCE(cdEnderecoOrigem, 0) = :pCdEnderecoOrigem returning cdReposicaoLote), "
+        "s as (insert into tbSequencia (nmSequencia, vlSequencia) select 'tbReposicaoLote', x.proximo "
+        "from (select COALESCE(max(cdReposicaoLote), 0) + 1 as proximo from tbReposicaoLote) x "
+        "where not exists (select 1 from u) "
+        "on conflict (nmSequencia) do update set vlSequencia = "
+        "case when tbSequencia.vlSequencia >= excluded.vlSequencia then tbSequencia.vlSequencia + 1 "
+        "else excluded.vlSequencia end returning vlSequencia), "
+        "i as (insert into tbReposicaoLote (cdReposicaoLote, cdReposicao, cdLote, cdEstoqueTipoOrigem, cdEnderecoOrigem, "
+        "cdEnderecoDestino, cdUsuario, qtReposta) select s.vlSequencia, CAST(:pCdReposicao AS INTEGER), "
+        "CAST(:pCdLote AS INTEGER), CAST(:pCdEstoqueTipo AS INTEGER), CAST(:pCdEnderecoOrigemNulo AS INTEGER), "
+        "CAST(:pCdEnderecoDestino AS INTEGER), CAST(:pCdUsuario AS INTEGER), CAST(:pQtReposta AS INTEGER) from s), "
+        "c as (update tbReposicaoColeta set QtAtendida = QtAtendida + :pQtReposta "
+        "where CAST(:pColetor AS INTEGER) = 1 and CdReposicao = :pCdReposicao and CdLote = :pCdLote and CdEndereco = "
+        "CASE WHEN CAST(:pCdEnderecoOrigem AS INTEGER) = 0 "
+        "THEN (select e.cdEndereco from tbEndereco e where e.nmEndereco = '99999999') "
+        "ELSE CAST(:pCdEnderecoOrigem AS INTEGER) END) "
+        "update tbReposicaoProduto set qtAtendida = COALESCE((select sum(rl.qtReposta) from tbReposicaoLote rl "
+        "inner join tbLote l on l.cdLote = rl.cdLote "
+        "where rl.cdReposicao = tbReposicaoProduto.cdReposicao and l.cdProduto = tbReposicaoProduto.cdProduto), 0) "
+        "+ CASE WHEN cdProduto = (select l.cdProduto from tbLote l where l.cdLote = :pCdLote) "
+        "THEN CAST(:pQtReposta AS INTEGER) ELSE 0 END "
+        "where cdReposicao = :pCdReposicao");
+}
+
 // ---------------------------------------------------------------- value objects
 
 TDataPacket TReposicaoStatus::ListaStatus()
@@ -292,6 +322,24 @@ void TReposicao::InserirLote(int pTipoEstoque, int pCodOrigem, int pCodDestino, 
                     throw EEstoqueIndisponivel(MensagemIndisponivel(estoque, reserva, estoque - reserva));
             }
 
+            if (SessaoAtual().motor() == TMotor::PostgreSQL) {
+                const bool coletor = FTipoColeta == TTipoColeta::Coletor;
+                d.qryRegistrarLotePg.param(QStringLiteral("pQtReposta"), pQuantidade)
+                    .param(QStringLiteral("pCdEnderecoDestino"), nuloSeZero(pCodDestino))
+                    .param(QStringLiteral("pCdUsuario"), pCodUsuario)
+                    .param(QStringLiteral("pCdReposicao"), FCodigo)
+                    .param(QStringLiteral("pCdLote"), pCodLote)
+                    .param(QStringLiteral("pCdEstoqueTipo"), pTipoEstoque)
+                    .param(QStringLiteral("pCdEnderecoOrigem"), origem)
+                    .param(QStringLiteral("pCdEnderecoOrigemNulo"), nuloSeZero(origem))
+                    .param(QStringLiteral("pColetor"), coletor ? 1 : 0)
+                    .executar();
+                // The lot is already held above.
+                if (coletor)
+                    TEstoqueReserva::InserirReservaLote(pCodUsuario, TEstoqueTipo::ReservaPicking, origem, pCodLote,
+                                                        pQuantidade, TEstoqueReservaMotivo::ReposicaoPicking, 0, true);
+                return;
+            }
             d.qryAdicionarLote.param(QStringLiteral("pQtReposta"), pQuantidade)
                 .param(QStringLiteral("pCdEnderecoDestino"), nuloSeZero(pCodDestino))
                 .param(QStringLiteral("pCdUsuario"), pCodUsuario)

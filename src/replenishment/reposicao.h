@@ -233,6 +233,13 @@ public:
         "where CdReposicao = :pCdReposicao and CdLote = :pCdLote and CdEndereco = "
         "CASE WHEN :pCdEndereco = 0 THEN (select e.cdEndereco from tbEndereco e where e.nmEndereco = '99999999') "
         "ELSE :pCdEndereco END")};
+    // PostgreSQL only (a data-modifying WITH): the collected lot added to
+    // its row or inserted under the next code, the route's line (collector
+    // lists) and the products' attended quantities, in one statement. The
+    // last reads the lots as they were before it, so it adds the quantity
+    // to the lot's product. The lot is held, so nobody else writes its row.
+    static QString sqlRegistrarLotePg();
+    TComando qryRegistrarLotePg{this, sqlRegistrarLotePg()};
     TComando qryAtualizarQuantidadeAtendida{this, QStringLiteral(
         "update tbReposicaoProduto set qtAtendida = COALESCE((select sum(rl.qtReposta) from tbReposicaoLote rl "
         "inner join tbLote l on l.cdLote = rl.cdLote "

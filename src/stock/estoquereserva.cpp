@@ -86,7 +86,7 @@ void TEstoqueReserva::BloquearLote(int pCdLote)
 }
 
 void TEstoqueReserva::InserirReservaLote(int pCdUsuario, int pCdEstoqueTipo, int pCdEndereco, int pCdLote,
-                                         int pQtReservada, int pCdReservaMotivo, qint64 pCdRegistro)
+                                         int pQtReservada, int pCdReservaMotivo, qint64 pCdRegistro, bool pLoteTravado)
 {
     try {
         EmTransacaoParticipante([&] {
@@ -94,7 +94,20 @@ void TEstoqueReserva::InserirReservaLote(int pCdUsuario, int pCdEstoqueTipo, int
             // The lot's row serialises its reservation writers, with or
             // without address: a check of what is free made before in the
             // same transaction stays true until commit.
-            BloquearLote(pCdLote);
+            if (!pLoteTravado)
+                BloquearLote(pCdLote);
+            if (SessaoAtual().motor() == TMotor::PostgreSQL) {
+                d.qryAdicionarOuInserirPg.param(QStringLiteral("pQtReservada"), pQtReservada)
+                    .param(QStringLiteral("pCdEstoqueTipo"), pCdEstoqueTipo)
+                    .param(QStringLiteral("pCdEndereco"), pCdEndereco)
+                    .param(QStringLiteral("pCdLote"), pCdLote)
+                    .param(QStringLiteral("pCdReservaMotivo"), pCdReservaMotivo)
+                    .param(QStringLiteral("pCdRegistro"), pCdRegistro)
+                    .param(QStringLiteral("pCdUsuarioNulo"), nuloSeZero(pCdUsuario))
+                    .param(QStringLiteral("pCdEnderecoNulo"), nuloSeZero(pCdEndereco))
+                    .executar();
+                return;
+            }
             if (pCdEndereco != 0) {
                 // Add to the existing row; the lock makes "none yet, insert"
                 // safe against a second terminal doing the same.

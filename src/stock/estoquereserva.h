@@ -49,6 +49,18 @@ public:
     TComando qryInserir{this, QStringLiteral(
         "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
         "values (:pCdUsuario, :pCdEstoqueTipo, :pCdEndereco, :pCdLote, :pQtReservada, :pCdReservaMotivo, :pCdRegistro)")};
+    // PostgreSQL only: the two above in one statement (a data-modifying
+    // WITH): the row is added to, or, when none matches (or without
+    // address), inserted. The lot is held, so no other writer adds a row.
+    TComando qryAdicionarOuInserirPg{this, QStringLiteral(
+        "with u as (update tbEstoqueReserva set qtReservada = qtReservada + :pQtReservada "
+        "where cdReserva = (select min(r.cdReserva) from tbEstoqueReserva r "
+        "where r.cdEstoqueTipo = :pCdEstoqueTipo and r.cdEndereco = :pCdEndereco and r.cdLote = :pCdLote "
+        "and r.cdReservaMotivo = :pCdReservaMotivo and r.cdRegistro = :pCdRegistro) returning cdReserva) "
+        "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
+        "select CAST(:pCdUsuarioNulo AS INTEGER), CAST(:pCdEstoqueTipo AS INTEGER), CAST(:pCdEnderecoNulo AS INTEGER), "
+        "CAST(:pCdLote AS INTEGER), CAST(:pQtReservada AS INTEGER), CAST(:pCdReservaMotivo AS INTEGER), "
+        "CAST(:pCdRegistro AS BIGINT) where not exists (select 1 from u)")};
 
     // The lot's kind-7 reservations at the origin, locked and read at once.
     // The waiting area is the address 0 or the address named "99999999":
@@ -136,9 +148,10 @@ public:
     // record, or inserts one. User 0 and address 0 are stored as null; a
     // reservation without address always gets a row of its own. Any failure
     // raises "Ocorreu um erro ao reserva o Lote". Joins the caller's
-    // transaction.
+    // transaction. pLoteTravado: the caller already holds the lot
+    // (BloquearLote) in this transaction.
     static void InserirReservaLote(int pCdUsuario, int pCdEstoqueTipo, int pCdEndereco, int pCdLote, int pQtReservada,
-                                   int pCdReservaMotivo, qint64 pCdRegistro);
+                                   int pCdReservaMotivo, qint64 pCdRegistro, bool pLoteTravado = false);
     // Holds the lot's row until commit. Reservation writers take it before
     // reading the stock they reserve, and the movement screen's and the
     // segregated moves before their removal: one waits for the other, so
