@@ -1,6 +1,7 @@
 #include "carga.h"
 
 #include "cliente.h"
+#include "dialeto.h"
 #include "dmprincipal.h"
 #include "erros.h"
 #include "historico.h"
@@ -171,6 +172,23 @@ QString TCarga::alterarStatus(int pCodigoStatus, const THistorico &pHistorico, c
     return nome;
 }
 
+QString TdmCarga::sqlEntrarNaFasePg()
+{
+    return QStringLiteral(
+        "with c as (update tbCarga set cdCargaStatus = cdCargaStatus where cdCarga = :pCdCarga "
+        "and cdCargaStatus = :pCdCargaStatus returning cdCarga), "
+        "f as (update tbCarga set cdCargaStatus = :pCdCargaStatus where cdCarga = :pCdCarga and cdCargaStatus in (1, 3) "
+        "and not exists (select 1 from c) "
+        "returning (select s.nmCargaStatus from tbCargaStatus s where s.cdCargaStatus = tbCarga.cdCargaStatus) "
+        "as nmCargaStatus), "
+        "h as (insert into tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, Modulo, Versao) "
+        "select CAST(:pCdUsuario AS INTEGER), CAST(:pCdFuncao AS INTEGER), CAST(:pCdRegistro AS BIGINT), "
+        "COALESCE({DATAHORA :pDataHora}, {AGORA}), CAST(:pObservacao AS TEXT), CAST(:pEstacao AS TEXT), "
+        "CAST(:pModulo AS TEXT), CAST(:pVersao AS TEXT) from f) "
+        "select (select count(*) from c) as qtConfirmada, (select count(*) from f) as qtIniciada, "
+        "(select f.nmCargaStatus from f) as nmCargaStatus");
+}
+
 THistorico TCarga::historicoStatus(int pCodigoStatus, const THistorico &pHistorico, const QString &pObservacao) const
 {
     THistorico historico = pHistorico;
@@ -216,7 +234,38 @@ void TCarga::registrarVolume(TTipoOperacao pTipo, const THistorico &pHistorico, 
             d.qryConfirmarStatus.param(QStringLiteral("pCdCarga"), FCodigo).param(QStringLiteral("pCdCargaStatus"), fase);
             return d.qryConfirmarStatus.executar() > 0;
         };
-        if (!confirmar()) {
+        // On PostgreSQL the hold, the move and its history row are one
+        // statement.
+        auto entrarNaFasePg = [&] {
+            const THistorico h = historicoStatus(fase, pHistorico);
+            QVariant minuto;
+            if (h.DataHora().isValid()) {
+                // The common history keeps minutes, as THistorico::Salvar.
+                const QTime t = h.DataHora().time();
+                minuto = Dialeto::textoDataHora(QDateTime(h.DataHora().date(), QTime(t.hour(), t.minute())));
+            }
+            const int n = THistorico::TamanhoTexto;
+            auto &q = d.qryEntrarNaFasePg;
+            q.param(QStringLiteral("pCdCarga"), FCodigo)
+                .param(QStringLiteral("pCdCargaStatus"), fase)
+                .param(QStringLiteral("pCdUsuario"), h.CodigoUsuario())
+                .param(QStringLiteral("pCdFuncao"), h.CodigoFuncao())
+                .param(QStringLiteral("pCdRegistro"), h.CodigoRegistro())
+                .param(QStringLiteral("pDataHora"), minuto)
+                .param(QStringLiteral("pObservacao"), h.Observacao().left(n))
+                .param(QStringLiteral("pEstacao"), h.Estacao().left(n))
+                .param(QStringLiteral("pModulo"), h.Modulo().left(n))
+                .param(QStringLiteral("pVersao"), h.Versao().left(n));
+            const TDataPacket r = q.abrir();
+            mudou = r.inteiro(0, u"qtIniciada") > 0;
+            if (mudou)
+                nome = r.texto(0, u"nmCargaStatus");
+            return r.inteiro(0, u"qtConfirmada") > 0;
+        };
+        bool emFase = false;
+        if (SessaoAtual().motor() == TMotor::PostgreSQL) {
+            emFase = entrarNaFasePg();
+        } else if (!(emFase = confirmar())) {
             d.qryIniciarFase.param(QStringLiteral("pCdCargaStatus"), fase).param(QStringLiteral("pCdCarga"), FCodigo);
             const TDataPacket iniciada = d.qryIniciarFase.abrir();
             mudou = !iniciada.vazio();
@@ -224,13 +273,14 @@ void TCarga::registrarVolume(TTipoOperacao pTipo, const THistorico &pHistorico, 
                 // The move itself set the status and says its name.
                 nome = iniciada.texto(0, u"nmCargaStatus");
                 historicoStatus(fase, pHistorico).Salvar();
-            } else if (!confirmar()) {
-                // (Confirmed again: another terminal may have moved it into
-                // the phase while this one waited.)
-                ValidarStatus(pTipo, lerStatus());
-                // Not in a status the gate names: conference into a loading.
-                throw EColetor(QStringLiteral("Esta carga já está sendo Carregada!"));
             }
+        }
+        // (Confirmed again: another terminal may have moved it into the
+        // phase while this one waited.)
+        if (!emFase && !mudou && !confirmar()) {
+            ValidarStatus(pTipo, lerStatus());
+            // Not in a status the gate names: conference into a loading.
+            throw EColetor(QStringLiteral("Esta carga já está sendo Carregada!"));
         }
 
         d.qryConferirVolume.param(QStringLiteral("pCdCarga"), FCodigo).param(QStringLiteral("pCdVolume"), pCodigoVolume);

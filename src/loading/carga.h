@@ -118,6 +118,16 @@ public:
         "returning (select s.nmCargaStatus from tbCargaStatus s where s.cdCargaStatus = tbCarga.cdCargaStatus) "
         "as nmCargaStatus"),
         {{QStringLiteral("nmCargaStatus"), TTipoCampo::Texto, 100}}};
+    // PostgreSQL only (a data-modifying WITH): holds the load in its phase
+    // (qtConfirmada), else moves it there from open or conferred
+    // (qtIniciada, with the status's name) and writes that history row, in
+    // one statement. Neither: the caller confirms again (another terminal
+    // may have moved it meanwhile) or refuses.
+    static QString sqlEntrarNaFasePg();
+    TComando qryEntrarNaFasePg{this, sqlEntrarNaFasePg(),
+        {{QStringLiteral("qtConfirmada"), TTipoCampo::Inteiro},
+         {QStringLiteral("qtIniciada"), TTipoCampo::Inteiro},
+         {QStringLiteral("nmCargaStatus"), TTipoCampo::Texto, 100}}};
     // Holds the load's row while its status is the one given.
     TComando qryConfirmarStatus{this, QStringLiteral(
         "update tbCarga set cdCargaStatus = cdCargaStatus where cdCarga = :pCdCarga and cdCargaStatus = :pCdCargaStatus")};
