@@ -1,14 +1,15 @@
 #include "movimentacao.h"
 
 #include "dmprincipal.h"
-#include "endereco.h"
 #include "erros.h"
 #include "estoque.h"
 #include "estoquereserva.h"
+#include "mascara.h"
 #include "transacao.h"
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -76,6 +77,14 @@ TdmMovimentacao::TdmMovimentacao(TdmPrincipal &sessao)
           "select COALESCE(sum(qtReservada), 0) from tbEstoqueReserva where cdLote = :pCdLote "
           "and ((cdEndereco is null and cdEstoqueTipo in (1, 7)) "
           "or cdEndereco in (select w.cdEndereco from tbEndereco w where w.nmEndereco = '99999999'))")),
+      qryEnderecos(this, QStringLiteral(
+          "select e.cdEndereco, e.nmEndereco, COALESCE(("
+          "select tp.Mascara from tbEndereco m inner join tbEnderecoTipo tp on tp.cdEnderecoTipo = m.cdEnderecoTipo "
+          "where m.nmEndereco = SUBSTR(e.nmEndereco, 1, 15)), '') as Mascara "
+          "from tbEndereco e where e.cdEndereco in (:pCdOrigem, :pCdDestino)"),
+          {{QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
+           {QStringLiteral("nmEndereco"), TTipoCampo::Texto, 20},
+           {QStringLiteral("Mascara"), TTipoCampo::Texto, 50}}),
       qrySalvar(this,
                 QStringLiteral("insert into tbMovimentacao (cdUsuario, cdLote, cdMovimentacaoTipo, DataHora, Origem, "
                                "Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, flgIntegracao, "
@@ -325,15 +334,14 @@ TMovEstoque::TMovEstoque(qint64 pCdProdOrigem, int pCdEndOrigem, int pCdEndDesti
 {
 }
 
-QString TMovEstoque::TextoEndereco(int pCdEndereco) const
+QString TMovEstoque::TextoEndereco(const QString &pNome, const QString &pMascaraTipo) const
 {
-    const auto endereco = TEndereco::PegarEndereco(pCdEndereco);
-    if (endereco->Endereco() == TEstoqueEspera::NomeEndereco)
+    if (pNome == TEstoqueEspera::NomeEndereco)
         return AreaEspera;
     // Each address with its own type's mask: a pallet never reads as a
     // picking address. The screen's mask is for a type without one.
-    const QString formatado = TEndereco::FormatarEndereco(endereco->Endereco(), QString());
-    return formatado == endereco->Endereco() && !FMasc.isEmpty() ? endereco->EnderecoFormatado(FMasc) : formatado;
+    const QString formatado = ApplyMask(pNome, pMascaraTipo);
+    return formatado == pNome && !FMasc.isEmpty() ? ApplyMask(pNome, FMasc) : formatado;
 }
 
 void TMovEstoque::Registrar()
@@ -346,6 +354,24 @@ void TMovEstoque::Registrar()
         mov.setCodigoLote(FCdLote);
         mov.EstoqueOrigem().setCodigo(FTpMovOrigem);
         mov.setCodigoEnderecoOrigem(FCdEndOrigem);
+        // Both addresses' names and masks in one read.
+        const bool textoOrigem = FTpMovOrigem == 4;
+        const bool textoDestino = FTpMovDestino != 1;
+        std::map<int, std::pair<QString, QString>> enderecos;
+        if (textoOrigem || textoDestino) {
+            auto &q = Modulo<TdmMovimentacao>().qryEnderecos;
+            q.param(QStringLiteral("pCdOrigem"), textoOrigem ? FCdEndOrigem : FCdEndDestino)
+                .param(QStringLiteral("pCdDestino"), textoDestino ? FCdEndDestino : FCdEndOrigem);
+            const TDataPacket p = q.abrir();
+            for (int i = 0; i < p.quantidade(); ++i)
+                enderecos[static_cast<int>(p.inteiro(i, u"cdEndereco"))] = {p.texto(i, u"nmEndereco"), p.texto(i, u"Mascara")};
+        }
+        auto texto = [&](int codigo) {
+            const auto it = enderecos.find(codigo);
+            if (it == enderecos.end())
+                throw EColetor(QStringLiteral("Endereço não encontrado!"));
+            return TextoEndereco(it->second.first, it->second.second);
+        };
         switch (FTpMovOrigem) {
         case 1:
             mov.setOrigem(AreaEspera);
@@ -354,7 +380,7 @@ void TMovEstoque::Registrar()
             mov.setOrigem(QStringLiteral("Cross Docking"));
             break;
         case 4: {
-            const QString origem = TextoEndereco(FCdEndOrigem);
+            const QString origem = texto(FCdEndOrigem);
             mov.setOrigem(origem == AreaEspera ? origem : QStringLiteral("Endereço nº: ") + origem);
             break;
         }
@@ -363,13 +389,14 @@ void TMovEstoque::Registrar()
         }
         mov.EstoqueDestino().setCodigo(FTpMovDestino);
         mov.setCodigoEnderecoDestino(FCdEndDestino);
-        mov.setDestino(FTpMovDestino == 1 ? AreaEspera : TextoEndereco(FCdEndDestino));
+        mov.setDestino(FTpMovDestino == 1 ? AreaEspera : texto(FCdEndDestino));
         mov.setQtdMovimentada(FQtMovimento);
         EmTransacaoPropria([&] {
             // The lot first, as reservation writers take it: one of them
             // in flight finishes before this move reads its reservations.
             TEstoqueReserva::BloquearLote(FCdLote);
-            mov.Salvar();
+            // The list form: on PostgreSQL fewer statements, the same rows.
+            TMovimentacao::Salvar(QList<TMovimentacao *>{&mov});
             // The removal above holds the origin's row: what is left there
             // now is what every other terminal left, less its reservations.
             const qint64 livre = qint64(mov.QtdFinalOrigem()) - ReservadoNaOrigem();

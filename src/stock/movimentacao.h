@@ -29,6 +29,8 @@ public:
     TComando qryCodigoAreaEspera;
     TComando qryReservadoEndereco;
     TComando qryReservadoEspera;
+    // The movement screen's two addresses at once: name and its type's mask.
+    TComando qryEnderecos;
     // The code of "99999999", read once per connection (0 when missing).
     int CodigoAreaEspera();
     // Inserts the movement with the quantities left at both ends, read in
@@ -207,7 +209,9 @@ public:
         QStringLiteral("Quantidade inválida!\rA quantidade informada é maior do que a quantidade disponível");
 
 private:
-    QString TextoEndereco(int pCdEndereco) const;
+    // The address as the movement's text shows it, from its name and its
+    // type's mask (empty: the screen's).
+    QString TextoEndereco(const QString &pNome, const QString &pMascaraTipo) const;
     qint64 ReservadoNaOrigem() const;
 
     qint64 FCdProdOrigem;
