@@ -71,6 +71,7 @@ private slots:
     void itensDaLista();
     void gravarDuasVezes_data();
     void gravarDuasVezes();
+    void gravarListaManual();
     void disponivelPorOrigem_data();
     void disponivelPorOrigem();
     void quantidadeZeroRecusada();
@@ -239,6 +240,31 @@ void tst_reposicao::gravarDuasVezes()
     QCOMPARE(inteiro(banco, QStringLiteral("select qtAtendida from tbReposicaoProduto where cdReposicao = 1 and cdProduto = 1001")),
              15);
     QCOMPARE(status(banco, 1), 2);
+}
+
+// A list collected by hand records its lots and attended quantities only:
+// no availability check, reservation or route line; the two origins and
+// lots keep rows of their own.
+void tst_reposicao::gravarListaManual()
+{
+    TBancoTeste banco;
+    montar(banco);
+    criarLista(banco, 2, 1, 0);
+    rotaPadrao(banco, 2);
+    auto r = lista(2);
+    QVERIFY(r->TipoColeta() == TTipoColeta::Manual);
+    r->InserirLote(4, 13, 1, 1, 500, 5, nullptr);
+    r->InserirLote(1, 0, 1, 2, 3, 5, nullptr);
+    r->InserirLote(4, 13, 1, 1, 2, 5, nullptr);
+    r->InserirLote(4, 14, 2, 3, 4, 5, nullptr);
+    QCOMPARE(lotes(2), (QStringList{"1|4|13|1|502", "2|1||1|3", "3|4|14|2|4"}));
+    QCOMPARE(inteiro(banco, QStringLiteral("select count(*) from tbEstoqueReserva")), 0);
+    QCOMPARE(inteiro(banco, QStringLiteral("select COALESCE(sum(QtAtendida), 0) from tbReposicaoColeta")), 0);
+    QCOMPARE(inteiro(banco, QStringLiteral("select qtAtendida from tbReposicaoProduto where cdReposicao = 2 "
+                                           "and cdProduto = 1001")), 505);
+    QCOMPARE(inteiro(banco, QStringLiteral("select qtAtendida from tbReposicaoProduto where cdReposicao = 2 "
+                                           "and cdProduto = 1002")), 4);
+    QCOMPARE(status(banco, 2), 2);
 }
 
 // What an origin holds for a collection, with the recording refused above it.
