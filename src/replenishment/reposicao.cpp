@@ -309,20 +309,29 @@ void TReposicao::InserirLote(int pTipoEstoque, int pCodOrigem, int pCodDestino, 
     try {
         EmTransacaoParticipante([&] {
             auto &d = dm();
-            d.qryIniciarColeta.param(QStringLiteral("pCdReposicao"), FCodigo).param(QStringLiteral("pCdUsuario"), pCodUsuario);
-            if (d.qryIniciarColeta.executar() == 0)
-                throw EColetor(MensagemNaoAberta);
-
+            const bool pg = SessaoAtual().motor() == TMotor::PostgreSQL;
             // Nobody else records or reserves this lot until commit, so the
-            // availability read below stays true.
-            TEstoqueReserva::BloquearLote(pCodLote);
+            // availability read below stays true. On PostgreSQL the list's
+            // start and the lot's hold are one statement.
+            if (pg) {
+                d.qryIniciarColetaPg.param(QStringLiteral("pCdReposicao"), FCodigo)
+                    .param(QStringLiteral("pCdUsuario"), pCodUsuario)
+                    .param(QStringLiteral("pCdLote"), pCodLote);
+                if (d.qryIniciarColetaPg.abrir().inteiro(0, u"qtIniciada") == 0)
+                    throw EColetor(MensagemNaoAberta);
+            } else {
+                d.qryIniciarColeta.param(QStringLiteral("pCdReposicao"), FCodigo).param(QStringLiteral("pCdUsuario"), pCodUsuario);
+                if (d.qryIniciarColeta.executar() == 0)
+                    throw EColetor(MensagemNaoAberta);
+                TEstoqueReserva::BloquearLote(pCodLote);
+            }
             if (FTipoColeta == TTipoColeta::Coletor) {
                 const auto [estoque, reserva] = estoqueReserva(pTipoEstoque, origem, pCodLote);
                 if (estoque - reserva < pQuantidade)
                     throw EEstoqueIndisponivel(MensagemIndisponivel(estoque, reserva, estoque - reserva));
             }
 
-            if (SessaoAtual().motor() == TMotor::PostgreSQL) {
+            if (pg) {
                 const bool coletor = FTipoColeta == TTipoColeta::Coletor;
                 d.qryRegistrarLotePg.param(QStringLiteral("pQtReposta"), pQuantidade)
                     .param(QStringLiteral("pCdEnderecoDestino"), nuloSeZero(pCodDestino))

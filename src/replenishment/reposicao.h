@@ -195,6 +195,15 @@ public:
         "update tbReposicao set cdReposicaoStatus = 2 where cdReposicao = :pCdReposicao "
         "and cdReposicaoStatus in (1, 2) and COALESCE(CdUsuario, 0) in (0, :pCdUsuario)")};
 
+    // PostgreSQL only (a data-modifying WITH): the start above, then, only
+    // when it took, the lot's row held as reservation writers hold it.
+    TComando qryIniciarColetaPg{this, QStringLiteral(
+        "with g as (update tbReposicao set cdReposicaoStatus = 2 where cdReposicao = :pCdReposicao "
+        "and cdReposicaoStatus in (1, 2) and COALESCE(CdUsuario, 0) in (0, :pCdUsuario) returning cdReposicao), "
+        "l as (update tbLote set nmLote = nmLote where cdLote = :pCdLote and exists (select 1 from g) returning cdLote) "
+        "select (select count(*) from g) as qtIniciada, (select count(*) from l) as qtLote"),
+        {{QStringLiteral("qtIniciada"), TTipoCampo::Inteiro}, {QStringLiteral("qtLote"), TTipoCampo::Inteiro}}};
+
     // Stored stock at an address less every reservation there.
     TComando qryDisponivelEndereco{this, QStringLiteral(
         "select COALESCE((select sum(qtLote) from tbEstoqueProducao where cdEndereco = :pCdEndereco and cdLote = :pCdLote), 0) "
