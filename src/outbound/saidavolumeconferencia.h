@@ -5,9 +5,9 @@
 #include <QString>
 
 // Statements of the conference of a shipping volume (the working copy of its
-// lot lines in tbSaidaVolumeConferencia) and of its registration in
-// expedition. The status change and the volume's history row are those of
-// TdmSaidaVolume.
+// lot lines in tbSaidaVolumeConferencia); its registration in expedition has
+// TdmSaidaVolumeExpedicao. The status change and the volume's history row
+// are those of TdmSaidaVolume.
 class TdmSaidaVolumeConferencia : public TdmBase
 {
 public:
