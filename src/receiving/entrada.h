@@ -218,6 +218,8 @@ public:
     // Creates (or finds by name) the lot and records it for the operator
     // with quantity 0, in one transaction.
     void CadastrarLote(TLote &pLote, int pCodigoUsuario, int pCdUsuarioAuth);
+    // The lot of a product without lot control, not yet saved.
+    static std::unique_ptr<TLote> LoteGerado(int pCdProduto);
     // Finishes the receiving: books its goods, copies the conference to the
     // final tables, status 2, history "Registro de Entrada".
     // Stores Tipo() first when it is not the stored type.

@@ -70,14 +70,7 @@ std::unique_ptr<TLote> TEntrada::LocalizarLote(TProduto &pProduto, int pCodigoUs
     if (controle != 3)
         throw EColetor(QStringLiteral("Lote inválido!\rO Lote informado não faz parte desta Entrada ou foi removido."));
 
-    // Without lot control the lot is generated, ten years ahead.
-    const QDateTime agora = TPlataforma::atual().agora();
-    auto lote = std::make_unique<TLote>();
-    lote->setCodigo(0);
-    lote->setDataFabricacao(agora.date());
-    lote->setDataVencimento(agora.date().addMonths(120));
-    lote->setLote(lote->DataVencimento().toString(QStringLiteral("yyMMdd")));
-    lote->setProduto(TProduto::PegarProduto(QString::number(pProduto.Codigo())));
+    auto lote = TEntrada::LoteGerado(pProduto.Codigo());
     EmTransacaoParticipante([&] {
         lote->Salvar();
         ConferirLote(pProduto.Codigo(), lote->Codigo(), pCodigoUsuario, 0, taSomar, 0);
@@ -131,4 +124,17 @@ void TEntrada::CadastrarLote(TLote &pLote, int pCodigoUsuario, int pCdUsuarioAut
         pLote.Salvar();
         GravarLote(pLote.CodigoProduto(), pLote.Codigo(), pCodigoUsuario, 0, taSomar, pCdUsuarioAuth);
     });
+}
+
+std::unique_ptr<TLote> TEntrada::LoteGerado(int pCdProduto)
+{
+    // Ten years ahead, named by its expiry.
+    const QDateTime agora = TPlataforma::atual().agora();
+    auto lote = std::make_unique<TLote>();
+    lote->setCodigo(0);
+    lote->setDataFabricacao(agora.date());
+    lote->setDataVencimento(agora.date().addMonths(120));
+    lote->setLote(lote->DataVencimento().toString(QStringLiteral("yyMMdd")));
+    lote->setProduto(TProduto::PegarProduto(QString::number(pCdProduto)));
+    return lote;
 }

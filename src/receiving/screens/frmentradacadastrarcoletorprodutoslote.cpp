@@ -85,13 +85,7 @@ void TfrmEntradaCadastrarColetorProdutos::MostrarDatasLote()
 void TfrmEntradaCadastrarColetorProdutos::GerarLote()
 {
     LimparLote();
-    const QDateTime agora = TPlataforma::atual().agora();
-    auto lote = std::make_unique<TLote>();
-    lote->setCodigo(0);
-    lote->setDataFabricacao(agora.date());
-    lote->setDataVencimento(agora.date().addMonths(120));
-    lote->setLote(lote->DataVencimento().toString(QStringLiteral("yyMMdd")));
-    lote->setProduto(TProduto::PegarProduto(QString::number(vgProduto->Codigo())));
+    auto lote = TEntrada::LoteGerado(vgProduto->Codigo());
     lote->Salvar();
     vgLote = std::move(lote);
 }
