@@ -51,6 +51,19 @@ QString pesqProdEstoque(const QString &extra, const QString &comparacao)
         + QStringLiteral(" :pLocalizacao) s on s.COD_PROD = p.cdProduto "
                          "where p.cdProduto = :pCdProduto ");
 }
+
+// n count codes at once: the last one comes back.
+QString sqlProximasContagens()
+{
+    return QStringLiteral(
+        "insert into tbSequencia (nmSequencia, vlSequencia) "
+        "select 'InventarioContagem', COALESCE(max(CodContagem), 0) + CAST(:pQuantidade AS INTEGER) "
+        "from InventarioContagem where true "
+        "on conflict (nmSequencia) do update set vlSequencia = "
+        "case when tbSequencia.vlSequencia + CAST(:pQuantidade AS INTEGER) >= excluded.vlSequencia "
+        "then tbSequencia.vlSequencia + CAST(:pQuantidade AS INTEGER) else excluded.vlSequencia end "
+        "returning vlSequencia");
+}
 } // namespace
 
 TdmInventario::TdmInventario(TdmPrincipal &sessao)
@@ -281,21 +294,17 @@ TdmInventario::TdmInventario(TdmPrincipal &sessao)
           "then tbSequencia.vlSequencia + CAST(:pQuantidade AS INTEGER) else excluded.vlSequencia end "
           "returning vlSequencia"),
           {I("vlSequencia")}),
-      qryProximasContagens(this, QStringLiteral(
-          "insert into tbSequencia (nmSequencia, vlSequencia) "
-          "select 'InventarioContagem', COALESCE(max(CodContagem), 0) + CAST(:pQuantidade AS INTEGER) "
-          "from InventarioContagem where true "
-          "on conflict (nmSequencia) do update set vlSequencia = "
-          "case when tbSequencia.vlSequencia + CAST(:pQuantidade AS INTEGER) >= excluded.vlSequencia "
-          "then tbSequencia.vlSequencia + CAST(:pQuantidade AS INTEGER) else excluded.vlSequencia end "
-          "returning vlSequencia"),
+      qryProximasContagens(this, sqlProximasContagens(),
           {I("vlSequencia")}),
       qryInserirItens(this, QStringLiteral(
           "insert into InventarioItem (CodInventarioItem, CodInventario, CodProduto, Localizacao, Lote, "
           "DtFabricacao, DtVencimento, QtdEstoque, Status) values "), QStringLiteral(
           "(:pCodInventarioItem, :pCodInventario, :pCdProduto, :pNmEndereco, :pLote, "
           "{DATA :pDtFabr}, {DATA :pDtVencto}, :pQtdEstoque, 1)"),
-          QStringLiteral(" on conflict (CodInventario, CodProduto, Localizacao, Lote) do nothing")),
+          QStringLiteral(" on conflict (CodInventario, CodProduto, Localizacao, Lote) do nothing "
+                         "returning CodInventarioItem, CodProduto, Localizacao, Lote, Status, QtdEstoque"),
+          {I("CodInventarioItem"), I("CodProduto"), T("Localizacao", 20), T("Lote", 50), I("Status"),
+           I("QtdEstoque")}),
       qryContagensAnteriores(this, QStringLiteral(
           "select CodInventarioItem, QtdContagem from InventarioContagem where CodInventarioItem in ("),
           QStringLiteral(":pCodInventarioItem"), QStringLiteral(")"),
@@ -311,6 +320,24 @@ TdmInventario::TdmInventario(TdmPrincipal &sessao)
       qryConferirItens(this, QStringLiteral(
           "update InventarioItem set Status = 2 where CodInventarioItem in ("),
           QStringLiteral(":pCodInventarioItem"), QStringLiteral(")")),
+      qryGravarContagensPg(this, QStringLiteral("with s as (") + sqlProximasContagens() + QStringLiteral("), "
+          "v (Ordem, CodInventarioItem, NumeroContagem, QtdContagem, Final, Confere) as (values "),
+          QStringLiteral("(CAST(:pOrdem AS INTEGER), CAST(:pCodInventarioItem AS BIGINT), "
+                         "CAST(:pNumeroContagem AS INTEGER), CAST(:pQtdContagem AS BIGINT), "
+                         "CAST(:pFinal AS INTEGER), CAST(:pConfere AS INTEGER))"),
+          QStringLiteral("), "
+          "c as (insert into InventarioContagem (CodContagem, CodInventarioItem, NumeroContagem, QtdContagem, "
+          "DataHora, Usuario) "
+          "select s.vlSequencia - CAST(:pQuantidade AS INTEGER) + v.Ordem, v.CodInventarioItem, v.NumeroContagem, "
+          "v.QtdContagem, {AGORA}, :pUsuario from s cross join v), "
+          "f as (insert into InventarioContagemFinal (CodInventarioItem, CodContagem, CdHistorico) "
+          "select v.CodInventarioItem, s.vlSequencia - CAST(:pQuantidade AS INTEGER) + v.Ordem, NULL "
+          "from s cross join v where v.Final = 1 "
+          "on conflict (CodInventarioItem) do update set CodContagem = excluded.CodContagem, CdHistorico = NULL), "
+          "u as (update InventarioItem set Status = 2 "
+          "where CodInventarioItem in (select v.CodInventarioItem from v where v.Confere = 1)) "
+          "select vlSequencia from s"),
+          {I("vlSequencia")}),
       qryAlterarStatus(this, QStringLiteral(
           "update Inventario set Inicio = case when Status = 0 then {AGORA} else Inicio end, Status = 1 "
           "where CodInventario = :pCodInventario and Status in (0, 1)")),

@@ -42,6 +42,14 @@ public:
     TComandoLote qryInserirContagens;
     TComandoLote qryContagensFinais;
     TComandoLote qryConferirItens;
+    // PostgreSQL only (a data-modifying WITH): the count codes, the counts,
+    // the final counts and the settled items above in one statement. Each
+    // row carries its place in the chunk, whether it is its item's last
+    // count and whether it settles the item.
+    TComandoLote qryGravarContagensPg;
+    // Tests set it to write statement by statement on PostgreSQL too, to
+    // compare the two.
+    bool porPartes = false;
     // Guarded: only an active (0) or started (1) inventory takes counts.
     TComando qryAlterarStatus;
     TComando qryIniciarContagem;

@@ -2,12 +2,15 @@
 #include "inventario.h"
 
 #include "dminventario.h"
+#include "dmprincipal.h"
 #include "erros.h"
 #include "historico.h"
 #include "transacao.h"
 #include "validacao.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 const QString MsgInventarioEncerrado =
@@ -157,7 +160,8 @@ void TInventario::RegistrarContagens(int pCodInventario, const QList<TContagemIt
         d.qryProximosItens.param(QStringLiteral("pQuantidade"), static_cast<int>(novos.size()));
         const qlonglong ultimo = d.qryProximosItens.escalar(0).toLongLong();
         const qlonglong primeiro = ultimo - novos.size() + 1;
-        d.qryInserirItens.executarLinhas(static_cast<int>(novos.size()), [&](TComando &q, int i, int item) {
+        const TDataPacket inseridos =
+            d.qryInserirItens.executarLinhas(static_cast<int>(novos.size()), [&](TComando &q, int i, int item) {
             const TContagemItem &l = *novos[item];
             const bool semLote = l.Lote.trimmed().isEmpty();
             q.param(TComandoLote::Nome(QStringLiteral("pCodInventarioItem"), i), primeiro + item)
@@ -171,8 +175,24 @@ void TInventario::RegistrarContagens(int pCodInventario, const QList<TContagemIt
                        semLote || !l.DtVencimento.isValid() ? QVariant() : QVariant(l.DtVencimento))
                 .param(TComandoLote::Nome(QStringLiteral("pQtdEstoque"), i), l.QtdEstoque);
         });
-        // Ours, or another terminal's inserted meanwhile: locked either way.
-        travar(novos);
+        // Rows we inserted are ours until commit and have no counts yet.
+        for (int i = 0; i < inseridos.quantidade(); ++i) {
+            TItemContado it;
+            it.codigo = inseridos.inteiro(i, u"CodInventarioItem");
+            it.status = inseridos.inteiro(i, u"Status");
+            it.qtdEstoque = inseridos.inteiro(i, u"QtdEstoque");
+            itens.insert(chaveItem(inseridos.inteiro(i, u"CodProduto"), inseridos.texto(i, u"Localizacao"),
+                                   inseridos.texto(i, u"Lote")),
+                         it);
+        }
+        // Another terminal's inserted meanwhile: read and locked like the rest.
+        QList<const TContagemItem *> alheios;
+        for (const TContagemItem *l : std::as_const(novos)) {
+            if (!itens.contains(chaveItem(l->CodProduto, textoChave(l->Localizacao), textoChave(l->Lote.trimmed()))))
+                alheios.append(l);
+        }
+        if (!alheios.isEmpty())
+            travar(alheios);
     }
     // Earlier counts, for the items that already have some.
     QList<qint64> comContagens;
@@ -197,6 +217,7 @@ void TInventario::RegistrarContagens(int pCodInventario, const QList<TContagemIt
         qlonglong item;
         qlonglong numero;
         qlonglong quantidade;
+        bool confere;
     };
     QList<TContagemNova> contagens;
     QList<qint64> conferidos;
@@ -212,7 +233,7 @@ void TInventario::RegistrarContagens(int pCodInventario, const QList<TContagemIt
         const qlonglong quantidade = pLinhas[i].QtdContagem;
         const qlonglong numero = it.ultima + 1;
         const bool confere = numero == 1 ? it.qtdEstoque == quantidade : it.contagens.contains(quantidade);
-        contagens.append({it.codigo, numero, quantidade});
+        contagens.append({it.codigo, numero, quantidade, confere});
         it.ultima = numero;
         it.contagens.append(quantidade);
         it.qtdContagem = quantidade;
@@ -222,10 +243,39 @@ void TInventario::RegistrarContagens(int pCodInventario, const QList<TContagemIt
         }
     }
 
+    // Each item's last count stands (one row per item: an upsert may not
+    // touch a row twice).
+    QList<bool> ultimaDoItem(contagens.size(), false);
+    for (qsizetype i = 0; i < contagens.size(); ++i) {
+        bool depois = false;
+        for (qsizetype j = i + 1; j < contagens.size() && !depois; ++j)
+            depois = contagens[j].item == contagens[i].item;
+        ultimaDoItem[i] = !depois;
+    }
+    const QString usuario = pUsuario.left(255);
+
+    if (SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes) {
+        // One statement per chunk; a chunk's codes follow the chunk before.
+        const int maximo = d.qryGravarContagensPg.maxLinhas();
+        d.qryGravarContagensPg.executarLinhas(static_cast<int>(contagens.size()), [&](TComando &q, int i, int item) {
+            const TContagemNova &c = contagens[item];
+            const int inicio = item - i;
+            const int tamanho = static_cast<int>(std::min<qsizetype>(maximo, contagens.size() - inicio));
+            q.param(QStringLiteral("pQuantidade"), tamanho)
+                .param(QStringLiteral("pUsuario"), usuario)
+                .param(TComandoLote::Nome(QStringLiteral("pOrdem"), i), i + 1)
+                .param(TComandoLote::Nome(QStringLiteral("pCodInventarioItem"), i), c.item)
+                .param(TComandoLote::Nome(QStringLiteral("pNumeroContagem"), i), c.numero)
+                .param(TComandoLote::Nome(QStringLiteral("pQtdContagem"), i), c.quantidade)
+                .param(TComandoLote::Nome(QStringLiteral("pFinal"), i), ultimaDoItem[item] ? 1 : 0)
+                .param(TComandoLote::Nome(QStringLiteral("pConfere"), i), c.confere ? 1 : 0);
+        });
+        return;
+    }
+
     d.qryProximasContagens.param(QStringLiteral("pQuantidade"), static_cast<int>(contagens.size()));
     const qlonglong ultima = d.qryProximasContagens.escalar(0).toLongLong();
     const qlonglong primeira = ultima - contagens.size() + 1;
-    const QString usuario = pUsuario.left(255);
     d.qryInserirContagens.executarLinhas(static_cast<int>(contagens.size()), [&](TComando &q, int i, int item) {
         const TContagemNova &c = contagens[item];
         q.param(TComandoLote::Nome(QStringLiteral("pCodContagem"), i), primeira + item)
@@ -234,15 +284,10 @@ void TInventario::RegistrarContagens(int pCodInventario, const QList<TContagemIt
             .param(TComandoLote::Nome(QStringLiteral("pQtdContagem"), i), c.quantidade)
             .param(TComandoLote::Nome(QStringLiteral("pUsuario"), i), usuario);
     });
-    // Each item's last count stands (one row per item: an upsert may not
-    // touch a row twice).
     QList<QPair<qlonglong, qlonglong>> finais;
-    for (qsizetype i = contagens.size() - 1; i >= 0; --i) {
-        bool visto = false;
-        for (const auto &f : std::as_const(finais))
-            visto = visto || f.first == contagens[i].item;
-        if (!visto)
-            finais.prepend({contagens[i].item, primeira + i});
+    for (qsizetype i = 0; i < contagens.size(); ++i) {
+        if (ultimaDoItem[i])
+            finais.append({contagens[i].item, primeira + i});
     }
     d.qryContagensFinais.executarLinhas(static_cast<int>(finais.size()), [&](TComando &q, int i, int item) {
         q.param(TComandoLote::Nome(QStringLiteral("pCodInventarioItem"), i), finais[item].first)

@@ -1,5 +1,6 @@
 #include "bancoteste.h"
 #include "catalogoteste.h"
+#include "dminventario.h"
 #include "dmprincipal.h"
 #include "erros.h"
 #include "historico.h"
@@ -534,6 +535,13 @@ void tst_inventario::contagensEmLoteIguaisAUmaAUma()
     m_banco.reset();
     m_banco = std::make_unique<TBancoTeste>();
     montar(*m_banco);
+    QCOMPARE(contar(true), umaAUma);
+    // PostgreSQL's one statement and the statements one by one leave the
+    // same rows (on SQLite both runs are the second).
+    m_banco.reset();
+    m_banco = std::make_unique<TBancoTeste>();
+    montar(*m_banco);
+    dmInventario().porPartes = true;
     QCOMPARE(contar(true), umaAUma);
 }
 
