@@ -109,6 +109,8 @@ private slots:
     void contagensEmLoteIguaisAUmaAUma_data();
     void contagensEmLoteIguaisAUmaAUma();
     void contagensEmLoteRecusadasNaoGravamNada();
+    void falhaNoMeioDoLoteNaoDeixaNada_data();
+    void falhaNoMeioDoLoteNaoDeixaNada();
 
     void checklistSalvaSoAsLinhasDadas();
     void contagemRecusadaNadaGravado_data();
@@ -571,6 +573,35 @@ void tst_inventario::contagensEmLoteRecusadasNaoGravamNada()
              }),
              QStringLiteral("Este Lote já foi conferido(7) e não pode ser alterado!"));
     QCOMPARE(retratoDaContagem(), antes);
+}
+
+void tst_inventario::falhaNoMeioDoLoteNaoDeixaNada_data()
+{
+    QTest::addColumn<bool>("porPartes");
+    QTest::addRow("um comando") << false;
+    QTest::addRow("comando a comando") << true;
+}
+
+void tst_inventario::falhaNoMeioDoLoteNaoDeixaNada()
+{
+    QFETCH(bool, porPartes);
+    dmInventario().porPartes = porPartes;
+    const QString p1 = QStringLiteral("01010201");
+    // A rule of this fixture only: the 36th line repeats the 2nd line's
+    // quantity, so the database refuses it after the first rows are written.
+    m_banco->executar(QStringLiteral("create unique index ixTesteQtd on InventarioContagem (QtdContagem)"));
+    QList<TContagemItem> linhas;
+    for (int i = 0; i < 40; ++i)
+        linhas.append(linha(1001, QStringLiteral("Z%1").arg(i), 1000, i == 35 ? 1 : i, p1));
+    const QStringList antes = retratoDaContagem();
+    const qlonglong historicos = contar(*m_banco, QStringLiteral("tbHistorico"));
+    auto inv = TInventario::PegarInventario(1);
+    THistorico h = historico(1, p1);
+    const QString erro = MensagemDeErro([&] { inv->SalvaContagemEndereco(p1, QStringLiteral("Ana"), linhas, h); });
+    QVERIFY2(erro.startsWith(QStringLiteral("Ocorreu um ERRO: (")), qPrintable(erro));
+    QCOMPARE(retratoDaContagem(), antes);
+    QCOMPARE(contar(*m_banco, QStringLiteral("tbHistorico")), historicos);
+    QCOMPARE(inteiro(*m_banco, QStringLiteral("select Status from Inventario where CodInventario = 1")), 0);
 }
 
 void tst_inventario::checklistSalvaSoAsLinhasDadas()
