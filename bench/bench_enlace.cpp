@@ -266,13 +266,11 @@ void passosSeparacao(std::vector<TPasso> &p)
         return r;
     };
     // An item without conference: the work list, the product line and the
-    // binding's last address, then the next item's lots.
+    // binding's last address in one call, then the next item's lots.
     auto item = [](const TSeparando &s, qint64 produto, qint64 qtd, int endereco, bool ultimo) {
         EmTransacaoPropria([&] {
-            s.caixa->RegistrarItemSeparado(qtd, produto);
-            s.volume->SalvaItemSeparacao(produto, qtd, 1, false);
-            if (!ultimo)
-                TSeparacao::ActuaItemSeparation(s.caixa->IdSeparacao(), endereco);
+            s.caixa->GravarItemSeparado(*s.volume, qtd, produto, qtd, 1,
+                                        ultimo ? std::nullopt : std::optional<int>(endereco));
         });
     };
     p.push_back({"separacao: leitura que finaliza um item", [abrirVolume, item](TBancoTeste &b) -> std::function<void()> {
@@ -287,7 +285,6 @@ void passosSeparacao(std::vector<TPasso> &p)
                      item(s, 1001, 10, 101, false);
                      return [s, item] {
                          item(s, 1003, 5, 102, true);
-                         TSaidaVolume::GetVolumeStatus(1);
                          s.caixa->setCdUsuario(0);
                          s.caixa->setCdEndereco(102);
                          s.caixa->setStatus(TSeparacao::Finalizada);

@@ -111,6 +111,17 @@ TDataPacket TSaidaVolume::GetVolumeLotes(qint64 pCdVolume, qint64 pCdProduto)
         .abrir();
 }
 
+void RecusarItemSeparacao(qint64 pCdVolume, qint64 pCdProduto)
+{
+    const TDataPacket emb = dm().qryEmbalagemItem.param(QStringLiteral("pCdVolume"), pCdVolume)
+                                .param(QStringLiteral("pCdProduto"), pCdProduto)
+                                .abrir();
+    if (emb.vazio())
+        throw EColetor(QStringLiteral("Produto(%1) não encontrado no Volume(%2).")
+                           .arg(QString::number(pCdProduto), QString::number(pCdVolume)));
+    throw EColetor(TSaidaVolume::MsgQuantidadeSeparacao);
+}
+
 void TSaidaVolume::SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUsuario, bool pConferencia)
 {
     ValidarFaixa(pQtde, 0, MaxInteiro32, MsgQuantidadeSeparacao);
@@ -123,15 +134,7 @@ void TSaidaVolume::SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUs
             .param(QStringLiteral("pCdProduto"), pCdProduto);
         // Nothing written: the line is missing, or serves fewer units (a
         // negative cut).
-        auto recusar = [&] {
-            const TDataPacket emb = d.qryEmbalagemItem.param(QStringLiteral("pCdVolume"), FCodigo)
-                                        .param(QStringLiteral("pCdProduto"), pCdProduto)
-                                        .abrir();
-            if (emb.vazio())
-                throw EColetor(QStringLiteral("Produto(%1) não encontrado no Volume(%2).")
-                                   .arg(QString::number(pCdProduto), QString::number(FCodigo)));
-            throw EColetor(MsgQuantidadeSeparacao);
-        };
+        auto recusar = [&] { RecusarItemSeparacao(FCodigo, pCdProduto); };
         if (!pConferencia) {
             if (q.executar() == 0)
                 recusar();

@@ -16,6 +16,10 @@ struct TLoteAjuste
     qint64 QtSolicitada = 0;
 };
 
+// Why a volume's product line took no picked quantity: the line is missing
+// ("Produto(p) não encontrado no Volume(v).") or serves fewer units.
+[[noreturn]] void RecusarItemSeparacao(qint64 pCdVolume, qint64 pCdProduto);
+
 // Statements of the picking operations of a shipping volume: the work list,
 // what the picker took and cut, restarting a volume, the extra volume for
 // the cuts and the replacement of a product's lots.

@@ -31,6 +31,18 @@ bool umComando()
         throw EColetor(QStringLiteral("Caixa(%1) retomada em outro coletor.").arg(caixa));
     throw EColetor(QStringLiteral("Caixa(%1) em uso pelo Operador: %2").arg(QString::number(caixa), QString::number(usuario)));
 }
+
+// The counts of an item's one-statement write, in the order its guards run:
+// the volume in picking, the claim, the work list's row.
+void recusarGuardaDoItem(const TDataPacket &r, qint64 volume, qint64 id, qint64 caixa)
+{
+    if (r.inteiro(0, u"volume") == 0)
+        TSaidaVolume::RecusarStatus(volume);
+    if (r.inteiro(0, u"posse") == 0)
+        recusarPosse(id, caixa);
+    if (r.inteiro(0, u"item") == 0)
+        throw EColetor(TSeparacao::MsgReiniciada(caixa));
+}
 } // namespace
 
 QString TSeparacao::MsgReiniciada(qint64 pCdCaixa)
@@ -171,12 +183,7 @@ void TSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto)
                                       .param(QStringLiteral("pQtde"), pQtde)
                                       .param(QStringLiteral("pCdProduto"), pCdProduto)
                                       .abrir();
-            if (r.inteiro(0, u"volume") == 0)
-                TSaidaVolume::RecusarStatus(FCdVolume);
-            if (r.inteiro(0, u"posse") == 0)
-                recusarPosse(FIdSeparacao, FCdCaixa);
-            if (r.inteiro(0, u"item") == 0)
-                throw EColetor(MsgReiniciada(FCdCaixa));
+            recusarGuardaDoItem(r, FCdVolume, FIdSeparacao, FCdCaixa);
             return;
         }
         if (FIdSeparacao != 0) {
@@ -196,6 +203,37 @@ void TSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto)
                 .executar()
             == 0)
             throw EColetor(MsgReiniciada(FCdCaixa));
+    });
+}
+
+void TSeparacao::GravarItemSeparado(TSaidaVolume &pVolume, qint64 pQtdeSeparada, qint64 pCdProduto, qint64 pQtde,
+                                    int pCdUsuario, std::optional<int> pCdEndereco)
+{
+    if (FIdSeparacao == 0 || !umComando()) {
+        EmTransacaoParticipante([&] {
+            RegistrarItemSeparado(pQtdeSeparada, pCdProduto);
+            pVolume.SalvaItemSeparacao(pCdProduto, pQtde, pCdUsuario, false);
+            if (pCdEndereco)
+                ActuaItemSeparation(FIdSeparacao, *pCdEndereco);
+        });
+        return;
+    }
+    ValidarFaixa(pQtdeSeparada, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
+    ValidarFaixa(pQtde, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
+    EmTransacaoParticipante([&] {
+        const TDataPacket r = dm().qryItemCompletoPg.param(QStringLiteral("pCdVolume"), FCdVolume)
+                                  .param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
+                                  .param(QStringLiteral("pNrPosse"), FNrPosse)
+                                  .param(QStringLiteral("pMudarEndereco"), pCdEndereco ? 1 : 0)
+                                  .param(QStringLiteral("pCdEndereco"), pCdEndereco.value_or(0))
+                                  .param(QStringLiteral("pQtdeSeparada"), pQtdeSeparada)
+                                  .param(QStringLiteral("pCdProduto"), pCdProduto)
+                                  .param(QStringLiteral("pQtde"), pQtde)
+                                  .param(QStringLiteral("pCdUsuario"), pCdUsuario)
+                                  .abrir();
+        recusarGuardaDoItem(r, FCdVolume, FIdSeparacao, FCdCaixa);
+        if (r.inteiro(0, u"produto") == 0)
+            RecusarItemSeparacao(pVolume.Codigo(), pCdProduto);
     });
 }
 

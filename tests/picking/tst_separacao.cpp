@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <barrier>
+#include <optional>
 
 namespace F = FixturaSeparacao;
 using F::TLinha;
@@ -112,6 +113,8 @@ private slots:
     void salvaItemSeparacao();
     void itemRecusadoNadaGravado_data();
     void itemRecusadoNadaGravado();
+    void itemNumaChamadaComoNasTres_data();
+    void itemNumaChamadaComoNasTres();
     void separacaoDoLotePelaChaveDaLinha();
     void separacaoDoLoteEAsReservasZeradas_data();
     void separacaoDoLoteEAsReservasZeradas();
@@ -401,6 +404,90 @@ void tst_separacao::itemRecusadoNadaGravado()
     });
     QCOMPARE(erro, TSaidaVolume::MsgQuantidadeSeparacao);
     QCOMPARE(estado(), antes);
+}
+
+void tst_separacao::itemNumaChamadaComoNasTres_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<int>("unidades");
+    QTest::addColumn<int>("embalagem");
+    QTest::addColumn<qlonglong>("quantidade");
+    QTest::addColumn<bool>("ultimo");
+    QTest::addColumn<bool>("recusado");
+    QTest::addRow("item inteiro, endereço seguinte") << "" << 10 << 1 << qlonglong(10) << false << false;
+    QTest::addRow("item com corte, último") << "" << 10 << 1 << qlonglong(7) << true << false;
+    QTest::addRow("em caixas de 12") << "" << 24 << 12 << qlonglong(1) << false << false;
+    QTest::addRow("acima do que a linha serve") << "" << 10 << 1 << qlonglong(11) << false << true;
+    QTest::addRow("caixas acima do que a linha serve") << "" << 24 << 12 << qlonglong(3) << false << true;
+    QTest::addRow("quantidade negativa") << "" << 10 << 1 << qlonglong(-1) << false << true;
+    QTest::addRow("volume saiu da separação") << "volume" << 10 << 1 << qlonglong(10) << false << true;
+    QTest::addRow("caixa assumida em outro coletor") << "posse" << 10 << 1 << qlonglong(10) << false << true;
+    QTest::addRow("lista refeita sem o item") << "lista" << 10 << 1 << qlonglong(10) << false << true;
+}
+
+void tst_separacao::itemNumaChamadaComoNasTres()
+{
+    QFETCH(QString, caso);
+    QFETCH(int, unidades);
+    QFETCH(int, embalagem);
+    QFETCH(qlonglong, quantidade);
+    QFETCH(bool, ultimo);
+    QFETCH(bool, recusado);
+    // The same item written by the calls one by one, then by the single
+    // call, each on a fresh database; a refusal leaves what was there.
+    struct TResultado
+    {
+        QString erro;
+        QStringList antes;
+        QStringList depois;
+    };
+    auto gravar = [&](bool umaChamada) {
+        m_banco.reset();
+        m_banco = std::make_unique<TBancoTeste>();
+        F::montar(*m_banco);
+        F::volume(*m_banco, 1, 1, 3, {{1001, unidades, embalagem}});
+        auto s = vinculo(50, 1, 1);
+        TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+        auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+        if (caso == QLatin1String("volume"))
+            m_banco->executar(QStringLiteral("update tbSaidaVolume set cdVolumeStatus = 4 where cdVolume = 1"));
+        else if (caso == QLatin1String("posse"))
+            TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 0)->Assumir(1);
+        else if (caso == QLatin1String("lista"))
+            m_banco->executar(QStringLiteral("delete from TbSeparacaoVolumePrd where CdVolume = 1"));
+        auto estado = [] {
+            return estadoDoItem()
+                + LinhasConsulta(QStringLiteral("select count(*) from tbSaidaVolumeProduto where DataHora is not null"))
+                + LinhasConsulta(QStringLiteral("select count(*) from TbSeparacaoVolumePrd where DataHoraSeparacao is not null"));
+        };
+        const std::optional<int> endereco = ultimo ? std::nullopt : std::optional<int>(102);
+        TResultado r;
+        r.antes = estado();
+        r.erro = MensagemDeErro([&] {
+            EmTransacaoPropria([&] {
+                if (umaChamada) {
+                    s->GravarItemSeparado(*volume, quantidade, 1001, quantidade, 2, endereco);
+                    return;
+                }
+                s->RegistrarItemSeparado(quantidade, 1001);
+                volume->SalvaItemSeparacao(1001, quantidade, 2, false);
+                if (endereco)
+                    TSeparacao::ActuaItemSeparation(s->IdSeparacao(), *endereco);
+            });
+        });
+        r.depois = estado();
+        return r;
+    };
+    const TResultado tres = gravar(false);
+    const TResultado uma = gravar(true);
+    QCOMPARE(uma.erro, tres.erro);
+    QCOMPARE(uma.depois, tres.depois);
+    QCOMPARE(uma.erro, recusado ? uma.erro : QString());
+    QVERIFY2(uma.erro.isEmpty() != recusado, qPrintable(uma.erro));
+    if (recusado)
+        QCOMPARE(uma.depois, uma.antes);
+    else
+        QVERIFY(uma.depois != uma.antes);
 }
 
 void tst_separacao::separacaoDoLotePelaChaveDaLinha()

@@ -475,10 +475,10 @@ void TFrmSeparacaoColetor::DefinirModos()
     vForcarBeep = vParamBeep;
 }
 
-void TFrmSeparacaoColetor::FecharCaixa()
+void TFrmSeparacaoColetor::FecharCaixa(bool pEmSeparacao)
 {
     try {
-        GravarFechamento();
+        GravarFechamento(pEmSeparacao);
     } catch (const EColetor &) {
         // Restarted, or taken by another terminal: nothing is left to keep
         // open.
@@ -488,12 +488,13 @@ void TFrmSeparacaoColetor::FecharCaixa()
     }
 }
 
-void TFrmSeparacaoColetor::GravarFechamento()
+void TFrmSeparacaoColetor::GravarFechamento(bool pEmSeparacao)
 {
     Timer1->stop();
     PnlBeep->hide();
     TSeparacao &s = *ObjSeparacaoCaixa;
-    const int status = TSaidaVolume::GetVolumeStatus(ObjSaidaVolume->Codigo())->Codigo();
+    const int status = pEmSeparacao ? TSaidaVolumeStatus::EmSeparacao
+                                    : TSaidaVolume::GetVolumeStatus(ObjSaidaVolume->Codigo())->Codigo();
     const bool esgotada = CdsItensVolume->isEmpty() || CdsItensVolume->eof();
     bool finalizada = false;
     QString novoVolume;

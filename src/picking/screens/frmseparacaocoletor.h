@@ -111,8 +111,10 @@ private:
     void AbrirVolume();
     void CarregarLista();
     void DefinirModos();
-    void FecharCaixa();
-    void GravarFechamento();
+    // pEmSeparacao: the item just written found the volume being picked,
+    // so its status need not be read again.
+    void FecharCaixa(bool pEmSeparacao = false);
+    void GravarFechamento(bool pEmSeparacao);
     void LimparTela();
 
     // Items (separacaoitem.cpp).

@@ -364,6 +364,12 @@ void TFrmSeparacaoColetor::FinalizarItem()
     // One transaction per item: the work list, the product line, its lots
     // and the binding's last address are written together or not at all.
     EmTransacaoPropria([&] {
+        if (!curto && !vAtivaConferencia) {
+            ObjSeparacaoCaixa->GravarItemSeparado(
+                *ObjSaidaVolume, separada, produto, q, usuario,
+                ultimo ? std::nullopt : std::optional<int>(static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco"))));
+            return;
+        }
         ObjSeparacaoCaixa->RegistrarItemSeparado(separada, produto);
         if (curto)
             return;
@@ -389,11 +395,13 @@ void TFrmSeparacaoColetor::FinalizarItem()
     ProximoItem();
 }
 
+// Right after an item's write, which held a stored binding's volume in
+// picking until it committed.
 void TFrmSeparacaoColetor::ProximoItem()
 {
     CdsItensVolume->next();
     if (CdsItensVolume->eof()) {
-        FecharCaixa();
+        FecharCaixa(ObjSeparacaoCaixa->IdSeparacao() != 0);
         return;
     }
     MostrarItem();
