@@ -194,12 +194,17 @@ void comecar(F &&f)
 void reconstruirLotes(qint64 volume)
 {
     auto &d = dmConferencia();
+    const bool pg = SessaoAtual().motor() == TMotor::PostgreSQL;
     try {
-        d.qryExcluirLotes.param(QStringLiteral("pCdVolume"), volume).executar();
+        if (pg)
+            d.qryReconstruirLotesPg.param(QStringLiteral("pCdVolume"), volume).executar();
+        else
+            d.qryExcluirLotes.param(QStringLiteral("pCdVolume"), volume).executar();
     } catch (const EColetor &) {
         throw EColetor(QStringLiteral("Erro ao atualizar Lotes conforme conferência!!!"));
     }
-    d.qryInserirLotesConferidos.param(QStringLiteral("pCdVolume"), volume).executar();
+    if (!pg)
+        d.qryInserirLotesConferidos.param(QStringLiteral("pCdVolume"), volume).executar();
     TEstoqueReserva::InserirVolumeConferido(volume);
     d.qryAtualizarAtendida.param(QStringLiteral("pCdVolume"), volume).executar();
 }

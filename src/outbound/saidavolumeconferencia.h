@@ -152,4 +152,11 @@ public:
         "inner join tbLote x on x.cdLote = l.cdLote "
         "where l.cdVolume = tbSaidaVolumeProduto.cdVolume and x.cdProduto = tbSaidaVolumeProduto.cdProduto), 0) "
         "where cdVolume = :pCdVolume")};
+    // PostgreSQL: the delete and the insert above in one statement (no key
+    // on the lot lines, so the rows it inserts never meet those it deletes).
+    TComando qryReconstruirLotesPg{this, QStringLiteral(
+        "with d as (delete from tbSaidaVolumeLote where cdVolume = :pCdVolume) "
+        "insert into tbSaidaVolumeLote (cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtAtendida) "
+        "select cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtConferida "
+        "from tbSaidaVolumeConferencia where cdVolume = :pCdVolume")};
 };

@@ -136,6 +136,7 @@ private slots:
     void conferirItemFalhaNoSegundoPedacoNadaGrava();
     void listasDaConferencia();
     void registrarConferidoRefazLotesEReservas();
+    void registrarConferidoFalhaAoRefazerLotesNadaGrava();
     void registrarConferidoRecusado_data();
     void registrarConferidoRecusado();
     void segundaConfirmacaoNadaDesfaz();
@@ -407,6 +408,39 @@ void tst_conferencia::registrarConferidoRefazLotesEReservas()
              (QStringList{"5|1", "6|2"}));
     QCOMPARE(LinhasConsulta(QStringLiteral("select Observacao from tbHistorico where cdFuncao = 30 and cdRegistro = 600001")),
              QStringList{"Conferido"});
+}
+
+void tst_conferencia::registrarConferidoFalhaAoRefazerLotesNadaGrava()
+{
+    criar(5);
+    C::reserva(*m_banco, 4, 101, 1, 6, 1, Volume);
+    C::reserva(*m_banco, 4, 101, 2, 6, 1, Volume);
+    auto v = volume();
+    v->IniciarNovaConferencia();
+    v->ConferirItem(1, 8);
+    conferir(*m_banco, 3, 1);
+    // The copy of the conferred lines is refused after the old lines went.
+    if (TBancoTeste::postgresql()) {
+        m_banco->executar(QStringLiteral(
+            "create function fnRecusarLote() returns trigger as $f$ begin "
+            "if NEW.cdLote = 3 then raise exception 'lote recusado'; end if; "
+            "return NEW; end $f$ language plpgsql"));
+        m_banco->executar(QStringLiteral("create trigger trRecusarLote before insert on tbSaidaVolumeLote "
+                                         "for each row execute function fnRecusarLote()"));
+    } else {
+        m_banco->executar(QStringLiteral("create trigger trRecusarLote before insert on tbSaidaVolumeLote "
+                                         "when NEW.cdLote = 3 begin select raise(abort, 'lote recusado'); end"));
+    }
+    const QStringList lotes = lotesVolume();
+    const QStringList reservadas = reservas();
+    const QStringList copia = conferencia();
+    QVERIFY(!MensagemDeErro([&] { v->RegistrarConferido(historico(2)); }).isEmpty());
+    QCOMPARE(status(), 5);
+    QCOMPARE(lotesVolume(), lotes);
+    QCOMPARE(reservas(), reservadas);
+    QCOMPARE(conferencia(), copia);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeHistorico")), 0);
+    QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico")), 0);
 }
 
 void tst_conferencia::registrarConferidoRecusado_data()

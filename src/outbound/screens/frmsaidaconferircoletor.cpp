@@ -235,12 +235,13 @@ void TfrmSaidaConferirColetor::PrepararVolume()
     RecusarStatus();
 }
 
-void TfrmSaidaConferirColetor::CarregarListas()
+void TfrmSaidaConferirColetor::CarregarListas(bool lotes)
 {
     const QVariant atual = cdsProdutos->isEmpty() ? QVariant() : QVariant(cdsProdutos->asInteger(u"cdProduto"));
     cdsLotes->setFiltro({});
     cdsProdutos->carregar(vgVolume->ListarConferenciaProdutos());
-    cdsLotes->carregar(vgVolume->ListarConferenciaLotes());
+    if (lotes)
+        cdsLotes->carregar(vgVolume->ListarConferenciaLotes());
     if (cdsProdutos->isEmpty())
         throw EColetor(QStringLiteral("Operação inválida!\rEste Volume não possui itens para conferir."));
     if (atual.isValid())
@@ -356,7 +357,9 @@ void TfrmSaidaConferirColetor::SalvarRegistro()
         reiniciada(e);
         throw;
     }
-    CarregarListas();
+    // A count writes only conferred quantities: the lot rows (which lot,
+    // kind, address) the screen keeps stay as they were read.
+    CarregarListas(false);
     const bool reconferencia = vgModoOperacao == TModoOperacao::moReconferencia;
     if (cdsProdutos->asInteger(u"qtConferida") < cdsProdutos->asInteger(u"qtSolicitada")) {
         if (TMensagens::atual().mostrar(QStringLiteral("Pendência"),

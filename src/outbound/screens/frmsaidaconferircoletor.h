@@ -61,7 +61,8 @@ private:
     void LerProduto();
     // The count typed, once checked; 0 while there is none to check.
     qint64 ValidarQuantidade();
-    void CarregarListas();
+    // lotes false: only the products are read again.
+    void CarregarListas(bool lotes = true);
     void LimparTela();
     void CorProduto(bool pertence);
     [[noreturn]] void RecusarStatus();
