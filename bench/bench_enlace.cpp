@@ -340,8 +340,8 @@ void passosSeparacao(std::vector<TPasso> &p)
                      };
                  }});
     // A closed box of order 700 in conference: Dipirona, 12 asked, lots 1
-    // and 2 at 101 (6 and 6); all 12 confirmed, the products read again
-    // (the screen keeps its lots), the volume conferred.
+    // and 2 at 101 (6 and 6); all 12 confirmed (the count returns the
+    // product's total, the screen reads no list again), the volume conferred.
     p.push_back({"conferencia: quantidade que completa o volume",
                  [](TBancoTeste &b) -> std::function<void()> {
                      namespace C = CatalogoTeste;
@@ -360,7 +360,6 @@ void passosSeparacao(std::vector<TPasso> &p)
                      v->IniciarNovaConferencia();
                      return [v] {
                          v->ConferirItem(1, 12);
-                         v->ListarConferenciaProdutos();
                          v->RegistrarConferido(historico(30));
                      };
                  }});

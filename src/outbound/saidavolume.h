@@ -259,8 +259,9 @@ public:
     // the two lists show their failure in a message box with a code to quote
     // and raise it again; never call them inside a transaction. A conference
     // restarted elsewhere (NrConferencia) is refused with
-    // MsgConferenciaReiniciada and nothing written.
-    void ConferirItem(int pCodigoLote, qint64 pQuantidade);
+    // MsgConferenciaReiniciada and nothing written. Returns the product's
+    // conferred total now (what its line of the products list holds).
+    qint64 ConferirItem(int pCodigoLote, qint64 pQuantidade);
     TDataPacket ListarConferenciaLotes();
     TDataPacket ListarConferenciaProdutos();
     void LimparConferencia();

@@ -226,9 +226,11 @@ void TSaidaVolume::IniciarNovaConferencia()
     FNrConferencia = nr;
 }
 
-void TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
+qint64 TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
 {
+    qint64 total = 0;
     comCodigo(QStringLiteral("Informe esse Código(Velk_854/121 "), [&] {
+        total = 0;
         EmTransacaoParticipante([&] {
             auto &d = dmConferencia();
             TDataPacket lotes;
@@ -276,6 +278,16 @@ void TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
                 else
                     partes.append(linha);
             }
+            // Every row of the product holds its place's part once written.
+            for (int i = 0; i < lotes.quantidade(); ++i) {
+                for (const auto &p : std::as_const(partes)) {
+                    if (p[0] == lotes.inteiro(i, u"cdLote") && p[1] == lotes.inteiro(i, u"cdEstoqueTipo")
+                        && p[2] == lotes.inteiro(i, u"cdEndereco")) {
+                        total += p[3];
+                        break;
+                    }
+                }
+            }
             d.qryConferirItens.executarLinhas(static_cast<int>(partes.size()), [&](TComando &q, int i, int item) {
                 const auto &p = partes[item];
                 q.param(TComandoLote::Nome(QStringLiteral("pCdLote"), i), p[0])
@@ -286,6 +298,7 @@ void TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
             });
         });
     });
+    return total;
 }
 
 TDataPacket TSaidaVolume::ListarConferenciaLotes()

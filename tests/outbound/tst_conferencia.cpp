@@ -317,9 +317,21 @@ void tst_conferencia::conferirItemComoLinhaALinha()
     const QString linhas = QStringLiteral("select cdLote, cdEstoqueTipo, COALESCE(cdEndereco, 0), qtSolicitada, "
                                           "qtConferida from tbSaidaVolumeConferencia order by 1, 2, 3, 4, 5");
     const QStringList antes = LinhasConsulta(linhas);
-    v->ConferirItem(lote, quantidade);
+    const qint64 total = v->ConferirItem(lote, quantidade);
     const QStringList numComando = LinhasConsulta(linhas);
     QVERIFY(numComando != antes);
+    // What the count returns is the product's line of the list the screen
+    // would otherwise read again.
+    const TDataPacket produtos = v->ListarConferenciaProdutos();
+    const qint64 produto = C::inteiro(*m_banco, QStringLiteral("select cdProduto from tbLote where cdLote = %1").arg(lote));
+    bool achou = false;
+    for (int i = 0; i < produtos.quantidade(); ++i) {
+        if (produtos.inteiro(i, u"cdProduto") == produto) {
+            QCOMPARE(total, produtos.inteiro(i, u"qtConferida"));
+            achou = true;
+        }
+    }
+    QVERIFY(achou);
 
     m_banco->executar(QStringLiteral("update tbSaidaVolumeConferencia set qtConferida = 0"));
     for (const QString &parte : std::as_const(partes)) {

@@ -235,13 +235,12 @@ void TfrmSaidaConferirColetor::PrepararVolume()
     RecusarStatus();
 }
 
-void TfrmSaidaConferirColetor::CarregarListas(bool lotes)
+void TfrmSaidaConferirColetor::CarregarListas()
 {
     const QVariant atual = cdsProdutos->isEmpty() ? QVariant() : QVariant(cdsProdutos->asInteger(u"cdProduto"));
     cdsLotes->setFiltro({});
     cdsProdutos->carregar(vgVolume->ListarConferenciaProdutos());
-    if (lotes)
-        cdsLotes->carregar(vgVolume->ListarConferenciaLotes());
+    cdsLotes->carregar(vgVolume->ListarConferenciaLotes());
     if (cdsProdutos->isEmpty())
         throw EColetor(QStringLiteral("Operação inválida!\rEste Volume não possui itens para conferir."));
     if (atual.isValid())
@@ -351,15 +350,18 @@ void TfrmSaidaConferirColetor::SalvarRegistro()
         edtCodigoVolume->clear();
     };
     cdsLotes->first();
+    qint64 conferida = 0;
     try {
-        vgVolume->ConferirItem(static_cast<int>(cdsLotes->asInteger(u"cdLote")), quantidade);
+        conferida = vgVolume->ConferirItem(static_cast<int>(cdsLotes->asInteger(u"cdLote")), quantidade);
     } catch (const EColetor &e) {
         reiniciada(e);
         throw;
     }
-    // A count writes only conferred quantities: the lot rows (which lot,
-    // kind, address) the screen keeps stay as they were read.
-    CarregarListas(false);
+    // A count writes only the product's conferred quantities, and returns
+    // their total: nothing else the screen holds changes.
+    cdsProdutos->setValor(u"qtConferida", conferida);
+    const qlonglong solicitada = cdsProdutos->asInteger(u"qtSolicitada");
+    vgEficiencia = solicitada > 0 ? double(conferida) * 100.0 / double(solicitada) : 100.0;
     const bool reconferencia = vgModoOperacao == TModoOperacao::moReconferencia;
     if (cdsProdutos->asInteger(u"qtConferida") < cdsProdutos->asInteger(u"qtSolicitada")) {
         if (TMensagens::atual().mostrar(QStringLiteral("Pendência"),

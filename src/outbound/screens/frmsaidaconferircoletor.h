@@ -61,8 +61,7 @@ private:
     void LerProduto();
     // The count typed, once checked; 0 while there is none to check.
     qint64 ValidarQuantidade();
-    // lotes false: only the products are read again.
-    void CarregarListas(bool lotes = true);
+    void CarregarListas();
     void LimparTela();
     void CorProduto(bool pertence);
     [[noreturn]] void RecusarStatus();
