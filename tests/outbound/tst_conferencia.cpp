@@ -110,6 +110,21 @@ void conferir(TBancoTeste &banco, int lote, int quantidade)
                    {quantidade, lote});
 }
 
+// A trigger that refuses the rows of tabela matching condicao (on NEW).
+void recusarInsercao(TBancoTeste &banco, const QString &tabela, const QString &condicao)
+{
+    if (TBancoTeste::postgresql()) {
+        banco.executar(QStringLiteral("create function fnRecusar%1() returns trigger as $f$ begin "
+                                      "if %2 then raise exception 'linha recusada'; end if; "
+                                      "return NEW; end $f$ language plpgsql").arg(tabela, condicao));
+        banco.executar(QStringLiteral("create trigger trRecusar%1 before insert on %1 "
+                                      "for each row execute function fnRecusar%1()").arg(tabela));
+    } else {
+        banco.executar(QStringLiteral("create trigger trRecusar%1 before insert on %1 when %2 "
+                                      "begin select raise(abort, 'linha recusada'); end").arg(tabela, condicao));
+    }
+}
+
 // The pauses the owning transaction asked for, never waited.
 QList<int> g_pausas;
 void semEspera(int ms)
@@ -164,6 +179,7 @@ private slots:
 
 private:
     void criar(int status);
+    std::unique_ptr<TSaidaVolume> contadoComReservas();
     std::unique_ptr<TBancoTeste> m_banco;
     std::unique_ptr<TMensagensTeste> m_mensagens;
 };
@@ -392,17 +408,25 @@ void tst_conferencia::listasDaConferencia()
     QCOMPARE(m_mensagens->ultimoTexto(), erro);
 }
 
-void tst_conferencia::registrarConferidoRefazLotesEReservas()
+// The volume in conference with its lots reserved: 8 of product 1001
+// counted (6 and 2), 1 of lot 3 in the waiting area.
+std::unique_ptr<TSaidaVolume> tst_conferencia::contadoComReservas()
 {
     criar(5);
-    m_banco->executar(QStringLiteral("insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHora) "
-                                     "values (600001, 5, 1, {AGORA})"));
     C::reserva(*m_banco, 4, 101, 1, 6, 1, Volume);
     C::reserva(*m_banco, 4, 101, 2, 6, 1, Volume);
     auto v = volume();
     v->IniciarNovaConferencia();
     v->ConferirItem(1, 8);
     conferir(*m_banco, 3, 1);
+    return v;
+}
+
+void tst_conferencia::registrarConferidoRefazLotesEReservas()
+{
+    auto v = contadoComReservas();
+    m_banco->executar(QStringLiteral("insert into tbSaidaVolumeHistorico (cdVolume, cdVolumeStatus, cdUsuario, DataHora) "
+                                     "values (600001, 5, 1, {AGORA})"));
     v->RegistrarConferido(historico(2));
 
     QCOMPARE(status(), 6);
@@ -424,25 +448,9 @@ void tst_conferencia::registrarConferidoRefazLotesEReservas()
 
 void tst_conferencia::registrarConferidoFalhaAoRefazerLotesNadaGrava()
 {
-    criar(5);
-    C::reserva(*m_banco, 4, 101, 1, 6, 1, Volume);
-    C::reserva(*m_banco, 4, 101, 2, 6, 1, Volume);
-    auto v = volume();
-    v->IniciarNovaConferencia();
-    v->ConferirItem(1, 8);
-    conferir(*m_banco, 3, 1);
+    auto v = contadoComReservas();
     // The copy of the conferred lines is refused after the old lines went.
-    if (TBancoTeste::postgresql()) {
-        m_banco->executar(QStringLiteral(
-            "create function fnRecusarLote() returns trigger as $f$ begin "
-            "if NEW.cdLote = 3 then raise exception 'lote recusado'; end if; "
-            "return NEW; end $f$ language plpgsql"));
-        m_banco->executar(QStringLiteral("create trigger trRecusarLote before insert on tbSaidaVolumeLote "
-                                         "for each row execute function fnRecusarLote()"));
-    } else {
-        m_banco->executar(QStringLiteral("create trigger trRecusarLote before insert on tbSaidaVolumeLote "
-                                         "when NEW.cdLote = 3 begin select raise(abort, 'lote recusado'); end"));
-    }
+    recusarInsercao(*m_banco, QStringLiteral("tbSaidaVolumeLote"), QStringLiteral("NEW.cdLote = 3"));
     const QStringList lotes = lotesVolume();
     const QStringList reservadas = reservas();
     const QStringList copia = conferencia();
@@ -840,18 +848,7 @@ void tst_conferencia::expedicaoSemHistoricoNadaFica()
     m_banco->executar(QStringLiteral("delete from tbSaidaVolumeLote where cdLote <> 1"));
     C::estoqueProducao(*m_banco, 101, 1, 6);
     // The audit row of the registration is refused by the database.
-    if (TBancoTeste::postgresql()) {
-        m_banco->executar(QStringLiteral(
-            "create function fnRecusarHistorico() returns trigger as $f$ begin "
-            "if NEW.Observacao = 'Expedição' then raise exception 'histórico recusado'; end if; "
-            "return NEW; end $f$ language plpgsql"));
-        m_banco->executar(QStringLiteral("create trigger trRecusarHistorico before insert on tbHistorico "
-                                         "for each row execute function fnRecusarHistorico()"));
-    } else {
-        m_banco->executar(QStringLiteral("create trigger trRecusarHistorico before insert on tbHistorico "
-                                         "when NEW.Observacao = 'Expedição' "
-                                         "begin select raise(abort, 'histórico recusado'); end"));
-    }
+    recusarInsercao(*m_banco, QStringLiteral("tbHistorico"), QStringLiteral("NEW.Observacao = 'Expedição'"));
     const QString erro = MensagemDeErro([] { volume()->RegistrarEmExpedicao(historico()); });
     QVERIFY2(erro.startsWith(QStringLiteral("Erro: Histórico do volume. ")), qPrintable(erro));
     // The refusal's sentence, not the engine's words (a trigger's error:
