@@ -220,26 +220,29 @@ void TSaidaVolume::SalvaAjusteLoteColetor(const QList<TLoteAjuste> &pLotes, int 
         const qint64 volume = pLotes.first().CdVolume;
         if (d.qryReterEmSeparacao.param(QStringLiteral("pCdVolume"), volume).executar() == 0)
             RecusarStatus(volume);
-        bool primeira = true;
-        for (const TLoteAjuste &l : pLotes) {
-            if (primeira) {
-                for (TComando *q : {&d.qryExcluirReservasProduto, &d.qryExcluirLotesProduto})
-                    q->param(QStringLiteral("pCdVolume"), l.CdVolume).param(QStringLiteral("pCdProduto"), l.CdProduto).executar();
-                primeira = false;
-            }
-            d.qryReservarLote.param(QStringLiteral("pCdUsuario"), pCdUsuario)
-                .param(QStringLiteral("pCdEstoqueTipo"), l.CdEstoqueTipo)
-                .param(QStringLiteral("pCdEndereco"), enderecoOuNulo(l.CdEndereco))
-                .param(QStringLiteral("pCdLote"), l.CdLote)
-                .param(QStringLiteral("pQtde"), l.QtSolicitada)
-                .param(QStringLiteral("pCdVolume"), l.CdVolume)
+        const TLoteAjuste &primeira = pLotes.first();
+        for (TComando *q : {&d.qryExcluirReservasProduto, &d.qryExcluirLotesProduto})
+            q->param(QStringLiteral("pCdVolume"), primeira.CdVolume)
+                .param(QStringLiteral("pCdProduto"), primeira.CdProduto)
                 .executar();
-            d.qryInserirLote.param(QStringLiteral("pCdVolume"), l.CdVolume)
-                .param(QStringLiteral("pCdLote"), l.CdLote)
-                .param(QStringLiteral("pCdEstoqueTipo"), l.CdEstoqueTipo)
-                .param(QStringLiteral("pCdEndereco"), enderecoOuNulo(l.CdEndereco))
-                .param(QStringLiteral("pQtde"), l.QtSolicitada)
-                .executar();
-        }
+        // Every lot's reservation in one statement, then every lot line.
+        const int n = static_cast<int>(pLotes.size());
+        d.qryReservarLotes.executarLinhas(n, [&](TComando &q, int linha, int item) {
+            const TLoteAjuste &l = pLotes[item];
+            q.param(TComandoLote::Nome(QStringLiteral("pCdUsuario"), linha), pCdUsuario)
+                .param(TComandoLote::Nome(QStringLiteral("pCdEstoqueTipo"), linha), l.CdEstoqueTipo)
+                .param(TComandoLote::Nome(QStringLiteral("pCdEndereco"), linha), enderecoOuNulo(l.CdEndereco))
+                .param(TComandoLote::Nome(QStringLiteral("pCdLote"), linha), l.CdLote)
+                .param(TComandoLote::Nome(QStringLiteral("pQtde"), linha), l.QtSolicitada)
+                .param(TComandoLote::Nome(QStringLiteral("pCdVolume"), linha), l.CdVolume);
+        });
+        d.qryInserirLotes.executarLinhas(n, [&](TComando &q, int linha, int item) {
+            const TLoteAjuste &l = pLotes[item];
+            q.param(TComandoLote::Nome(QStringLiteral("pCdVolume"), linha), l.CdVolume)
+                .param(TComandoLote::Nome(QStringLiteral("pCdLote"), linha), l.CdLote)
+                .param(TComandoLote::Nome(QStringLiteral("pCdEstoqueTipo"), linha), l.CdEstoqueTipo)
+                .param(TComandoLote::Nome(QStringLiteral("pCdEndereco"), linha), enderecoOuNulo(l.CdEndereco))
+                .param(TComandoLote::Nome(QStringLiteral("pQtde"), linha), l.QtSolicitada);
+        });
     });
 }

@@ -194,10 +194,11 @@ public:
     TComando qryExcluirLotesProduto{this, QStringLiteral(
         "delete from tbSaidaVolumeLote where cdVolume = :pCdVolume "
         "and cdLote in (select lt.cdLote from tbLote lt where lt.cdProduto = :pCdProduto)")};
-    TComando qryReservarLote{this, QStringLiteral(
+    // The adjusted lots' reservations and lot lines, several rows a statement.
+    TComandoLote qryReservarLotes{this, QStringLiteral(
         "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
-        "values (:pCdUsuario, :pCdEstoqueTipo, :pCdEndereco, :pCdLote, :pQtde, 1, :pCdVolume)")};
-    TComando qryInserirLote{this, QStringLiteral(
+        "values "), QStringLiteral("(:pCdUsuario, :pCdEstoqueTipo, :pCdEndereco, :pCdLote, :pQtde, 1, :pCdVolume)")};
+    TComandoLote qryInserirLotes{this, QStringLiteral(
         "insert into tbSaidaVolumeLote (cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtAtendida) "
-        "values (:pCdVolume, :pCdLote, :pCdEstoqueTipo, :pCdEndereco, :pQtde, :pQtde)")};
+        "values "), QStringLiteral("(:pCdVolume, :pCdLote, :pCdEstoqueTipo, :pCdEndereco, :pQtde, :pQtde)")};
 };
