@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need, when missing.
 set -euo pipefail
-pacotes=(cmake g++ make ccache qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-multimedia-dev libsqlite3-dev)
+pacotes=(cmake g++ make ccache qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-multimedia-dev libsqlite3-dev libpq-dev)
 # The package needs dpkg-shlibdeps (dpkg-dev); the tests build the package
 # and ask lintian about it.
 case "${1:-}" in

@@ -10,9 +10,12 @@
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QUuid>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <libpq-fe.h>
 
 thread_local TdmPrincipal *dmPrincipal = nullptr;
 
@@ -198,6 +201,12 @@ void TdmPrincipal::abrir()
             executarDireto(QStringLiteral("SET idle_in_transaction_session_timeout = '120s'"));
             if (!config.esquema.isEmpty())
                 executarDireto(QStringLiteral("SET search_path TO %1").arg(identificadorPg(config.esquema)));
+            // This connection's id for the operation keys the BEGIN writes.
+            m_sessaoOperacao = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            m_operacoesDaSessao = 0;
+            executarAvulsa(QStringLiteral("select set_config('coletor.operacao', :sessao, false), "
+                                          "set_config('coletor.operacoes', '0', false)"),
+                           {m_sessaoOperacao});
         } else {
             executarDireto(QStringLiteral("PRAGMA journal_mode = WAL"));
             executarDireto(QStringLiteral("PRAGMA synchronous = NORMAL"));
@@ -292,6 +301,36 @@ void TdmPrincipal::perderConexao()
     throw EBancoDados(MsgConexaoPerdida, QStringLiteral("08006"), true);
 }
 
+namespace {
+// libpq's own connection under the driver, for the one text the driver
+// cannot run: two statements whose last answer decides.
+PGconn *conexaoPq(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (v.isValid() && (qstrcmp(v.typeName(), "PGconn*") == 0 || qstrcmp(v.typeName(), "pg_conn*") == 0))
+        return *static_cast<PGconn *const *>(v.constData());
+    return nullptr;
+}
+
+// Runs a text of statements and keeps the answer of the last one, or of the
+// first that failed (the rest are skipped then), as the driver reports it.
+bool executarPq(PGconn *pq, const QString &sql, QSqlError *erro)
+{
+    PGresult *r = PQexec(pq, sql.toUtf8().constData());
+    const ExecStatusType estado = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    const bool ok = estado == PGRES_COMMAND_OK || estado == PGRES_TUPLES_OK;
+    if (!ok) {
+        const char *codigo = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const QString texto = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(pq)).trimmed();
+        *erro = QSqlError(QStringLiteral("QPSQL: Unable to commit"), texto,
+                          PQstatus(pq) == CONNECTION_BAD ? QSqlError::ConnectionError : QSqlError::TransactionError,
+                          codigo ? QString::fromLatin1(codigo) : QString());
+    }
+    PQclear(r);
+    return ok;
+}
+} // namespace
+
 bool TdmPrincipal::registraOperacoes()
 {
     if (m_tabelaOperacao < 0 || m_tabelaOperacao == 0) {
@@ -308,6 +347,29 @@ bool TdmPrincipal::registraOperacoes()
     return m_tabelaOperacao == 1;
 }
 
+void TdmPrincipal::limparOperacoes()
+{
+    // Once per connection: keys are only needed for a few minutes, a week
+    // is plenty, and a commit should not pay for the clean-up. Each engine
+    // compares with the clock its keys were written by.
+    if (m_operacoesLimpas)
+        return;
+    const qint64 semana = qint64(7) * 24 * 3600 * 1000;
+    const QString limpar = m_config.motor == TMotor::PostgreSQL
+                               ? QStringLiteral("delete from tbOperacao where dtCriacao < "
+                                                "(extract(epoch from clock_timestamp()) * 1000)::bigint - ?")
+                               : QStringLiteral("delete from tbOperacao where dtCriacao < ?");
+    QSqlQuery l(banco());
+    if (!l.prepare(limpar))
+        falhar(l.lastError(), limpar);
+    l.bindValue(0, m_config.motor == TMotor::PostgreSQL
+                       ? semana
+                       : TPlataforma::atual().agora().toMSecsSinceEpoch() - semana);
+    if (!l.exec())
+        falhar(l.lastError(), limpar);
+    m_operacoesLimpas = true;
+}
+
 void TdmPrincipal::gravarChaveOperacao()
 {
     m_chaveOperacao.clear();
@@ -315,18 +377,7 @@ void TdmPrincipal::gravarChaveOperacao()
         return;
     const QString chave = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const qint64 agora = TPlataforma::atual().agora().toMSecsSinceEpoch();
-    // Once per connection: keys are only needed for a few minutes, a week
-    // is plenty, and a commit should not pay for the clean-up.
-    if (!m_operacoesLimpas) {
-        const QString limpar = QStringLiteral("delete from tbOperacao where dtCriacao < ?");
-        QSqlQuery l(banco());
-        if (!l.prepare(limpar))
-            falhar(l.lastError(), limpar);
-        l.bindValue(0, agora - qint64(7) * 24 * 3600 * 1000);
-        if (!l.exec())
-            falhar(l.lastError(), limpar);
-        m_operacoesLimpas = true;
-    }
+    limparOperacoes();
     // Prepared once per connection: every commit runs it.
     const QString sql = QStringLiteral("insert into tbOperacao (cdOperacao, dtCriacao) values (?, ?)");
     if (!m_insereOperacao) {
@@ -568,24 +619,48 @@ void TdmPrincipal::confirmarTransacao()
         throw EColetor(m_motivoPerda.isEmpty() ? QStringLiteral("Nenhuma transação aberta nesta conexão.")
                                                : m_motivoPerda);
     }
-    // Before COMMIT: a failure here leaves nothing written.
-    gravarChaveOperacao();
+    // On PostgreSQL the key and the COMMIT go in one round trip: one text of
+    // two statements, the second skipped when the first fails. The server
+    // builds the key from this connection's id and its count of committed
+    // keys (a setting that a rollback takes back), which this side counts
+    // too: nothing of ours is pasted into the text.
+    PGconn *pq = m_config.motor == TMotor::PostgreSQL ? conexaoPq(banco()) : nullptr;
+    const bool juntos = pq && registraOperacoes();
+    if (juntos)
+        m_chaveOperacao = m_sessaoOperacao + QLatin1Char(':') + QString::number(m_operacoesDaSessao + 1);
+    else
+        gravarChaveOperacao(); // before COMMIT: a failure here leaves nothing written
     if (testeAntesDoCommit)
         testeAntesDoCommit();
-    QSqlQuery q(banco());
-    const bool confirmado = q.exec(QStringLiteral("COMMIT"));
+    const QString commit = juntos ? QStringLiteral(
+                                        "insert into tbOperacao (cdOperacao, dtCriacao) values ("
+                                        "current_setting('coletor.operacao') || ':' || "
+                                        "set_config('coletor.operacoes', "
+                                        "(current_setting('coletor.operacoes')::bigint + 1)::text, false), "
+                                        "(extract(epoch from clock_timestamp()) * 1000)::bigint); COMMIT")
+                                  : QStringLiteral("COMMIT");
+    QSqlError erro;
+    bool confirmado;
+    if (juntos) {
+        confirmado = executarPq(pq, commit, &erro);
+    } else {
+        QSqlQuery q(banco());
+        confirmado = q.exec(commit);
+        erro = q.lastError();
+    }
     if (testeDepoisDoCommit)
         testeDepoisDoCommit();
     if (confirmado && !testeRespostaDoCommitPerdida) {
         m_ativa = false;
+        if (juntos)
+            ++m_operacoesDaSessao;
         return;
     }
-    if (!confirmado && !erroDeConexao(q.lastError()))
-        falhar(q.lastError(), QStringLiteral("COMMIT"));
+    if (!confirmado && !erroDeConexao(erro))
+        falhar(erro, commit);
     // COMMIT was sent and no answer came: it may or may not have been
     // applied. The key written inside the transaction tells.
     m_ativa = false;
-    q = QSqlQuery();
     registrarErro(QStringLiteral("[TdmPrincipal] COMMIT sem resposta; verificando a operação ")
                                       + m_chaveOperacao);
     try {

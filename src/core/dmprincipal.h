@@ -116,9 +116,11 @@ private:
     void abrir();
     void executarDireto(const QString &sql);
     [[noreturn]] void perderConexao();
-    // The operation key: written in every owning transaction just before
-    // COMMIT, so that a commit without answer can be looked up afterwards.
+    // The operation key: written in every owning transaction (with the
+    // COMMIT on PostgreSQL, just before it on SQLite), so that a commit
+    // without answer can be looked up afterwards.
     bool registraOperacoes();
+    void limparOperacoes();
     void gravarChaveOperacao();
     bool operacaoGravada();
     QSqlQuery executarAvulsa(const QString &sql, const QVariantList &parametros);
@@ -137,6 +139,8 @@ private:
     QString m_chaveOperacao;
     std::unique_ptr<QSqlQuery> m_insereOperacao;
     bool m_operacoesLimpas = false;
+    QString m_sessaoOperacao;
+    qint64 m_operacoesDaSessao = 0;
     void gravarLogPendente();
     QList<QVariantList> m_logPendente;
     qsizetype m_logInicioTransacao = 0;

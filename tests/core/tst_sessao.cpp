@@ -77,6 +77,8 @@ private slots:
     void inicioSemConexaoReabreEGrava();
     void commitSemRespostaConsultaAChave_data();
     void commitSemRespostaConsultaAChave();
+    void chaveECommitRecusados_data();
+    void chaveECommitRecusados();
     void servidorSoLeituraTratadoComoConexaoPerdida();
     void erroSemTextoTemMensagem();
     void erroDoMotorViraFrase_data();
@@ -660,6 +662,49 @@ void tst_sessao::commitSemRespostaConsultaAChave()
     }
     // Each saving operation left its key.
     QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbOperacao")).toLongLong(), chaves + (gravado ? 1 : 0));
+}
+
+void tst_sessao::chaveECommitRecusados_data()
+{
+    QTest::addColumn<QString>("gatilho");
+    // The key's insert fails: the COMMIT sent with it must not run.
+    QTest::addRow("chave recusada") << QStringLiteral(
+        "create trigger trRecusar before insert on tbOperacao for each row execute function recusar()");
+    // The COMMIT itself fails: the last answer of the text decides.
+    QTest::addRow("commit recusado") << QStringLiteral(
+        "create constraint trigger trRecusar after insert on tbItem deferrable initially deferred "
+        "for each row execute function recusar()");
+}
+
+void tst_sessao::chaveECommitRecusados()
+{
+    QFETCH(QString, gatilho);
+    if (!exigirPostgresql())
+        QSKIP("a chave vai com o COMMIT só no PostgreSQL");
+    TBancoTeste banco;
+    criarTabela(banco);
+    TdmPrincipal &sessao = banco.sessao();
+    EmTransacaoPropria([] { inserir(1, QStringLiteral("um")); });
+    const qlonglong chaves = banco.escalar(QStringLiteral("select count(*) from tbOperacao")).toLongLong();
+    banco.executar(QStringLiteral("create function recusar() returns trigger language plpgsql as "
+                                  "'begin raise exception ''recusado''; end'"));
+    banco.executar(gatilho);
+    const QString mensagem = MensagemDeErro([] { EmTransacaoPropria([] { inserir(2, QStringLiteral("dois")); }); });
+    // Refused, never reported as saved, and nothing of it stays.
+    QVERIFY(!mensagem.isEmpty());
+    QVERIFY(!sessao.emTransacao());
+    QCOMPARE(contar(), 1);
+    QCOMPARE(banco.escalar(QStringLiteral("select count(*) from tbOperacao")).toLongLong(), chaves);
+    // The refusal took back the server's count of keys as well: the next
+    // commit without answer is still found by its key.
+    banco.executar(QStringLiteral("drop trigger trRecusar on %1")
+                       .arg(gatilho.contains(QLatin1String("tbOperacao")) ? QStringLiteral("tbOperacao")
+                                                                           : QStringLiteral("tbItem")));
+    sessao.testeRespostaDoCommitPerdida = true;
+    const QString depois = MensagemDeErro([] { EmTransacaoPropria([] { inserir(2, QStringLiteral("dois")); }); });
+    sessao.testeRespostaDoCommitPerdida = false;
+    QCOMPARE(depois, QString());
+    QCOMPARE(contar(), 2);
 }
 
 void tst_sessao::servidorSoLeituraTratadoComoConexaoPerdida()
