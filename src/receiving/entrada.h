@@ -48,6 +48,9 @@ public:
     // replacement and the product totals in one statement.
     TComando qryConferirLotePg;
     TComando qryConferirLoteSubstituirPg;
+    // On PostgreSQL: every invoiced lot of a receiving without item
+    // conference, the other operators' rows and the totals in one statement.
+    TComando qryConferirFaturadosPg;
     TComando qryConferirSegregado;
     // The operator's segregated row of the lot and reason takes what it
     // held (final and working rows) plus the quantity, when that fits.
@@ -251,6 +254,7 @@ private:
     void SalvarProdutos(int pCodigoUsuario, TDataPacket pMovimentos);
     // The invoiced lots of a product (pFaturados: of every product) with
     // their invoiced quantities, its other lots (pMovimentos) with 0.
+    void ConferirFaturadosPg(int pCodigoUsuario);
     void ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario, const TDataPacket &pFaturados,
                            const TDataPacket &pMovimentos);
     // The entry of every lot, then its segregated and returned exits.

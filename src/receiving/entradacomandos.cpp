@@ -162,6 +162,103 @@ QString sqlConferirLotePg(bool substituir)
                    sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida"));
 }
 
+// On PostgreSQL the invoiced lots of a receiving without item conference,
+// all in one statement: each lot of every product (the invoiced ones with
+// their invoice quantity, any other lot holding rows with 0) replaces the
+// lot's working rows with one row of the operator, and the product totals
+// follow. Each lot is checked as a lot at a time would be, in the order of
+// their codes: against what the product misses once the lots before it are
+// written (the first against the totals as stored, the next ones against
+// the totals as those writes leave them). Nothing is written unless every
+// product passes; one row per lot (and per product without lots) comes
+// back, in the order the products are conferred, with what each check found.
+QString sqlConferirFaturadosPg()
+{
+    const QString produtos = QStringLiteral(
+        "select ep.cdProduto, p.nmProduto, "
+        "CAST(COALESCE(ep.qtNotaFiscal, 0) AS BIGINT) as qtNota, "
+        "CAST(COALESCE(ep.qtEntrada, 0) AS BIGINT) + COALESCE(ep.qtSegregada, 0) "
+        "+ COALESCE(ep.qtDevolvida, 0) as qtGravada "
+        "from tbEntradaProduto ep inner join vwProduto p on p.cdProduto = ep.cdProduto "
+        "where ep.cdEntrada = :pCdEntrada");
+    auto soma = [](const char *tabela, const char *quantidade) {
+        return QStringLiteral("(select sum(c.%2) from %1 c inner join tbLote l on l.cdLote = c.cdLote "
+                              "where c.cdEntrada = :pCdEntrada and l.cdProduto = pr.cdProduto)")
+            .arg(QLatin1String(tabela), QLatin1String(quantidade));
+    };
+    const QString lotes = QStringLiteral(
+        "select pr.cdProduto, x.cdLote, max(x.qtNota) as qtLote from pr inner join ("
+        "select l.cdProduto, l.cdLote, pl.qtNotaFiscal as qtNota from tbEntradaProdutoLote pl "
+        "inner join tbLote l on l.cdProduto = pl.cdProduto and l.nmLote = pl.nmLote "
+        "where pl.cdEntrada = :pCdEntrada union all "
+        "select l.cdProduto, u.cdLote, null from (select cdLote from tbEntradaLote where cdEntrada = :pCdEntrada "
+        "union all select cdLote from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
+        "union all select cdLote from tbEntradaSegregado where cdEntrada = :pCdEntrada "
+        "union all select cdLote from tbEntradaConferenciaSegregado where cdEntrada = :pCdEntrada "
+        "union all select cdLote from tbEntradaDevolucao where cdEntrada = :pCdEntrada "
+        "union all select cdLote from tbEntradaConferenciaDevolucao where cdEntrada = :pCdEntrada) u "
+        "inner join tbLote l on l.cdLote = u.cdLote) x on x.cdProduto = pr.cdProduto "
+        "group by pr.cdProduto, x.cdLote");
+    // Per lot: its final (qtFinal) and working (qtTrabalho) rows of every
+    // operator, and the working rows and quantities of the lots before it.
+    const QString porLote = QStringLiteral(
+        "select lo.cdProduto, lo.cdLote, COALESCE(lo.qtLote, 0) as qtLote, "
+        "COALESCE((select sum(f.qtEntrada) from tbEntradaLote f where f.cdEntrada = :pCdEntrada "
+        "and f.cdLote = lo.cdLote), 0) as qtFinal, "
+        "COALESCE((select sum(w.qtEntrada) from tbEntradaConferenciaLote w where w.cdEntrada = :pCdEntrada "
+        "and w.cdLote = lo.cdLote), 0) as qtTrabalho, "
+        "row_number() over (partition by lo.cdProduto order by lo.cdLote) as nrOrdem "
+        "from lo");
+    const QString antes = QStringLiteral(
+        "sum(%1) over (partition by cdProduto order by cdLote rows between unbounded preceding and 1 preceding)");
+    const QString verificados = QStringLiteral(
+        "select pr.cdProduto, pr.nmProduto, b.cdLote, b.qtLote, "
+        "case when b.qtLote >= 0 and case when b.nrOrdem = 1 then pr.qtNota - pr.qtGravada "
+        "else pr.qtNota - (COALESCE(pr.qtTrabalho, 0) - b.qtTrabalhoAntes + b.qtLoteAntes "
+        "+ COALESCE(pr.qtSegregada, 0) + COALESCE(pr.qtDevolvida, 0)) end "
+        "+ b.qtFinal + b.qtTrabalho >= b.qtLote then 1 else 0 end as flCabe, "
+        "(select min(pl.nmLote) from tbEntradaProdutoLote pl where pl.cdEntrada = :pCdEntrada "
+        "and pl.cdProduto = pr.cdProduto and not exists (select 1 from tbLote l "
+        "where l.cdProduto = pl.cdProduto and l.nmLote = pl.nmLote)) as nmLoteSemCadastro, "
+        "(select count(*) from tbEntradaProdutoLote pl where pl.cdEntrada = :pCdEntrada "
+        "and pl.cdProduto = pr.cdProduto) as nrFaturados "
+        "from pr left join (select a.*, COALESCE(%1, 0) as qtTrabalhoAntes, COALESCE(%2, 0) as qtLoteAntes "
+        "from a) b on b.cdProduto = pr.cdProduto")
+        .arg(antes.arg(QStringLiteral("a.qtTrabalho")), antes.arg(QStringLiteral("CAST(a.qtLote AS BIGINT)")));
+    const QString todos = QStringLiteral(
+        "not exists (select 1 from v where v.cdLote is null or v.flCabe = 0 or v.nmLoteSemCadastro is not null "
+        "or v.nrFaturados = 0)");
+    return QStringLiteral("with pr0 as (") + produtos + QStringLiteral("), pr as (select pr.*, ")
+        + soma("tbEntradaConferenciaLote", "qtEntrada") + QStringLiteral(" as qtTrabalho, ")
+        + soma("tbEntradaConferenciaSegregado", "qtSegregada") + QStringLiteral(" as qtSegregada, ")
+        + soma("tbEntradaConferenciaDevolucao", "qtDevolvida")
+        + QStringLiteral(" as qtDevolvida from pr0 pr), lo as (") + lotes + QStringLiteral("), a as (") + porLote
+        + QStringLiteral("), v as (") + verificados
+        + QStringLiteral("), w as (insert into tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, "
+                         "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
+                         "select CAST(:pCdEntrada AS INTEGER), v.cdLote, CAST(:pCdUsuario AS INTEGER), "
+                         "CAST(v.qtLote AS INTEGER), {DATA :pDtHoje}, CAST(:pHrAgora AS VARCHAR(8)), "
+                         "{DATA :pDtHoje}, CAST(:pHrAgora AS VARCHAR(8)), 0 from v where ")
+        + todos
+        + QStringLiteral(" on conflict (cdEntrada, cdLote, cdUsuario) do update set qtEntrada = excluded.qtEntrada, "
+                         "DtConfIni = excluded.DtConfIni, HrInicio = excluded.HrInicio, "
+                         "DtConfFin = excluded.DtConfFin, HrFinal = excluded.HrFinal, "
+                         "CdUsuarioAuth = excluded.CdUsuarioAuth, PrintEan = 0 returning cdLote), "
+                         "o as (delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
+                         "and cdUsuario <> :pCdUsuario and cdLote in (select cdLote from w)), "
+                         "t as (update tbEntradaProduto ep set qtEntrada = (select COALESCE(pr.qtTrabalho, 0) "
+                         "- sum(a.qtTrabalho) + sum(a.qtLote) from pr inner join a on a.cdProduto = pr.cdProduto "
+                         "where pr.cdProduto = ep.cdProduto group by pr.qtTrabalho), "
+                         "qtSegregada = (select pr.qtSegregada from pr where pr.cdProduto = ep.cdProduto), "
+                         "qtDevolvida = (select pr.qtDevolvida from pr where pr.cdProduto = ep.cdProduto), "
+                         "DtConfIni = COALESCE(DtConfIni, {DATA :pDtHoje}), HrInicio = case when DtConfIni is null "
+                         "then CAST(:pHrAgora AS VARCHAR(8)) else HrInicio end "
+                         "where ep.cdEntrada = :pCdEntrada and ep.cdProduto in (select cdProduto from a) and ")
+        + todos
+        + QStringLiteral(") select v.cdProduto, v.cdLote, v.qtLote, v.flCabe, v.nmLoteSemCadastro, v.nrFaturados "
+                         "from v order by v.nmProduto, v.cdProduto, v.cdLote");
+}
+
 // The tables of a segregated or returned conference: final, working, the
 // reason's column and the quantity's.
 struct TTabelasMotivo
@@ -562,6 +659,13 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
                                                  "and cdLote = :pCdLote and cdUsuario <> :pCdUsuario")),
       qryConferirLotePg(this, sqlConferirLotePg(false), CamposLinhas),
       qryConferirLoteSubstituirPg(this, sqlConferirLotePg(true), CamposLinhas),
+      qryConferirFaturadosPg(this, sqlConferirFaturadosPg(),
+                             {{P("cdProduto"), TTipoCampo::Inteiro},
+                              {P("cdLote"), TTipoCampo::Inteiro},
+                              {P("qtLote"), TTipoCampo::Inteiro},
+                              {P("flCabe"), TTipoCampo::Inteiro},
+                              {P("nmLoteSemCadastro"), TTipoCampo::Texto, 50},
+                              {P("nrFaturados"), TTipoCampo::Inteiro}}),
       qryConferirSegregado(this, sqlConferirMotivo(Segregados)),
       qryAcrescentarSegregado(this, sqlConferirMotivo(Segregados, true)),
       qryConferirSegregadoOutros(this, sqlOutrosMotivo(Segregados)),

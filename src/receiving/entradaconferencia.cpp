@@ -37,8 +37,7 @@ void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoU
                             TTipoAcao pAcao, int pCdUsuarioAuth)
 {
     if (pQuantidade < 0)
-        throw EColetor(QStringLiteral(
-            "Quantidade do Lote inválida!\r\nA quantidade do lote não pode ser menor que zero."));
+        throw EColetor(MsgLoteNegativo);
     EmTransacaoParticipante([&] {
         Travar();
         GravarLote(pCodigoProduto, pCodigoLote, pCodigoUsuario, pQuantidade, pAcao, pCdUsuarioAuth);
@@ -49,8 +48,7 @@ void TEntrada::GravarLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsu
                           TTipoAcao pAcao, int pCdUsuarioAuth)
 {
     if (pQuantidade < 0)
-        throw EColetor(QStringLiteral(
-            "Quantidade do Lote inválida!\r\nA quantidade do lote não pode ser menor que zero."));
+        throw EColetor(MsgLoteNegativo);
     // The check of the quantity against what is missing and the write are
     // one statement, under the receiving's guard.
     TdmEntrada &d = dm();

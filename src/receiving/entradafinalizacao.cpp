@@ -19,6 +19,28 @@ using namespace EntradaDetalhe;
 namespace {
 // The rows of what a finish books (qryListarMovimentos), by nrTipo.
 enum TTipoLinha { tlProduto = 0, tlLote = 1, tlSegregado = 2, tlDevolvido = 3 };
+
+// Stock kinds whose goods are conferred as lot quantities (a segregated
+// receiving confers them as segregated rows).
+bool conferePorLote(int estoque)
+{
+    return estoque == TEstoqueTipo::Espera || estoque == TEstoqueTipo::CrossDocking
+        || estoque == TEstoqueTipo::PickingDevLoja;
+}
+
+// An invoiced lot that is not registered, and a product without invoiced
+// lots: a receiving without item conference cannot book them.
+[[noreturn]] void recusarLoteSemCadastro(const QString &lote, qint64 produto)
+{
+    throw EColetor(QStringLiteral("Lote não cadastrado!\rO Lote %1 do Produto %2 não está cadastrado.")
+                       .arg(lote, QString::number(produto)));
+}
+
+[[noreturn]] void recusarSemLotes(qint64 produto)
+{
+    throw EColetor(QStringLiteral("Produto sem Lotes na Nota Fiscal!\rO Produto %1 não tem lotes faturados nesta Entrada.")
+                       .arg(produto));
+}
 } // namespace
 
 void spProcessarEntradasRetorno(int pCdEntrada, int pCdUsuario)
@@ -111,7 +133,11 @@ TDataPacket TEntrada::ListarMovimentos()
 
 void TEntrada::SalvarProdutos(int pCodigoUsuario, TDataPacket pMovimentos)
 {
-    if (Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia) {
+    if (Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia && comWith()
+        && conferePorLote(Tipo()->Estoque().Codigo())) {
+        ConferirFaturadosPg(pCodigoUsuario);
+        pMovimentos = ListarMovimentos();
+    } else if (Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia) {
         // The invoiced lots are conferred first, product by product; the
         // movements then read what that wrote. What a product's conference
         // reads is its own: read once for all of them.
@@ -140,6 +166,34 @@ void TEntrada::SalvarLinhasFinais()
         q->param(QStringLiteral("pCdEntrada"), FCodigo).executar();
 }
 
+void TEntrada::ConferirFaturadosPg(int pCodigoUsuario)
+{
+    // One statement for every lot (see qryConferirFaturadosPg); what it
+    // found is then told as the product-by-product path would tell it, and
+    // it wrote nothing unless every check passed.
+    auto &q = dm().qryConferirFaturadosPg;
+    q.param(QStringLiteral("pCdEntrada"), FCodigo)
+        .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
+        .param(QStringLiteral("pDtHoje"), hoje())
+        .param(QStringLiteral("pHrAgora"), horaAgora());
+    const TDataPacket lotes = q.abrir();
+    qint64 produto = -1;
+    for (int i = 0; i < lotes.quantidade(); ++i) {
+        const qint64 codigo = lotes.inteiro(i, u"cdProduto");
+        if (codigo != produto) {
+            produto = codigo;
+            if (!EhNulo(lotes.valor(i, u"nmLoteSemCadastro")))
+                recusarLoteSemCadastro(lotes.texto(i, u"nmLoteSemCadastro"), codigo);
+            if (lotes.inteiro(i, u"nrFaturados") == 0)
+                recusarSemLotes(codigo);
+        }
+        if (lotes.inteiro(i, u"qtLote") < 0)
+            throw EColetor(MsgLoteNegativo);
+        if (lotes.inteiro(i, u"flCabe") != 1)
+            RecusarQuantidade(codigo, QStringLiteral("\r\n"));
+    }
+}
+
 void TEntrada::ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario, const TDataPacket &pFaturados,
                                  const TDataPacket &pMovimentos)
 {
@@ -156,29 +210,19 @@ void TEntrada::ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario, cons
             continue;
         faturado = true;
         if (EhNulo(pFaturados.valor(i, u"cdLote")))
-            throw EColetor(QStringLiteral("Lote não cadastrado!\rO Lote %1 do Produto %2 não está cadastrado.")
-                               .arg(pFaturados.texto(i, u"nmLote"), QString::number(pCodigoProduto)));
+            recusarLoteSemCadastro(pFaturados.texto(i, u"nmLote"), pCodigoProduto);
         quantidades.insert(static_cast<int>(pFaturados.inteiro(i, u"cdLote")),
                            static_cast<int>(pFaturados.inteiro(i, u"qtNotaFiscal")));
     }
     if (!faturado)
-        throw EColetor(QStringLiteral("Produto sem Lotes na Nota Fiscal!\rO Produto %1 não tem lotes faturados nesta Entrada.")
-                           .arg(pCodigoProduto));
+        recusarSemLotes(pCodigoProduto);
     const int estoque = Tipo()->Estoque().Codigo();
     const int motivo = FMotivoSegregado ? FMotivoSegregado->Codigo() : 0;
     for (auto it = quantidades.cbegin(); it != quantidades.cend(); ++it) {
-        switch (estoque) {
-        case TEstoqueTipo::Espera:
-        case TEstoqueTipo::CrossDocking:
-        case TEstoqueTipo::PickingDevLoja:
+        if (conferePorLote(estoque))
             GravarLote(pCodigoProduto, it.key(), pCodigoUsuario, it.value(), taSubstituir, 0);
-            break;
-        case TEstoqueTipo::Segregado:
+        else if (estoque == TEstoqueTipo::Segregado)
             GravarMotivo(true, pCodigoProduto, it.key(), pCodigoUsuario, motivo, it.value(), taSubstituir);
-            break;
-        default:
-            break;
-        }
     }
 }
 

@@ -16,5 +16,8 @@ QString horaAgora();
 // data-modifying WITH); SQLite, or a test asking for it, runs them one by
 // one.
 bool comWith();
+// A negative lot quantity, refused before anything is written.
+inline const QString MsgLoteNegativo =
+    QStringLiteral("Quantidade do Lote inválida!\r\nA quantidade do lote não pode ser menor que zero.");
 
 } // namespace EntradaDetalhe

@@ -305,6 +305,8 @@ private slots:
     void finalizarSemConferencia();
     void finalizarSemConferenciaRecusas_data();
     void finalizarSemConferenciaRecusas();
+    void finalizarSemConferenciaIgualPorPartes_data();
+    void finalizarSemConferenciaIgualPorPartes();
     void valorRecusadoNadaGravado_data();
     void valorRecusadoNadaGravado();
     void finalizarDuasVezes();
@@ -1308,6 +1310,97 @@ void tst_entrada::finalizarSemConferenciaRecusas()
     VERIFICAR_ERRO(e->Salvar(h), mensagem);
     verificarNadaGravado(b, 40);
     QCOMPARE(linhasTrabalho(b, 40), 0);
+}
+
+void tst_entrada::finalizarSemConferenciaIgualPorPartes_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QStringList>("montagem"); // statements on receiving 40, after the base below
+    QTest::addColumn<QString>("mensagem");
+    const QString acima = QStringLiteral(
+        "Quantidade do Lote inválida!\r\nA quantidade total dos Lotes está acima da quantidade do Produto.");
+    auto nota = [](const char *produto, const char *lote, int qt) {
+        return QStringLiteral("insert into tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal) "
+                              "values (40, %1, '%2', %3)")
+            .arg(QLatin1String(produto), QLatin1String(lote))
+            .arg(qt);
+    };
+    auto linha = [](const char *tabela, int lote, int usuario, int qt, const char *motivo = nullptr) {
+        return motivo ? QStringLiteral("insert into tbEntradaConferencia%1 values (40, %2, %3, %4, %5)")
+                            .arg(QLatin1String(tabela))
+                            .arg(lote)
+                            .arg(usuario)
+                            .arg(QLatin1String(motivo))
+                            .arg(qt)
+                      : QStringLiteral("insert into tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada) "
+                                       "values (40, %1, %2, %3)")
+                            .arg(lote)
+                            .arg(usuario)
+                            .arg(qt);
+    };
+    // Products 1001 (20) and 1002 (5).
+    QTest::newRow("lotes sobre linhas de outros e segregado")
+        << int(tpSemConferencia)
+        << QStringList{nota("1001", "L1", 8), nota("1001", "L2", 10), nota("1002", "M1", 5),
+                       linha("Lote", 501, Op2, 4), linha("Lote", 501, Op1, 2), linha("Lote", 502, Op2, 3),
+                       linha("Segregado", 501, Op2, 1, "1")}
+        << QString();
+    QTest::newRow("lote com linhas e sem nota fica com zero")
+        << int(tpSemConferencia)
+        << QStringList{nota("1001", "L1", 20), nota("1002", "M1", 5), linha("Lote", 502, Op2, 3)} << QString();
+    QTest::newRow("segundo lote acima do que falta")
+        << int(tpSemConferencia)
+        << QStringList{nota("1001", "L1", 14), nota("1001", "L2", 7), nota("1002", "M1", 5)} << acima;
+    // The first lot is checked against the totals as stored.
+    QTest::newRow("totais gravados fora de passo")
+        << int(tpSemConferencia)
+        << QStringList{nota("1001", "L1", 18), nota("1002", "M1", 5),
+                       QStringLiteral("update tbEntradaProduto set qtEntrada = 3 where cdProduto = 1001")}
+        << acima;
+    // Products in name order: 1001's refusal comes before 1002's lot.
+    QTest::newRow("recusa do primeiro produto antes do lote sem cadastro do segundo")
+        << int(tpSemConferencia) << QStringList{nota("1001", "L1", 21), nota("1002", "ZZ", 5)} << acima;
+    QTest::newRow("lote sem cadastro antes da quantidade do mesmo produto")
+        << int(tpSemConferencia) << QStringList{nota("1001", "L1", 21), nota("1001", "X9", 1), nota("1002", "M1", 5)}
+        << QStringLiteral("Lote não cadastrado!\rO Lote X9 do Produto 1001 não está cadastrado.");
+    QTest::newRow("produto sem lotes depois de um recusado")
+        << int(tpSemConferencia) << QStringList{nota("1001", "L1", 21)} << acima;
+    QTest::newRow("devolucao de loja")
+        << int(tpDevLojaSemConferencia)
+        << QStringList{nota("1001", "L1", 12), nota("1001", "L2", 6), linha("Devolucao", 502, Op2, 2, "1"),
+                       QStringLiteral("delete from tbEntradaProduto where cdProduto = 1002")}
+        << QString();
+}
+
+void tst_entrada::finalizarSemConferenciaIgualPorPartes()
+{
+    // On PostgreSQL every invoiced lot is conferred by one statement; lot
+    // by lot the finish must leave the same rows and say the same.
+    QFETCH(int, tipo);
+    QFETCH(QStringList, montagem);
+    QFETCH(QString, mensagem);
+    TPlataformaTeste plataforma;
+    plataforma.relogio = QDateTime(QDate(2026, 12, 14), QTime(9, 30));
+    QStringList estados;
+    for (bool porPartes : {true, false}) {
+        TBancoTeste b;
+        criarBase(b);
+        criarEntrada(b, 40, tipo, {{1001, 20}, {1002, 5}});
+        for (const QString &sql : montagem)
+            b.executar(sql);
+        Modulo<TdmEntrada>().porPartes = porPartes;
+        const QStringList antes = estadoFinalizacao();
+        THistorico h = historico();
+        const auto e = abrir(40);
+        QCOMPARE(MensagemDeErro([&] { e->Salvar(h); }), mensagem);
+        const QStringList depois = estadoFinalizacao();
+        if (!mensagem.isEmpty())
+            QCOMPARE(depois, antes);
+        else
+            QCOMPARE(soma(b, QStringLiteral("select cdEntradaStatus from tbEntrada")), 2);
+        estados << depois.join(QLatin1Char('\n'));
+    }
+    QCOMPARE(estados.at(1), estados.at(0));
 }
 
 void tst_entrada::finalizarDuasVezes()
