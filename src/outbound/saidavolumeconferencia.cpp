@@ -328,12 +328,14 @@ qint64 TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
         EmTransacaoParticipante([&] {
             auto &d = dmConferencia();
             // Only into the working copy this terminal counts on; the count
-            // spreads over the product's rows as sqlPartes says.
+            // spreads over the product's rows as sqlPartes says. Every
+            // negative count is refused alike: -1 keeps its sums in range.
+            const qint64 quantidade = qMax<qint64>(pQuantidade, -1);
             if (umComandoPg()) {
                 const TDataPacket r = d.qryConferirItemPg.param(QStringLiteral("pCdVolume"), FCodigo)
                                           .param(QStringLiteral("pNrConferencia"), FNrConferencia)
                                           .param(QStringLiteral("pCdLote"), pCodigoLote)
-                                          .param(QStringLiteral("pQuantidade"), pQuantidade)
+                                          .param(QStringLiteral("pQuantidade"), quantidade)
                                           .abrir();
                 if (r.vazio())
                     throw EColetor(MsgConferenciaReiniciada);
@@ -344,7 +346,7 @@ qint64 TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
             conferenciaAtual(FCodigo, FNrConferencia, 0);
             const TDataPacket escritas = d.qryConferirItem.param(QStringLiteral("pCdVolume"), FCodigo)
                                              .param(QStringLiteral("pCdLote"), pCodigoLote)
-                                             .param(QStringLiteral("pQuantidade"), pQuantidade)
+                                             .param(QStringLiteral("pQuantidade"), quantidade)
                                              .abrir();
             for (int i = 0; i < escritas.quantidade(); ++i)
                 total += escritas.inteiro(i, u"qtConferida");

@@ -458,8 +458,8 @@ void tst_conferencia::conferirItemIgualPorPartes_data()
     QTest::addRow("espalha e refaz") << QStringList{"1:9", "3:4", "2:14", "1:17", "4:0"}
                                      << QStringList{"5", "4", "10", "13", "0"};
     QTest::addRow("recusas entre contagens")
-        << QStringList{"1:12", "1:18", "3:-1", "9:1", "2:2147483648", "3:3", "1:0"}
-        << QStringList{"8", "acima", "negativo", "fora", "acima", "3", "0"};
+        << QStringList{"1:12", "1:18", "3:-1", "9:1", "2:2147483648", "3:-9223372036854775808", "3:3", "1:0"}
+        << QStringList{"8", "acima", "negativo", "fora", "acima", "negativo", "3", "0"};
     QTest::addRow("reiniciada em outro coletor") << QStringList{"1:12", "0:0", "1:7", "3:1"}
                                                  << QStringList{"8", "reiniciada", "reiniciada"};
 }
