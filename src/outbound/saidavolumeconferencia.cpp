@@ -15,7 +15,6 @@
 #include "transacao.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace {
@@ -189,30 +188,125 @@ void comecar(F &&f)
         EmTransacaoPropriaTentativas(TSaidaVolume::TentativasConferencia, TSaidaVolume::PausaTentativas, f);
 }
 
+// On PostgreSQL a write of several steps goes as one statement, unless a
+// test asks for the statements one by one.
+bool umComandoPg()
+{
+    return SessaoAtual().motor() == TMotor::PostgreSQL && !dmConferencia().porPartes;
+}
+
 // The conferred quantities become the volume's lot lines, reservations and
 // attended quantities, and the working copy goes.
 void reconstruirLotes(qint64 volume)
 {
     auto &d = dmConferencia();
-    const bool pg = SessaoAtual().motor() == TMotor::PostgreSQL;
-    try {
-        if (pg)
+    const QString erro = QStringLiteral("Erro ao atualizar Lotes conforme conferência!!!");
+    if (umComandoPg()) {
+        try {
             d.qryReconstruirLotesPg.param(QStringLiteral("pCdVolume"), volume).executar();
-        else
-            d.qryExcluirLotes.param(QStringLiteral("pCdVolume"), volume).executar();
-    } catch (const EColetor &) {
-        throw EColetor(QStringLiteral("Erro ao atualizar Lotes conforme conferência!!!"));
+        } catch (const EColetor &) {
+            throw EColetor(erro);
+        }
+        return;
     }
-    if (!pg)
-        d.qryInserirLotesConferidos.param(QStringLiteral("pCdVolume"), volume).executar();
+    try {
+        d.qryExcluirLotes.param(QStringLiteral("pCdVolume"), volume).executar();
+    } catch (const EColetor &) {
+        throw EColetor(erro);
+    }
+    d.qryInserirLotesConferidos.param(QStringLiteral("pCdVolume"), volume).executar();
     TEstoqueReserva::InserirVolumeConferido(volume);
     d.qryAtualizarAtendida.param(QStringLiteral("pCdVolume"), volume).executar();
+}
+
+// Why a count was not written, in the order the operator is told.
+void validarContagem(qint64 linhas, qint64 pedido, qint64 quantidade)
+{
+    if (linhas == 0)
+        throw EColetor(QStringLiteral("Operação inválida!\r\nO Produto informado não pertence a este Volume."));
+    if (quantidade < 0)
+        throw EColetor(QStringLiteral("Quantidade inválida!\rInforme uma quantidade maior do que zero."));
+    if (quantidade > pedido)
+        throw EColetor(
+            QStringLiteral("Operação inválida!\r\nA quantidade informada está acima da quantidade Solicitada."));
 }
 } // namespace
 
 QString TdmSaidaVolumeConferencia::sqlOrdemLotes()
 {
     return QStringLiteral("order by lte.cdProduto, c.cdLote, c.cdEstoqueTipo, COALESCE(c.cdEndereco, 0)");
+}
+
+QString TdmSaidaVolumeConferencia::sqlLinhasProduto()
+{
+    return QStringLiteral(
+        "r as (select c.cdLote, c.cdEstoqueTipo, COALESCE(c.cdEndereco, 0) as cdEndereco, c.qtSolicitada, "
+        "SUM(c.qtSolicitada) over (order by c.cdLote, c.cdEstoqueTipo, COALESCE(c.cdEndereco, 0), "
+        "c.qtSolicitada desc rows unbounded preceding) - c.qtSolicitada as qtAntes "
+        "from tbSaidaVolumeConferencia c inner join tbLote lte on lte.cdLote = c.cdLote "
+        "where c.cdVolume = :pCdVolume and lte.cdProduto = (select x.cdProduto from tbLote x where x.cdLote = :pCdLote))");
+}
+
+QString TdmSaidaVolumeConferencia::sqlPartes()
+{
+    // A place's last row has the most asked before it; rows after it that
+    // ask nothing take nothing, so any of them carries the place's part.
+    const QString resta = QStringLiteral("CAST(:pQuantidade AS BIGINT) - a.qtAntes");
+    return QStringLiteral(
+               "p as (select a.cdLote, a.cdEstoqueTipo, a.cdEndereco, "
+               "MAX(CASE WHEN %1 <= 0 THEN 0 WHEN %1 >= a.qtSolicitada THEN a.qtSolicitada ELSE %1 END) as qtConferida "
+               "from r a where a.qtAntes = (select MAX(b.qtAntes) from r b where b.cdLote = a.cdLote "
+               "and b.cdEstoqueTipo = a.cdEstoqueTipo and b.cdEndereco = a.cdEndereco) "
+               "and CAST(:pQuantidade AS BIGINT) between 0 and (select SUM(t.qtSolicitada) from r t) "
+               "group by a.cdLote, a.cdEstoqueTipo, a.cdEndereco)")
+        .arg(resta);
+}
+
+QString TdmSaidaVolumeConferencia::sqlConferirPartes(const QString &condicao)
+{
+    const QString lugar = QStringLiteral(
+        "p.cdLote = tbSaidaVolumeConferencia.cdLote and p.cdEstoqueTipo = tbSaidaVolumeConferencia.cdEstoqueTipo "
+        "and p.cdEndereco = COALESCE(tbSaidaVolumeConferencia.cdEndereco, 0)");
+    return QStringLiteral("update tbSaidaVolumeConferencia set qtConferida = (select p.qtConferida from p where %1) "
+                          "where cdVolume = :pCdVolume and exists (select 1 from p where %1) %2returning qtConferida")
+        .arg(lugar, condicao.isEmpty() ? QString() : condicao + QLatin1Char(' '));
+}
+
+QString TdmSaidaVolumeConferencia::sqlConferirItemPg()
+{
+    return QStringLiteral("with v as (update tbSaidaVolume set nrConferencia = nrConferencia "
+                          "where cdVolume = :pCdVolume and nrConferencia = :pNrConferencia returning cdVolume), ")
+           + sqlLinhasProduto() + QStringLiteral(", ") + sqlPartes() + QStringLiteral(", u as (")
+           + sqlConferirPartes(QStringLiteral("and exists (select 1 from v)"))
+           + QStringLiteral(") select (select count(*) from r) as nrLinhas, "
+                            "(select COALESCE(SUM(r.qtSolicitada), 0) from r) as qtPedido, "
+                            "(select COALESCE(SUM(u.qtConferida), 0) from u) as qtTotal from v");
+}
+
+QString TdmSaidaVolumeConferencia::sqlAtualizarAtendida(const QString &linhas)
+{
+    return QStringLiteral(
+               "update tbSaidaVolumeProduto set qtAtendida = COALESCE((select SUM(l.qtAtendida) from %1 l "
+               "inner join tbLote x on x.cdLote = l.cdLote "
+               "where l.cdVolume = tbSaidaVolumeProduto.cdVolume and x.cdProduto = tbSaidaVolumeProduto.cdProduto), 0) "
+               "where cdVolume = :pCdVolume")
+        .arg(linhas);
+}
+
+QString TdmSaidaVolumeConferencia::sqlReconstruirLotesPg()
+{
+    QString excluirReservas = TdmEstoqueReserva::sqlExcluirVolume();
+    excluirReservas.replace(QLatin1String(":pCdRegistro"), QLatin1String(":pCdVolume"));
+    return QStringLiteral(
+               "with d as (delete from tbSaidaVolumeLote where cdVolume = :pCdVolume), "
+               "linhas as (insert into tbSaidaVolumeLote (cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, "
+               "qtAtendida) select cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtConferida "
+               "from tbSaidaVolumeConferencia where cdVolume = :pCdVolume "
+               "returning cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtAtendida), "
+               "e as (")
+           + excluirReservas + QStringLiteral("), i as (")
+           + TdmEstoqueReserva::sqlInserirVolumeConferido(QStringLiteral("linhas")) + QStringLiteral(") ")
+           + sqlAtualizarAtendida(QStringLiteral("linhas"));
 }
 
 void TSaidaVolume::IniciarNovaConferencia()
@@ -233,69 +327,34 @@ qint64 TSaidaVolume::ConferirItem(int pCodigoLote, qint64 pQuantidade)
         total = 0;
         EmTransacaoParticipante([&] {
             auto &d = dmConferencia();
-            TDataPacket lotes;
-            if (SessaoAtual().motor() == TMotor::PostgreSQL) {
-                // Only into the working copy this terminal counts on.
-                lotes = d.qryLotesDoProdutoPg.param(QStringLiteral("pCdVolume"), FCodigo)
-                            .param(QStringLiteral("pNrConferencia"), FNrConferencia)
-                            .param(QStringLiteral("pCdLote"), pCodigoLote)
-                            .abrir();
-                if (lotes.vazio())
+            // Only into the working copy this terminal counts on; the count
+            // spreads over the product's rows as sqlPartes says. Every
+            // negative count is refused alike: -1 keeps its sums in range.
+            const qint64 quantidade = qMax<qint64>(pQuantidade, -1);
+            if (umComandoPg()) {
+                const TDataPacket r = d.qryConferirItemPg.param(QStringLiteral("pCdVolume"), FCodigo)
+                                          .param(QStringLiteral("pNrConferencia"), FNrConferencia)
+                                          .param(QStringLiteral("pCdLote"), pCodigoLote)
+                                          .param(QStringLiteral("pQuantidade"), quantidade)
+                                          .abrir();
+                if (r.vazio())
                     throw EColetor(MsgConferenciaReiniciada);
-                if (EhNulo(lotes.valor(0, u"cdLote")))
-                    lotes = TDataPacket(lotes.campos());
-            } else {
-                // Only into the working copy this terminal counts on.
-                conferenciaAtual(FCodigo, FNrConferencia, 0);
-                d.qryLotesDoProduto.param(QStringLiteral("pCdVolume"), FCodigo).param(QStringLiteral("pCdLote"), pCodigoLote);
-                lotes = d.qryLotesDoProduto.abrir();
+                validarContagem(r.inteiro(0, u"nrLinhas"), r.inteiro(0, u"qtPedido"), pQuantidade);
+                total = r.inteiro(0, u"qtTotal");
+                return;
             }
-            qint64 pedido = 0;
-            for (int i = 0; i < lotes.quantidade(); ++i)
-                pedido += lotes.inteiro(i, u"qtSolicitada");
-            if (lotes.vazio())
-                throw EColetor(QStringLiteral("Operação inválida!\r\nO Produto informado não pertence a este Volume."));
-            if (pQuantidade < 0)
-                throw EColetor(QStringLiteral("Quantidade inválida!\rInforme uma quantidade maior do que zero."));
-            if (pQuantidade > pedido)
-                throw EColetor(
-                    QStringLiteral("Operação inválida!\r\nA quantidade informada está acima da quantidade Solicitada."));
-            // Each lot takes what it was asked for, in order: two lots of 6
-            // confirmed as 12 are 6 and 6. Rows of one place take the last
-            // part given to it.
-            QList<std::array<qint64, 4>> partes;
-            qint64 resta = pQuantidade;
-            for (int i = 0; i < lotes.quantidade(); ++i) {
-                const qint64 parte = qMin(resta, lotes.inteiro(i, u"qtSolicitada"));
-                resta -= parte;
-                const std::array<qint64, 4> linha{lotes.inteiro(i, u"cdLote"), lotes.inteiro(i, u"cdEstoqueTipo"),
-                                                  lotes.inteiro(i, u"cdEndereco"), parte};
-                auto mesma = std::find_if(partes.begin(), partes.end(), [&](const std::array<qint64, 4> &p) {
-                    return p[0] == linha[0] && p[1] == linha[1] && p[2] == linha[2];
-                });
-                if (mesma != partes.end())
-                    (*mesma)[3] = parte;
-                else
-                    partes.append(linha);
-            }
-            // Every row of the product holds its place's part once written.
-            for (int i = 0; i < lotes.quantidade(); ++i) {
-                for (const auto &p : std::as_const(partes)) {
-                    if (p[0] == lotes.inteiro(i, u"cdLote") && p[1] == lotes.inteiro(i, u"cdEstoqueTipo")
-                        && p[2] == lotes.inteiro(i, u"cdEndereco")) {
-                        total += p[3];
-                        break;
-                    }
-                }
-            }
-            d.qryConferirItens.executarLinhas(static_cast<int>(partes.size()), [&](TComando &q, int i, int item) {
-                const auto &p = partes[item];
-                q.param(TComandoLote::Nome(QStringLiteral("pCdLote"), i), p[0])
-                    .param(TComandoLote::Nome(QStringLiteral("pCdEstoqueTipo"), i), p[1])
-                    .param(TComandoLote::Nome(QStringLiteral("pCdEndereco"), i), p[2])
-                    .param(TComandoLote::Nome(QStringLiteral("pQtConferida"), i), p[3])
-                    .param(QStringLiteral("pCdVolume"), FCodigo);
-            });
+            conferenciaAtual(FCodigo, FNrConferencia, 0);
+            const TDataPacket escritas = d.qryConferirItem.param(QStringLiteral("pCdVolume"), FCodigo)
+                                             .param(QStringLiteral("pCdLote"), pCodigoLote)
+                                             .param(QStringLiteral("pQuantidade"), quantidade)
+                                             .abrir();
+            for (int i = 0; i < escritas.quantidade(); ++i)
+                total += escritas.inteiro(i, u"qtConferida");
+            if (!escritas.vazio())
+                return;
+            const TDataPacket resumo =
+                d.qryResumoItem.param(QStringLiteral("pCdVolume"), FCodigo).param(QStringLiteral("pCdLote"), pCodigoLote).abrir();
+            validarContagem(resumo.inteiro(0, u"nrLinhas"), resumo.inteiro(0, u"qtPedido"), pQuantidade);
         });
     });
     return total;

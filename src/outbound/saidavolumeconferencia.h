@@ -47,46 +47,37 @@ public:
         {{QStringLiteral("cdVolumeStatus"), TTipoCampo::Inteiro}}};
 
     static QString sqlOrdemLotes();
-    // The conference rows of the product of a lot, in the order the screen
-    // lists them (the first is the current lot).
-    TComando qryLotesDoProduto{this, QStringLiteral(
-        "select c.cdLote, c.cdEstoqueTipo, COALESCE(c.cdEndereco, 0) as cdEndereco, c.qtSolicitada "
-        "from tbSaidaVolumeConferencia c inner join tbLote lte on lte.cdLote = c.cdLote "
-        "where c.cdVolume = :pCdVolume "
-        "and lte.cdProduto = (select x.cdProduto from tbLote x where x.cdLote = :pCdLote) ") + sqlOrdemLotes(),
-        {{QStringLiteral("cdLote"), TTipoCampo::Inteiro},
-         {QStringLiteral("cdEstoqueTipo"), TTipoCampo::Inteiro},
-         {QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
-         {QStringLiteral("qtSolicitada"), TTipoCampo::Inteiro}}};
+    // A count of the product of a lot, as statement texts:
+    // sqlLinhasProduto, r: the volume's rows of the product of :pCdLote in
+    // list order (of rows of one place, the larger asked first), each with
+    // what the rows before it ask (qtAntes);
+    // sqlPartes, p: each place with its part of :pQuantidade. The rows take
+    // what they ask, in order, until the count is spent, and a place keeps
+    // the part of its last row. Empty when the count is below 0 or above
+    // what the rows ask, so nothing is written then.
+    static QString sqlLinhasProduto();
+    static QString sqlPartes();
+    // Every row of the product takes its place's part (and condicao).
+    static QString sqlConferirPartes(const QString &condicao = {});
+    TComando qryConferirItem{this, QStringLiteral("with ") + sqlLinhasProduto() + QStringLiteral(", ") + sqlPartes()
+                                       + QLatin1Char(' ') + sqlConferirPartes(),
+                             {{QStringLiteral("qtConferida"), TTipoCampo::Inteiro}}};
+    // Why a count wrote nothing: the product's rows and what they ask.
+    TComando qryResumoItem{this, QStringLiteral("with ") + sqlLinhasProduto()
+                                     + QStringLiteral(" select count(*) as nrLinhas, "
+                                                      "COALESCE(SUM(r.qtSolicitada), 0) as qtPedido from r"),
+                           {{QStringLiteral("nrLinhas"), TTipoCampo::Inteiro},
+                            {QStringLiteral("qtPedido"), TTipoCampo::Inteiro}}};
     // PostgreSQL: the conference still the one numbered pNrConferencia (its
-    // row held, as qryConferenciaAtual with pPasso 0) and the rows of the
-    // lot's product, in one statement: no row when it was restarted, one
-    // row with a NULL lot when the product has none.
-    TComando qryLotesDoProdutoPg{this, QStringLiteral(
-        "with v as (update tbSaidaVolume set nrConferencia = nrConferencia "
-        " where cdVolume = :pCdVolume and nrConferencia = :pNrConferencia returning cdVolume) "
-        "select c.cdLote, c.cdEstoqueTipo, c.cdEndereco, c.qtSolicitada from v left join "
-        "(select c.cdVolume, c.cdLote, c.cdEstoqueTipo, COALESCE(c.cdEndereco, 0) as cdEndereco, c.qtSolicitada, "
-        " lte.cdProduto from tbSaidaVolumeConferencia c inner join tbLote lte on lte.cdLote = c.cdLote "
-        " where c.cdVolume = :pCdVolume and lte.cdProduto = (select x.cdProduto from tbLote x where x.cdLote = :pCdLote)) c "
-        "on c.cdVolume = v.cdVolume "
-        "order by c.cdProduto, c.cdLote, c.cdEstoqueTipo, c.cdEndereco"),
-        {{QStringLiteral("cdLote"), TTipoCampo::Inteiro},
-         {QStringLiteral("cdEstoqueTipo"), TTipoCampo::Inteiro},
-         {QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
-         {QStringLiteral("qtSolicitada"), TTipoCampo::Inteiro}}};
-    // The conferred quantity of several rows of one volume, one statement:
-    // each row by its lot, stock kind and address (0: none).
-    TComandoLote qryConferirItens{this, QStringLiteral(
-        "with x (cdLote, cdEstoqueTipo, cdEndereco, qtConferida) as (values "), QStringLiteral(
-        "(CAST(:pCdLote AS INTEGER), CAST(:pCdEstoqueTipo AS INTEGER), CAST(:pCdEndereco AS INTEGER), "
-        "CAST(:pQtConferida AS INTEGER))"), QStringLiteral(
-        ") update tbSaidaVolumeConferencia set qtConferida = (select x.qtConferida from x "
-        " where x.cdLote = tbSaidaVolumeConferencia.cdLote and x.cdEstoqueTipo = tbSaidaVolumeConferencia.cdEstoqueTipo "
-        " and x.cdEndereco = COALESCE(tbSaidaVolumeConferencia.cdEndereco, 0)) "
-        "where cdVolume = :pCdVolume and exists (select 1 from x "
-        " where x.cdLote = tbSaidaVolumeConferencia.cdLote and x.cdEstoqueTipo = tbSaidaVolumeConferencia.cdEstoqueTipo "
-        " and x.cdEndereco = COALESCE(tbSaidaVolumeConferencia.cdEndereco, 0))")};
+    // row held first, as qryConferenciaAtual with pPasso 0), the count
+    // written only then, and what decides a refusal, in one statement: no
+    // row when the conference was restarted, else the product's rows, what
+    // they ask and the product's conferred total.
+    static QString sqlConferirItemPg();
+    TComando qryConferirItemPg{this, sqlConferirItemPg(),
+                               {{QStringLiteral("nrLinhas"), TTipoCampo::Inteiro},
+                                {QStringLiteral("qtPedido"), TTipoCampo::Inteiro},
+                                {QStringLiteral("qtTotal"), TTipoCampo::Inteiro}}};
 
     TComando qryListarConferenciaLotes{this, QStringLiteral(
         "select lte.cdProduto, c.cdLote, lte.nmLote, lte.dtVencimento, c.cdEstoqueTipo, "
@@ -147,16 +138,22 @@ public:
         "insert into tbSaidaVolumeLote (cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtAtendida) "
         "select cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtConferida "
         "from tbSaidaVolumeConferencia where cdVolume = :pCdVolume")};
-    TComando qryAtualizarAtendida{this, QStringLiteral(
-        "update tbSaidaVolumeProduto set qtAtendida = COALESCE((select SUM(l.qtAtendida) from tbSaidaVolumeLote l "
-        "inner join tbLote x on x.cdLote = l.cdLote "
-        "where l.cdVolume = tbSaidaVolumeProduto.cdVolume and x.cdProduto = tbSaidaVolumeProduto.cdProduto), 0) "
-        "where cdVolume = :pCdVolume")};
-    // PostgreSQL: the delete and the insert above in one statement (no key
-    // on the lot lines, so the rows it inserts never meet those it deletes).
-    TComando qryReconstruirLotesPg{this, QStringLiteral(
-        "with d as (delete from tbSaidaVolumeLote where cdVolume = :pCdVolume) "
-        "insert into tbSaidaVolumeLote (cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtAtendida) "
-        "select cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtConferida "
-        "from tbSaidaVolumeConferencia where cdVolume = :pCdVolume")};
+    // Each product line attends what its lots' lines (read from linhas)
+    // attend.
+    static QString sqlAtualizarAtendida(const QString &linhas);
+    TComando qryAtualizarAtendida{this, sqlAtualizarAtendida(QStringLiteral("tbSaidaVolumeLote"))};
+    // PostgreSQL: the lot lines deleted and copied from the conference, the
+    // volume's reservations replaced (TEstoqueReserva::InserirVolumeConferido)
+    // and the attended quantities, in one statement. The lot lines and the
+    // reservations have no key the inserted rows could meet, and each delete
+    // leaves the rows inserted beside it; the later writes read the copied
+    // lines from what the insert returns. The volume's own writers wait on
+    // its row, held since the close, so the order of the writes inside the
+    // statement does not matter to them.
+    static QString sqlReconstruirLotesPg();
+    TComando qryReconstruirLotesPg{this, sqlReconstruirLotesPg()};
+
+    // Tests set it to write statement by statement on PostgreSQL too, to
+    // compare the two.
+    bool porPartes = false;
 };

@@ -87,10 +87,19 @@ public:
         "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
         "select CAST(NULL AS INTEGER), l.cdEstoqueTipo, l.cdEndereco, l.cdLote, l.qtSolicitada, 1, l.cdVolume "
         "from tbSaidaVolumeLote l where l.cdVolume = :pCdVolume")};
-    TComando qryInserirVolumeConferido{this, QStringLiteral(
-        "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, cdReservaMotivo, cdRegistro) "
-        "select CAST(NULL AS INTEGER), l.cdEstoqueTipo, l.cdEndereco, l.cdLote, l.qtAtendida, 1, l.cdVolume "
-        "from tbSaidaVolumeLote l where l.cdVolume = :pCdVolume and l.qtAtendida > 0")};
+    // The conferred volume's reservations, from lot lines read from
+    // linhas: the table, or a relation of the same columns that a
+    // statement writing the lines returns.
+    static QString sqlInserirVolumeConferido(const QString &linhas)
+    {
+        return QStringLiteral(
+                   "insert into tbEstoqueReserva (cdUsuario, cdEstoqueTipo, cdEndereco, cdLote, qtReservada, "
+                   "cdReservaMotivo, cdRegistro) "
+                   "select CAST(NULL AS INTEGER), l.cdEstoqueTipo, l.cdEndereco, l.cdLote, l.qtAtendida, 1, l.cdVolume "
+                   "from %1 l where l.cdVolume = :pCdVolume and l.qtAtendida > 0")
+            .arg(linhas);
+    }
+    TComando qryInserirVolumeConferido{this, sqlInserirVolumeConferido(QStringLiteral("tbSaidaVolumeLote"))};
     // Per lot, in expedition (kind 5, no address).
     static QString sqlMoverVolumeParaExpedicao()
     {

@@ -11,6 +11,7 @@
 #include "saida.h"
 #include "saidateste.h"
 #include "saidavolume.h"
+#include "saidavolumeconferencia.h"
 #include "transacao.h"
 
 #include <QMutex>
@@ -110,6 +111,36 @@ void conferir(TBancoTeste &banco, int lote, int quantidade)
                    {quantidade, lote});
 }
 
+// Every table a count or a confirmation writes, each row marked with its
+// table; reservations without their generated code.
+QStringList retrato()
+{
+    const QList<std::pair<QString, QString>> tabelas{
+        {QStringLiteral("conferencia"),
+         QStringLiteral("select cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, qtConferida "
+                        "from tbSaidaVolumeConferencia order by 1, 2, 3, 4, 5, 6")},
+        {QStringLiteral("lote"), QStringLiteral("select cdVolume, cdLote, cdEstoqueTipo, cdEndereco, qtSolicitada, "
+                                                "qtAtendida from tbSaidaVolumeLote order by 1, 2, 3, 4, 5, 6")},
+        {QStringLiteral("reserva"),
+         QStringLiteral("select cdReservaMotivo, cdRegistro, cdLote, cdEstoqueTipo, cdEndereco, qtReservada, cdUsuario "
+                        "from tbEstoqueReserva order by 1, 2, 3, 4, 5, 6")},
+        {QStringLiteral("produto"),
+         QStringLiteral("select cdVolume, cdProduto, qtSolicitada, qtAtendida from tbSaidaVolumeProduto order by 1, 2")},
+        {QStringLiteral("volume"),
+         QStringLiteral("select cdVolume, cdVolumeStatus, nrConferencia, cdCaixa from tbSaidaVolume order by 1")},
+        {QStringLiteral("historico do volume"),
+         QStringLiteral("select cdVolume, cdVolumeStatus, cdUsuario from tbSaidaVolumeHistorico order by 1, 2, 3")},
+        {QStringLiteral("historico"),
+         QStringLiteral("select cdFuncao, cdRegistro, cdUsuario, Observacao from tbHistorico order by 1, 2, 4")},
+        {QStringLiteral("saida"), QStringLiteral("select cdSaida, cdSaidaStatus from tbSaida order by 1")}};
+    QStringList linhas;
+    for (const auto &[nome, sql] : tabelas) {
+        for (const QString &linha : LinhasConsulta(sql))
+            linhas << nome + QStringLiteral(": ") + linha;
+    }
+    return linhas;
+}
+
 // A trigger that refuses the rows of tabela matching condicao (on NEW).
 void recusarInsercao(TBancoTeste &banco, const QString &tabela, const QString &condicao)
 {
@@ -149,9 +180,17 @@ private slots:
     void conferirItemComoLinhaALinha_data();
     void conferirItemComoLinhaALinha();
     void conferirItemFalhaNoSegundoPedacoNadaGrava();
+    void conferirItemIgualPorPartes_data();
+    void conferirItemIgualPorPartes();
+    void conferirItemRecusadoNoMeioNadaGrava_data();
+    void conferirItemRecusadoNoMeioNadaGrava();
     void listasDaConferencia();
     void registrarConferidoRefazLotesEReservas();
     void registrarConferidoFalhaAoRefazerLotesNadaGrava();
+    void registrarConferidoIgualPorPartes_data();
+    void registrarConferidoIgualPorPartes();
+    void registrarConferidoRecusadoNoMeioNadaGrava_data();
+    void registrarConferidoRecusadoNoMeioNadaGrava();
     void registrarConferidoRecusado_data();
     void registrarConferidoRecusado();
     void segundaConfirmacaoNadaDesfaz();
@@ -179,6 +218,7 @@ private slots:
 
 private:
     void criar(int status);
+    void criarVarios(int status, bool porPartes);
     std::unique_ptr<TSaidaVolume> contadoComReservas();
     std::unique_ptr<TBancoTeste> m_banco;
     std::unique_ptr<TMensagensTeste> m_mensagens;
@@ -202,6 +242,34 @@ void tst_conferencia::criar(int st)
 {
     m_banco = std::make_unique<TBancoTeste>();
     montar(*m_banco, st);
+}
+
+// The fixture of montar, and more: lot 2 of Dipirona also in the waiting
+// area (3), a product line without lots (1003, whose lot 9 the volume
+// does not hold), reservations of the volume, of another volume and of
+// another reason with the volume's code. porPartes: PostgreSQL writes
+// statement by statement too.
+void tst_conferencia::criarVarios(int st, bool porPartes)
+{
+    m_banco.reset();
+    criar(st);
+    S::loteVolume(*m_banco, Volume, 2, 1, 0, 3, 3);
+    C::criarProduto(*m_banco, 1003, QStringLiteral("Outro"), 1);
+    C::criarLote(*m_banco, 9, 1003, QStringLiteral("OUTRO"));
+    S::produtoVolume(*m_banco, Volume, 1003, 2, 2);
+    C::reserva(*m_banco, 4, 101, 1, 6, 1, Volume);
+    C::reserva(*m_banco, 4, 101, 2, 6, 1, Volume);
+    C::reserva(*m_banco, 1, 0, 3, 2, 1, Volume);
+    C::reserva(*m_banco, 4, 101, 1, 5, 1, 600002);
+    C::reserva(*m_banco, 4, 101, 2, 3, 2, Volume);
+    Modulo<TdmSaidaVolumeConferencia>().porPartes = porPartes;
+}
+
+// A second row of lot 1 at 101 in the working copy, asked 2.
+static void repetirLugar(TBancoTeste &banco)
+{
+    banco.executar(QStringLiteral("insert into tbSaidaVolumeConferencia (cdVolume, cdLote, cdEstoqueTipo, "
+                                  "cdEndereco, qtSolicitada, qtConferida) values (600001, 1, 4, 101, 2, 0)"));
 }
 
 void tst_conferencia::iniciarNovaConferencia_data()
@@ -365,7 +433,7 @@ void tst_conferencia::conferirItemFalhaNoSegundoPedacoNadaGrava()
     auto v = volume();
     v->IniciarNovaConferencia();
     quarentaLugares(*m_banco);
-    // The 36th place is refused: the first 32 went in an earlier statement.
+    // The 36th place is refused, after others were written.
     m_banco->recusarAtualizacao(QStringLiteral("tbSaidaVolumeConferencia"), QStringLiteral("NEW.cdLote = 45"));
     const QString erro = MensagemDeErro([&] { v->ConferirItem(10, 40); });
     QVERIFY2(erro.startsWith(QStringLiteral("Informe esse Código(Velk_854/121 ")), qPrintable(erro));
@@ -377,6 +445,91 @@ void tst_conferencia::conferirItemFalhaNoSegundoPedacoNadaGrava()
     QCOMPARE(TdmPrincipal::ExecuteScalar(QStringLiteral("select SUM(qtConferida) from tbSaidaVolumeConferencia"), 0)
                  .toLongLong(),
              40LL);
+}
+
+void tst_conferencia::conferirItemIgualPorPartes_data()
+{
+    // Dipirona's rows in list order: lot 1 at 101 asked 6 and again asked
+    // 2, lot 2 in the waiting area asked 3, lot 2 at 101 asked 6 (17 in
+    // all); a place keeps the part of its last row. Amoxicilina: lot 3 in
+    // the waiting area asked 4.
+    QTest::addColumn<QStringList>("contagens"); // lot:quantity; lot 0: restarted elsewhere
+    QTest::addColumn<QStringList>("respostas"); // the total, or the refusal
+    QTest::addRow("espalha e refaz") << QStringList{"1:9", "3:4", "2:14", "1:17", "4:0"}
+                                     << QStringList{"5", "4", "10", "13", "0"};
+    QTest::addRow("recusas entre contagens")
+        << QStringList{"1:12", "1:18", "3:-1", "9:1", "2:2147483648", "3:-9223372036854775808", "3:3", "1:0"}
+        << QStringList{"8", "acima", "negativo", "fora", "acima", "negativo", "3", "0"};
+    QTest::addRow("reiniciada em outro coletor") << QStringList{"1:12", "0:0", "1:7", "3:1"}
+                                                 << QStringList{"8", "reiniciada", "reiniciada"};
+}
+
+// On PostgreSQL a count is one statement; statement by statement it must
+// answer the same and leave the same rows (on SQLite both runs are the
+// second).
+void tst_conferencia::conferirItemIgualPorPartes()
+{
+    QFETCH(QStringList, contagens);
+    QFETCH(QStringList, respostas);
+    const QString codigo = QStringLiteral("Informe esse Código(Velk_854/121 Operação inválida!\r\n");
+    const QHash<QString, QString> recusas{
+        {QStringLiteral("acima"), codigo + QStringLiteral("A quantidade informada está acima da quantidade Solicitada.")},
+        {QStringLiteral("negativo"),
+         QStringLiteral("Informe esse Código(Velk_854/121 Quantidade inválida!\rInforme uma quantidade maior do que zero.")},
+        {QStringLiteral("fora"), codigo + QStringLiteral("O Produto informado não pertence a este Volume.")},
+        {QStringLiteral("reiniciada"), TSaidaVolume::MsgConferenciaReiniciada}};
+    QStringList estados;
+    for (bool porPartes : {false, true}) {
+        criarVarios(5, porPartes);
+        auto v = volume();
+        v->IniciarNovaConferencia();
+        repetirLugar(*m_banco);
+        QStringList obtidas;
+        QStringList esperadas;
+        for (const QString &c : std::as_const(contagens)) {
+            const int lote = c.section(QLatin1Char(':'), 0, 0).toInt();
+            if (lote == 0) {
+                m_banco->executar(QStringLiteral("update tbSaidaVolume set nrConferencia = nrConferencia + 1"));
+                continue;
+            }
+            const QString esperada = respostas.value(esperadas.size());
+            esperadas << c + QStringLiteral(" -> ") + recusas.value(esperada, esperada);
+            qint64 total = -1;
+            const QString erro =
+                MensagemDeErro([&] { total = v->ConferirItem(lote, c.section(QLatin1Char(':'), 1).toLongLong()); });
+            obtidas << c + QStringLiteral(" -> ") + (erro.isEmpty() ? QString::number(total) : erro);
+        }
+        QCOMPARE(obtidas, esperadas);
+        estados << retrato().join(QLatin1Char('\n'));
+    }
+    QCOMPARE(estados.at(1), estados.at(0));
+}
+
+void tst_conferencia::conferirItemRecusadoNoMeioNadaGrava_data()
+{
+    QTest::addColumn<bool>("porPartes");
+    QTest::addRow("um comando") << false;
+    QTest::addRow("por partes") << true;
+}
+
+void tst_conferencia::conferirItemRecusadoNoMeioNadaGrava()
+{
+    QFETCH(bool, porPartes);
+    criarVarios(5, porPartes);
+    auto v = volume();
+    v->IniciarNovaConferencia();
+    repetirLugar(*m_banco);
+    v->ConferirItem(3, 2);
+    // One of the product's four rows is refused, whichever is written first.
+    m_banco->recusarAtualizacao(QStringLiteral("tbSaidaVolumeConferencia"),
+                                QStringLiteral("NEW.cdLote = 2 and NEW.cdEstoqueTipo = 1"));
+    const QStringList antes = retrato();
+    QCOMPARE(MensagemDeErro([&] { v->ConferirItem(1, 15); }),
+             QStringLiteral("Informe esse Código(Velk_854/121 ") + MsgAtualizacaoRecusada);
+    QCOMPARE(retrato(), antes);
+    // The same count goes once the rows are taken again.
+    m_banco->aceitarAtualizacao(QStringLiteral("tbSaidaVolumeConferencia"));
+    QCOMPARE(v->ConferirItem(1, 15), 11LL);
 }
 
 void tst_conferencia::listasDaConferencia()
@@ -461,6 +614,87 @@ void tst_conferencia::registrarConferidoFalhaAoRefazerLotesNadaGrava()
     QCOMPARE(conferencia(), copia);
     QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbSaidaVolumeHistorico")), 0);
     QCOMPARE(C::inteiro(*m_banco, QStringLiteral("select count(*) from tbHistorico")), 0);
+}
+
+void tst_conferencia::registrarConferidoIgualPorPartes_data()
+{
+    QTest::addColumn<bool>("reconferencia");
+    QTest::addRow("conferido") << false;
+    QTest::addRow("reconferido") << true;
+}
+
+// On PostgreSQL the lot lines, the reservations and the attended quantities
+// are one statement; statement by statement they must leave the same rows
+// (on SQLite both runs are the second).
+void tst_conferencia::registrarConferidoIgualPorPartes()
+{
+    QFETCH(bool, reconferencia);
+    QStringList estados;
+    for (bool porPartes : {false, true}) {
+        criarVarios(reconferencia ? 6 : 5, porPartes);
+        auto v = volume();
+        if (reconferencia)
+            v->RegistrarEmReconferencia(historico(2));
+        else
+            v->IniciarNovaConferencia();
+        repetirLugar(*m_banco);
+        v->ConferirItem(1, 12);
+        v->ConferirItem(3, 0);
+        if (reconferencia)
+            v->RegistrarReconferido(historico(2));
+        else
+            v->RegistrarConferido(historico(2));
+        const QStringList linhas = retrato();
+        // Only the volume's own reservations were replaced: one per line
+        // that serves something.
+        const QStringList esperadas{"reserva: 1|600001|1|4|101|2|", "reserva: 1|600001|1|4|101|2|",
+                                    "reserva: 1|600001|2|1||3|", "reserva: 1|600001|2|4|101|1|",
+                                    "reserva: 1|600002|1|4|101|5|", "reserva: 2|600001|2|4|101|3|"};
+        QStringList reservadas;
+        for (const QString &l : linhas) {
+            if (l.startsWith(QStringLiteral("reserva: ")))
+                reservadas << l;
+        }
+        QCOMPARE(reservadas, esperadas);
+        QVERIFY(linhas.contains(QStringLiteral("produto: 600001|1001|12|8")));
+        QVERIFY(linhas.contains(QStringLiteral("produto: 600001|1002|4|0")));
+        QVERIFY(linhas.contains(QStringLiteral("produto: 600001|1003|2|0")));
+        estados << linhas.join(QLatin1Char('\n'));
+    }
+    QCOMPARE(estados.at(1), estados.at(0));
+}
+
+void tst_conferencia::registrarConferidoRecusadoNoMeioNadaGrava_data()
+{
+    QTest::addColumn<bool>("porPartes");
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("condicao");
+    for (bool porPartes : {false, true}) {
+        const char *modo = porPartes ? "por partes" : "um comando";
+        QTest::addRow("%s: linha de lote", modo) << porPartes << "tbSaidaVolumeLote" << "NEW.cdLote = 3";
+        QTest::addRow("%s: reserva", modo) << porPartes << "tbEstoqueReserva" << "NEW.cdLote = 2";
+        QTest::addRow("%s: quantidade atendida", modo) << porPartes << "tbSaidaVolumeProduto" << "NEW.cdProduto = 1003";
+    }
+}
+
+// A refusal at any of the rebuild's writes leaves every table as it was.
+void tst_conferencia::registrarConferidoRecusadoNoMeioNadaGrava()
+{
+    QFETCH(bool, porPartes);
+    QFETCH(QString, tabela);
+    QFETCH(QString, condicao);
+    criarVarios(5, porPartes);
+    auto v = volume();
+    v->IniciarNovaConferencia();
+    v->ConferirItem(1, 15);
+    v->ConferirItem(3, 1);
+    if (tabela == QLatin1String("tbSaidaVolumeProduto"))
+        m_banco->recusarAtualizacao(tabela, condicao);
+    else
+        recusarInsercao(*m_banco, tabela, condicao);
+    const QStringList antes = retrato();
+    QVERIFY(!MensagemDeErro([&] { v->RegistrarConferido(historico(2)); }).isEmpty());
+    QCOMPARE(retrato(), antes);
 }
 
 void tst_conferencia::registrarConferidoRecusado_data()
