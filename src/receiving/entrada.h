@@ -49,8 +49,10 @@ public:
     TComando qryConferirLotePg;
     TComando qryConferirLoteSubstituirPg;
     // On PostgreSQL: every invoiced lot of a receiving without item
-    // conference, the other operators' rows and the totals in one statement.
+    // conference, the other operators' rows and the totals in one statement
+    // (as lot quantities, or as segregated ones of the receiving's reason).
     TComando qryConferirFaturadosPg;
+    TComando qryConferirFaturadosSegregadoPg;
     TComando qryConferirSegregado;
     // The operator's segregated row of the lot and reason takes what it
     // held (final and working rows) plus the quantity, when that fits.

@@ -165,14 +165,15 @@ QString sqlConferirLotePg(bool substituir)
 // On PostgreSQL the invoiced lots of a receiving without item conference,
 // all in one statement: each lot of every product (the invoiced ones with
 // their invoice quantity, any other lot holding rows with 0) replaces the
-// lot's working rows with one row of the operator, and the product totals
+// lot's working rows (of a segregated receiving: its segregated rows of the
+// receiving's reason) with one row of the operator, and the product totals
 // follow. Each lot is checked as a lot at a time would be, in the order of
 // their codes: against what the product misses once the lots before it are
 // written (the first against the totals as stored, the next ones against
 // the totals as those writes leave them). Nothing is written unless every
 // product passes; one row per lot (and per product without lots) comes
 // back, in the order the products are conferred, with what each check found.
-QString sqlConferirFaturadosPg()
+QString sqlConferirFaturadosPg(bool segregado)
 {
     const QString produtos = QStringLiteral(
         "select ep.cdProduto, p.nmProduto, "
@@ -199,63 +200,92 @@ QString sqlConferirFaturadosPg()
         "union all select cdLote from tbEntradaConferenciaDevolucao where cdEntrada = :pCdEntrada) u "
         "inner join tbLote l on l.cdLote = u.cdLote) x on x.cdProduto = pr.cdProduto "
         "group by pr.cdProduto, x.cdLote");
-    // Per lot: its final (qtFinal) and working (qtTrabalho) rows of every
-    // operator, and the working rows and quantities of the lots before it.
-    const QString porLote = QStringLiteral(
-        "select lo.cdProduto, lo.cdLote, COALESCE(lo.qtLote, 0) as qtLote, "
-        "COALESCE((select sum(f.qtEntrada) from tbEntradaLote f where f.cdEntrada = :pCdEntrada "
-        "and f.cdLote = lo.cdLote), 0) as qtFinal, "
-        "COALESCE((select sum(w.qtEntrada) from tbEntradaConferenciaLote w where w.cdEntrada = :pCdEntrada "
-        "and w.cdLote = lo.cdLote), 0) as qtTrabalho, "
-        "row_number() over (partition by lo.cdProduto order by lo.cdLote) as nrOrdem "
-        "from lo");
+    // The rows a lot's quantity replaces: final and working, of the lot (and
+    // of the reason).
+    const char *final = segregado ? "tbEntradaSegregado" : "tbEntradaLote";
+    const char *trabalho = segregado ? "tbEntradaConferenciaSegregado" : "tbEntradaConferenciaLote";
+    const char *quantidade = segregado ? "qtSegregada" : "qtEntrada";
+    const QString doMotivo = segregado ? QStringLiteral(" and %1.cdSegregadoMotivo = :pCdSegregadoMotivo") : QString();
+    // Per lot: those rows of every operator, and the working ones and the
+    // quantities of the lots before it.
+    const QString porLote =
+        QStringLiteral("select lo.cdProduto, lo.cdLote, COALESCE(lo.qtLote, 0) as qtLote, "
+                       "COALESCE((select sum(f.%3) from %1 f where f.cdEntrada = :pCdEntrada "
+                       "and f.cdLote = lo.cdLote%4), 0) as qtFinal, "
+                       "COALESCE((select sum(w.%3) from %2 w where w.cdEntrada = :pCdEntrada "
+                       "and w.cdLote = lo.cdLote%5), 0) as qtTrabalho, "
+                       "row_number() over (partition by lo.cdProduto order by lo.cdLote) as nrOrdem "
+                       "from lo")
+            .arg(QLatin1String(final), QLatin1String(trabalho), QLatin1String(quantidade), doMotivo.arg(QLatin1Char('f')),
+                 doMotivo.arg(QLatin1Char('w')));
     const QString antes = QStringLiteral(
         "sum(%1) over (partition by cdProduto order by cdLote rows between unbounded preceding and 1 preceding)");
-    const QString verificados = QStringLiteral(
-        "select pr.cdProduto, pr.nmProduto, b.cdLote, b.qtLote, "
-        "case when b.qtLote >= 0 and case when b.nrOrdem = 1 then pr.qtNota - pr.qtGravada "
-        "else pr.qtNota - (COALESCE(pr.qtTrabalho, 0) - b.qtTrabalhoAntes + b.qtLoteAntes "
-        "+ COALESCE(pr.qtSegregada, 0) + COALESCE(pr.qtDevolvida, 0)) end "
-        "+ b.qtFinal + b.qtTrabalho >= b.qtLote then 1 else 0 end as flCabe, "
-        "(select min(pl.nmLote) from tbEntradaProdutoLote pl where pl.cdEntrada = :pCdEntrada "
-        "and pl.cdProduto = pr.cdProduto and not exists (select 1 from tbLote l "
-        "where l.cdProduto = pl.cdProduto and l.nmLote = pl.nmLote)) as nmLoteSemCadastro, "
-        "(select count(*) from tbEntradaProdutoLote pl where pl.cdEntrada = :pCdEntrada "
-        "and pl.cdProduto = pr.cdProduto) as nrFaturados "
-        "from pr left join (select a.*, COALESCE(%1, 0) as qtTrabalhoAntes, COALESCE(%2, 0) as qtLoteAntes "
-        "from a) b on b.cdProduto = pr.cdProduto")
-        .arg(antes.arg(QStringLiteral("a.qtTrabalho")), antes.arg(QStringLiteral("CAST(a.qtLote AS BIGINT)")));
+    // A segregated quantity must be above zero, a lot's not below.
+    const QString verificados =
+        QStringLiteral("select pr.cdProduto, pr.nmProduto, b.cdLote, b.qtLote, "
+                       "case when b.qtLote %3 0 and case when b.nrOrdem = 1 then pr.qtNota - pr.qtGravada "
+                       "else pr.qtNota - (COALESCE(pr.qtTrabalho, 0) + COALESCE(pr.qtSegregada, 0) "
+                       "+ COALESCE(pr.qtDevolvida, 0) - b.qtTrabalhoAntes + b.qtLoteAntes) end "
+                       "+ b.qtFinal + b.qtTrabalho >= b.qtLote then 1 else 0 end as flCabe, "
+                       "(select min(pl.nmLote) from tbEntradaProdutoLote pl where pl.cdEntrada = :pCdEntrada "
+                       "and pl.cdProduto = pr.cdProduto and not exists (select 1 from tbLote l "
+                       "where l.cdProduto = pl.cdProduto and l.nmLote = pl.nmLote)) as nmLoteSemCadastro, "
+                       "(select count(*) from tbEntradaProdutoLote pl where pl.cdEntrada = :pCdEntrada "
+                       "and pl.cdProduto = pr.cdProduto) as nrFaturados "
+                       "from pr left join (select a.*, COALESCE(%1, 0) as qtTrabalhoAntes, "
+                       "COALESCE(%2, 0) as qtLoteAntes from a) b on b.cdProduto = pr.cdProduto")
+            .arg(antes.arg(QStringLiteral("a.qtTrabalho")), antes.arg(QStringLiteral("CAST(a.qtLote AS BIGINT)")),
+                 segregado ? QStringLiteral(">") : QStringLiteral(">="));
     const QString todos = QStringLiteral(
         "not exists (select 1 from v where v.cdLote is null or v.flCabe = 0 or v.nmLoteSemCadastro is not null "
         "or v.nrFaturados = 0)");
+    const QString escrita =
+        segregado
+            ? QStringLiteral("w as (insert into tbEntradaConferenciaSegregado (cdEntrada, cdLote, cdUsuario, "
+                             "cdSegregadoMotivo, qtSegregada) select CAST(:pCdEntrada AS INTEGER), v.cdLote, "
+                             "CAST(:pCdUsuario AS INTEGER), CAST(:pCdSegregadoMotivo AS INTEGER), "
+                             "CAST(v.qtLote AS INTEGER) from v where %1 on conflict (cdEntrada, cdLote, cdUsuario, "
+                             "cdSegregadoMotivo) do update set qtSegregada = excluded.qtSegregada returning cdLote), "
+                             "o as (delete from tbEntradaConferenciaSegregado where cdEntrada = :pCdEntrada "
+                             "and cdSegregadoMotivo = :pCdSegregadoMotivo and cdUsuario <> :pCdUsuario "
+                             "and cdLote in (select cdLote from w)), ")
+                  .arg(todos)
+            : QStringLiteral("w as (insert into tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, "
+                             "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
+                             "select CAST(:pCdEntrada AS INTEGER), v.cdLote, CAST(:pCdUsuario AS INTEGER), "
+                             "CAST(v.qtLote AS INTEGER), {DATA :pDtHoje}, CAST(:pHrAgora AS VARCHAR(8)), "
+                             "{DATA :pDtHoje}, CAST(:pHrAgora AS VARCHAR(8)), 0 from v where %1 "
+                             "on conflict (cdEntrada, cdLote, cdUsuario) do update set qtEntrada = excluded.qtEntrada, "
+                             "DtConfIni = excluded.DtConfIni, HrInicio = excluded.HrInicio, "
+                             "DtConfFin = excluded.DtConfFin, HrFinal = excluded.HrFinal, "
+                             "CdUsuarioAuth = excluded.CdUsuarioAuth, PrintEan = 0 returning cdLote), "
+                             "o as (delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
+                             "and cdUsuario <> :pCdUsuario and cdLote in (select cdLote from w)), ")
+                  .arg(todos);
+    // The replaced total: what the working rows held, less the replaced
+    // lots', plus the new quantities; the other totals as their rows sum.
+    auto total = [](const char *coluna) {
+        return QStringLiteral("(select pr.%1 from pr where pr.cdProduto = ep.cdProduto)").arg(QLatin1String(coluna));
+    };
+    auto substituido = [](const char *coluna) {
+        return QStringLiteral("(select COALESCE(pr.%1, 0) - sum(a.qtTrabalho) + sum(a.qtLote) from pr "
+                              "inner join a on a.cdProduto = pr.cdProduto where pr.cdProduto = ep.cdProduto "
+                              "group by pr.%1)")
+            .arg(QLatin1String(coluna));
+    };
     return QStringLiteral("with pr0 as (") + produtos + QStringLiteral("), pr as (select pr.*, ")
         + soma("tbEntradaConferenciaLote", "qtEntrada") + QStringLiteral(" as qtTrabalho, ")
         + soma("tbEntradaConferenciaSegregado", "qtSegregada") + QStringLiteral(" as qtSegregada, ")
         + soma("tbEntradaConferenciaDevolucao", "qtDevolvida")
         + QStringLiteral(" as qtDevolvida from pr0 pr), lo as (") + lotes + QStringLiteral("), a as (") + porLote
-        + QStringLiteral("), v as (") + verificados
-        + QStringLiteral("), w as (insert into tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, "
-                         "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
-                         "select CAST(:pCdEntrada AS INTEGER), v.cdLote, CAST(:pCdUsuario AS INTEGER), "
-                         "CAST(v.qtLote AS INTEGER), {DATA :pDtHoje}, CAST(:pHrAgora AS VARCHAR(8)), "
-                         "{DATA :pDtHoje}, CAST(:pHrAgora AS VARCHAR(8)), 0 from v where ")
-        + todos
-        + QStringLiteral(" on conflict (cdEntrada, cdLote, cdUsuario) do update set qtEntrada = excluded.qtEntrada, "
-                         "DtConfIni = excluded.DtConfIni, HrInicio = excluded.HrInicio, "
-                         "DtConfFin = excluded.DtConfFin, HrFinal = excluded.HrFinal, "
-                         "CdUsuarioAuth = excluded.CdUsuarioAuth, PrintEan = 0 returning cdLote), "
-                         "o as (delete from tbEntradaConferenciaLote where cdEntrada = :pCdEntrada "
-                         "and cdUsuario <> :pCdUsuario and cdLote in (select cdLote from w)), "
-                         "t as (update tbEntradaProduto ep set qtEntrada = (select COALESCE(pr.qtTrabalho, 0) "
-                         "- sum(a.qtTrabalho) + sum(a.qtLote) from pr inner join a on a.cdProduto = pr.cdProduto "
-                         "where pr.cdProduto = ep.cdProduto group by pr.qtTrabalho), "
-                         "qtSegregada = (select pr.qtSegregada from pr where pr.cdProduto = ep.cdProduto), "
-                         "qtDevolvida = (select pr.qtDevolvida from pr where pr.cdProduto = ep.cdProduto), "
+        + QStringLiteral("), v as (") + verificados + QStringLiteral("), ") + escrita
+        + QStringLiteral("t as (update tbEntradaProduto ep set qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
                          "DtConfIni = COALESCE(DtConfIni, {DATA :pDtHoje}), HrInicio = case when DtConfIni is null "
                          "then CAST(:pHrAgora AS VARCHAR(8)) else HrInicio end "
-                         "where ep.cdEntrada = :pCdEntrada and ep.cdProduto in (select cdProduto from a) and ")
-        + todos
-        + QStringLiteral(") select v.cdProduto, v.cdLote, v.qtLote, v.flCabe, v.nmLoteSemCadastro, v.nrFaturados "
+                         "where ep.cdEntrada = :pCdEntrada and ep.cdProduto in (select cdProduto from a) and %4) ")
+              .arg(segregado ? total("qtTrabalho") : substituido("qtTrabalho"),
+                   segregado ? substituido("qtSegregada") : total("qtSegregada"), total("qtDevolvida"), todos)
+        + QStringLiteral("select v.cdProduto, v.cdLote, v.qtLote, v.flCabe, v.nmLoteSemCadastro, v.nrFaturados "
                          "from v order by v.nmProduto, v.cdProduto, v.cdLote");
 }
 
@@ -360,6 +390,13 @@ QString sqlOutrosMotivo(const TTabelasMotivo &t)
 
 // What the one-statement writes return: the rows the guarded write wrote.
 const QList<TCampoDef> CamposLinhas{{QStringLiteral("nrLinhas"), TTipoCampo::Inteiro}};
+// What the conference of a receiving's invoiced lots found, per lot.
+const QList<TCampoDef> CamposFaturados{{QStringLiteral("cdProduto"), TTipoCampo::Inteiro},
+                                       {QStringLiteral("cdLote"), TTipoCampo::Inteiro},
+                                       {QStringLiteral("qtLote"), TTipoCampo::Inteiro},
+                                       {QStringLiteral("flCabe"), TTipoCampo::Inteiro},
+                                       {QStringLiteral("nmLoteSemCadastro"), TTipoCampo::Texto, 50},
+                                       {QStringLiteral("nrFaturados"), TTipoCampo::Inteiro}};
 
 // Every product of the receiving at once.
 QString sqlExcluirFinalProduto(const char *tabela)
@@ -659,13 +696,8 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
                                                  "and cdLote = :pCdLote and cdUsuario <> :pCdUsuario")),
       qryConferirLotePg(this, sqlConferirLotePg(false), CamposLinhas),
       qryConferirLoteSubstituirPg(this, sqlConferirLotePg(true), CamposLinhas),
-      qryConferirFaturadosPg(this, sqlConferirFaturadosPg(),
-                             {{P("cdProduto"), TTipoCampo::Inteiro},
-                              {P("cdLote"), TTipoCampo::Inteiro},
-                              {P("qtLote"), TTipoCampo::Inteiro},
-                              {P("flCabe"), TTipoCampo::Inteiro},
-                              {P("nmLoteSemCadastro"), TTipoCampo::Texto, 50},
-                              {P("nrFaturados"), TTipoCampo::Inteiro}}),
+      qryConferirFaturadosPg(this, sqlConferirFaturadosPg(false), CamposFaturados),
+      qryConferirFaturadosSegregadoPg(this, sqlConferirFaturadosPg(true), CamposFaturados),
       qryConferirSegregado(this, sqlConferirMotivo(Segregados)),
       qryAcrescentarSegregado(this, sqlConferirMotivo(Segregados, true)),
       qryConferirSegregadoOutros(this, sqlOutrosMotivo(Segregados)),

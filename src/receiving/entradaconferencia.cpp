@@ -96,8 +96,7 @@ void TEntrada::ConferirMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodig
                               int pCodigoMotivo, int pQuantidade, TTipoAcao pAcao)
 {
     if (pQuantidade <= 0)
-        throw EColetor(QStringLiteral(
-            "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
+        throw EColetor(MsgLoteSemQuantidade);
     EmTransacaoParticipante([&] {
         Travar();
         GravarMotivo(pSegregado, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade, pAcao);
@@ -108,8 +107,7 @@ void TEntrada::GravarMotivo(bool pSegregado, qint64 pCodigoProduto, int pCodigoL
                             int pCodigoMotivo, int pQuantidade, TTipoAcao pAcao)
 {
     if (pQuantidade <= 0)
-        throw EColetor(QStringLiteral(
-            "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
+        throw EColetor(MsgLoteSemQuantidade);
     // The two kinds differ in their texts only by the line break.
     const QString quebra = pSegregado ? QStringLiteral("\r") : QStringLiteral("\r\n");
     const QString campoMotivo = pSegregado ? QStringLiteral("cdSegregadoMotivo") : QStringLiteral("cdDevolucaoMotivo");

@@ -19,8 +19,7 @@ void TEntrada::AcrescentarSegregado(qint64 pCodigoProduto, int pCodigoLote, int 
                                     int pQuantidade)
 {
     if (pQuantidade <= 0)
-        throw EColetor(QStringLiteral(
-            "Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero."));
+        throw EColetor(MsgLoteSemQuantidade);
     EmTransacaoParticipante([&] {
         // Under the guard: a second entry waits for the first one's sum,
         // which the write reads itself.

@@ -133,8 +133,9 @@ TDataPacket TEntrada::ListarMovimentos()
 
 void TEntrada::SalvarProdutos(int pCodigoUsuario, TDataPacket pMovimentos)
 {
+    const int estoque = Tipo()->Estoque().Codigo();
     if (Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia && comWith()
-        && conferePorLote(Tipo()->Estoque().Codigo())) {
+        && (conferePorLote(estoque) || estoque == TEstoqueTipo::Segregado)) {
         ConferirFaturadosPg(pCodigoUsuario);
         pMovimentos = ListarMovimentos();
     } else if (Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia) {
@@ -171,11 +172,14 @@ void TEntrada::ConferirFaturadosPg(int pCodigoUsuario)
     // One statement for every lot (see qryConferirFaturadosPg); what it
     // found is then told as the product-by-product path would tell it, and
     // it wrote nothing unless every check passed.
-    auto &q = dm().qryConferirFaturadosPg;
+    const bool segregado = Tipo()->Estoque().Codigo() == TEstoqueTipo::Segregado;
+    auto &q = segregado ? dm().qryConferirFaturadosSegregadoPg : dm().qryConferirFaturadosPg;
     q.param(QStringLiteral("pCdEntrada"), FCodigo)
         .param(QStringLiteral("pCdUsuario"), pCodigoUsuario)
         .param(QStringLiteral("pDtHoje"), hoje())
         .param(QStringLiteral("pHrAgora"), horaAgora());
+    if (segregado)
+        q.param(QStringLiteral("pCdSegregadoMotivo"), FMotivoSegregado ? FMotivoSegregado->Codigo() : 0);
     const TDataPacket lotes = q.abrir();
     qint64 produto = -1;
     for (int i = 0; i < lotes.quantidade(); ++i) {
@@ -187,10 +191,12 @@ void TEntrada::ConferirFaturadosPg(int pCodigoUsuario)
             if (lotes.inteiro(i, u"nrFaturados") == 0)
                 recusarSemLotes(codigo);
         }
+        if (segregado && lotes.inteiro(i, u"qtLote") <= 0)
+            throw EColetor(MsgLoteSemQuantidade);
         if (lotes.inteiro(i, u"qtLote") < 0)
             throw EColetor(MsgLoteNegativo);
         if (lotes.inteiro(i, u"flCabe") != 1)
-            RecusarQuantidade(codigo, QStringLiteral("\r\n"));
+            RecusarQuantidade(codigo, segregado ? QStringLiteral("\r") : QStringLiteral("\r\n"));
     }
 }
 

@@ -19,5 +19,8 @@ bool comWith();
 // A negative lot quantity, refused before anything is written.
 inline const QString MsgLoteNegativo =
     QStringLiteral("Quantidade do Lote inválida!\r\nA quantidade do lote não pode ser menor que zero.");
+// A segregated or returned quantity must be above zero.
+inline const QString MsgLoteSemQuantidade =
+    QStringLiteral("Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero.");
 
 } // namespace EntradaDetalhe

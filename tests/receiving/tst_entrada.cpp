@@ -1365,6 +1365,21 @@ void tst_entrada::finalizarSemConferenciaIgualPorPartes_data()
         << QStringLiteral("Lote não cadastrado!\rO Lote X9 do Produto 1001 não está cadastrado.");
     QTest::newRow("produto sem lotes depois de um recusado")
         << int(tpSemConferencia) << QStringList{nota("1001", "L1", 21)} << acima;
+    // Segregated (reason 1): the lots become segregated rows of the reason.
+    QTest::newRow("segregada sobre linhas de outros e de outro motivo")
+        << int(tpSegregadoSemConferencia)
+        << QStringList{nota("1001", "L1", 8), nota("1001", "L2", 9), nota("1002", "M1", 5),
+                       linha("Segregado", 501, Op2, 4, "1"), linha("Segregado", 501, Op1, 1, "1"),
+                       linha("Segregado", 502, Op2, 1, "2"), linha("Lote", 502, Op2, 2)}
+        << QString();
+    QTest::newRow("segregada com lote sem nota")
+        << int(tpSegregadoSemConferencia)
+        << QStringList{nota("1001", "L1", 20), nota("1002", "M1", 5), linha("Lote", 502, Op2, 3)}
+        << QStringLiteral("Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero.");
+    QTest::newRow("segregada com segundo lote acima do que falta")
+        << int(tpSegregadoSemConferencia)
+        << QStringList{nota("1001", "L1", 14), nota("1001", "L2", 7), nota("1002", "M1", 5)}
+        << QStringLiteral("Quantidade do Lote inválida!\rA quantidade total dos Lotes está acima da quantidade do Produto.");
     QTest::newRow("devolucao de loja")
         << int(tpDevLojaSemConferencia)
         << QStringList{nota("1001", "L1", 12), nota("1001", "L2", 6), linha("Devolucao", 502, Op2, 2, "1"),
@@ -1385,7 +1400,7 @@ void tst_entrada::finalizarSemConferenciaIgualPorPartes()
     for (bool porPartes : {true, false}) {
         TBancoTeste b;
         criarBase(b);
-        criarEntrada(b, 40, tipo, {{1001, 20}, {1002, 5}});
+        criarEntrada(b, 40, tipo, {{1001, 20}, {1002, 5}}, 1, tipo == tpSegregadoSemConferencia ? 1 : 0);
         for (const QString &sql : montagem)
             b.executar(sql);
         Modulo<TdmEntrada>().porPartes = porPartes;
