@@ -72,11 +72,6 @@ void salvarHistorico(qint64 volume, const THistorico &pHistorico, const QString 
     h.Salvar();
 }
 
-int statusAtual(qint64 volume)
-{
-    return TSaidaVolume::GetVolumeStatus(volume)->Codigo();
-}
-
 [[noreturn]] void volumeNaoEncontrado()
 {
     throw EColetor(QStringLiteral("Código do Volume não encontrado!"));
