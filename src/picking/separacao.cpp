@@ -32,6 +32,14 @@ bool umComando()
     throw EColetor(QStringLiteral("Caixa(%1) em uso pelo Operador: %2").arg(QString::number(caixa), QString::number(usuario)));
 }
 
+// The lot line read for the item is no longer there (a lot adjustment or
+// a restart elsewhere replaced it).
+[[noreturn]] void loteNaoEncontrado(int lote, qint64 volume)
+{
+    throw EColetor(QStringLiteral("Lote(%1) não encontrado no Volume(%2): recarregue o item.")
+                       .arg(QString::number(lote), QString::number(volume)));
+}
+
 // The counts of an item's one-statement write, in the order its guards run:
 // the volume in picking, the claim, the work list's row.
 void recusarGuardaDoItem(const TDataPacket &r, qint64 volume, qint64 id, qint64 caixa)
@@ -241,10 +249,7 @@ void TSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCd
 {
     ValidarFaixa(pQtdLote, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     auto &d = dm();
-    auto naoEncontrado = [&] {
-        throw EColetor(QStringLiteral("Lote(%1) não encontrado no Volume(%2): recarregue o item.")
-                           .arg(QString::number(pCdLote), QString::number(FCdVolume)));
-    };
+    auto naoEncontrado = [&] { loteNaoEncontrado(pCdLote, FCdVolume); };
     EmTransacaoParticipante([&] {
         if (umComando()) {
             const TDataPacket r = d.qryLoteAtendidoPg.param(QStringLiteral("pQtde"), pQtdLote)
@@ -270,6 +275,75 @@ void TSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCd
                 naoEncontrado();
         }
         d.qryExcluirReservasZeradas.param(QStringLiteral("pCdVolume"), FCdVolume).executar();
+    });
+}
+
+QString TdmSeparacao::sqlLotesAtendidosPg()
+{
+    // chave: a reservation of a line of the list. f: the lines not found;
+    // the reservations are written only when there is none. The
+    // statement's parts all see the rows as they were before it.
+    const QString chave = QStringLiteral(
+        "e.cdLote = tbEstoqueReserva.cdLote and e.cdEstoqueTipo = tbEstoqueReserva.cdEstoqueTipo "
+        "and e.cdEndereco = COALESCE(tbEstoqueReserva.cdEndereco, 0)");
+    return QStringLiteral(
+               "), l as (update tbSaidaVolumeLote set qtAtendida = e.qtde from e "
+               " where tbSaidaVolumeLote.cdVolume = :pCdVolume and tbSaidaVolumeLote.cdLote = e.cdLote "
+               " and tbSaidaVolumeLote.cdEstoqueTipo = e.cdEstoqueTipo "
+               " and COALESCE(tbSaidaVolumeLote.cdEndereco, 0) = e.cdEndereco returning e.ordem), "
+               "f as (select e.ordem from e where not exists (select 1 from l where l.ordem = e.ordem)), "
+               "r as (update tbEstoqueReserva set qtReservada = e.qtde from e "
+               " where tbEstoqueReserva.cdReservaMotivo = 1 and tbEstoqueReserva.cdRegistro = :pCdVolume and %1 "
+               " and e.qtde > 0 and (tbEstoqueReserva.qtReservada <> 0 or e.ordem = 0) "
+               " and exists (select 1 from l) and not exists (select 1 from f) returning tbEstoqueReserva.cdLote), "
+               "d as (delete from tbEstoqueReserva where cdReservaMotivo = 1 and cdRegistro = :pCdVolume "
+               " and exists (select 1 from l) and not exists (select 1 from f) "
+               " and CASE WHEN exists (select 1 from e where %1) "
+               " THEN exists (select 1 from e where %1 and (e.qtde = 0 or (tbEstoqueReserva.qtReservada = 0 "
+               "  and e.ordem > 0))) "
+               " ELSE qtReservada = 0 END) "
+               "select ordem from f order by ordem")
+        .arg(chave);
+}
+
+void TSeparacao::RegistrarSeparacaoLotes(const QList<TLoteSeparado> &pLotes)
+{
+    for (const TLoteSeparado &l : pLotes)
+        ValidarFaixa(l.Quantidade, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
+    auto &d = dm();
+    // A lot line given twice keeps the one-by-one writes: their order decides.
+    bool repetida = false;
+    for (qsizetype i = 0; i < pLotes.size() && !repetida; ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (pLotes[i].CdLote == pLotes[j].CdLote && pLotes[i].CdEstoqueTipo == pLotes[j].CdEstoqueTipo
+                && pLotes[i].CdEndereco == pLotes[j].CdEndereco) {
+                repetida = true;
+                break;
+            }
+        }
+    }
+    EmTransacaoParticipante([&] {
+        if (pLotes.isEmpty())
+            return;
+        if (!umComando() || d.porPartes || repetida || pLotes.size() > d.qryLotesAtendidosPg.maxLinhas()) {
+            for (const TLoteSeparado &l : pLotes)
+                RegistrarSeparacaoLote(l.CdLote, l.CdEstoqueTipo, l.CdEndereco, l.Quantidade);
+            return;
+        }
+        const TDataPacket faltam = d.qryLotesAtendidosPg.executarLinhas(
+            static_cast<int>(pLotes.size()), [&](TComando &q, int i, int item) {
+                const TLoteSeparado &l = pLotes[item];
+                q.param(TComandoLote::Nome(QStringLiteral("pCdLote"), i), l.CdLote)
+                    .param(TComandoLote::Nome(QStringLiteral("pCdEstoqueTipo"), i), l.CdEstoqueTipo)
+                    .param(TComandoLote::Nome(QStringLiteral("pCdEndereco"), i), l.CdEndereco)
+                    .param(TComandoLote::Nome(QStringLiteral("pQtde"), i), l.Quantidade)
+                    .param(TComandoLote::Nome(QStringLiteral("pOrdem"), i), item)
+                    .param(QStringLiteral("pCdVolume"), FCdVolume);
+            });
+        if (!faltam.vazio()) {
+            // The first line not found, as the writes one by one would stop there.
+            loteNaoEncontrado(pLotes[static_cast<qsizetype>(faltam.inteiro(0, u"ordem"))].CdLote, FCdVolume);
+        }
     });
 }
 

@@ -175,6 +175,21 @@ public:
         " and COALESCE(cdEndereco, 0) = :pCdEndereco THEN CAST(:pQtde AS INTEGER) = 0 ELSE qtReservada = 0 END) "
         "select count(*) as n from l"),
         {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
+    // PostgreSQL: qryLoteAtendidoPg for several lot lines of one volume at
+    // once, each row's lot line, stock kind, address, units and place in
+    // the list in e. It leaves the rows the calls one by one leave, in the
+    // list's order: a reservation of 0 is dropped by the first line's pass,
+    // so only the first line's may come back into force. Returns the places
+    // whose lot line was not found.
+    static QString sqlLotesAtendidosPg();
+    TComandoLote qryLotesAtendidosPg{this, QStringLiteral(
+        "with e (cdLote, cdEstoqueTipo, cdEndereco, qtde, ordem) as (values "), QStringLiteral(
+        "(CAST(:pCdLote AS INTEGER), CAST(:pCdEstoqueTipo AS INTEGER), CAST(:pCdEndereco AS INTEGER), "
+        "CAST(:pQtde AS INTEGER), CAST(:pOrdem AS INTEGER))"), sqlLotesAtendidosPg(),
+        {{QStringLiteral("ordem"), TTipoCampo::Inteiro}}};
+    // Tests set it to write lot line by lot line on PostgreSQL too, to
+    // compare the two.
+    bool porPartes = false;
     TComando qryLiberar{this, QStringLiteral(
         "delete from TbSeparacaoCaixa where IdSeparacao = :pIdSeparacao")};
 
@@ -193,6 +208,15 @@ public:
          {QStringLiteral("QtdCorte"), TTipoCampo::Inteiro, 0, QStringLiteral("Corte")},
          {QStringLiteral("CdEstoqueTipo"), TTipoCampo::Inteiro},
          {QStringLiteral("CdEndereco"), TTipoCampo::Inteiro}}};
+};
+
+// A lot line of an item and the units picked from it.
+struct TLoteSeparado
+{
+    int CdLote = 0;
+    int CdEstoqueTipo = 0;
+    int CdEndereco = 0; // 0: none
+    qint64 Quantidade = 0;
 };
 
 // A box bound to a shipping volume while it is picked (TbSeparacaoCaixa).
@@ -259,6 +283,10 @@ public:
     // The lot line of (lot, stock kind, address), which must exist, and its
     // reservation.
     void RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCdEndereco, qint64 pQtdLote);
+    // RegistrarSeparacaoLote of each line, in the list's order: the same
+    // checks, messages and rows, one statement on PostgreSQL whatever their
+    // number. Joins the caller's transaction, which a refusal must end.
+    void RegistrarSeparacaoLotes(const QList<TLoteSeparado> &pLotes);
     static void LiberarCaixaSeparacao(qint64 pIdSeparacao);
 
     // The item's lots in expiry order, with QtdSep and QtdCorte at 0.

@@ -118,6 +118,8 @@ private slots:
     void separacaoDoLotePelaChaveDaLinha();
     void separacaoDoLoteEAsReservasZeradas_data();
     void separacaoDoLoteEAsReservasZeradas();
+    void lotesNumaChamadaComoUmAUm_data();
+    void lotesNumaChamadaComoUmAUm();
     void cancelarSeparacaoRestauraLinhasEReservas();
     void cancelarSeparacaoSoEmSeparacao();
     void fecharVolumeMostraOPedidoComoFicou();
@@ -556,6 +558,82 @@ void tst_separacao::separacaoDoLoteEAsReservasZeradas()
              esperado);
     QCOMPARE(CatalogoTeste::inteiro(*m_banco, QStringLiteral("select count(*) from tbEstoqueReserva where cdRegistro = 2")),
              1);
+}
+
+void tst_separacao::lotesNumaChamadaComoUmAUm_data()
+{
+    // Lot lines as "lot/stock kind/address/units", in the order written.
+    QTest::addColumn<QString>("linhas");
+    QTest::addColumn<QString>("erro");
+    QTest::addRow("três linhas") << "1/4/101/3 2/4/101/2 1/1/0/2" << "";
+    QTest::addRow("a reserva de 0 primeiro") << "2/4/101/2 1/4/101/3 1/1/0/1" << "";
+    QTest::addRow("linha zerada") << "1/4/101/0 2/4/101/3 1/1/0/2" << "";
+    QTest::addRow("todas zeradas") << "1/1/0/0 1/4/101/0 2/4/101/0" << "";
+    QTest::addRow("uma linha") << "1/1/0/1" << "";
+    QTest::addRow("linha repetida") << "1/4/101/1 2/4/101/0 1/4/101/3" << "";
+    QTest::addRow("linha que não existe no meio") << "1/4/101/3 2/1/0/1 1/1/0/2"
+                                                 << "Lote(2) não encontrado no Volume(1): recarregue o item.";
+    QTest::addRow("outro endereço no fim") << "1/4/101/3 2/4/101/2 1/4/102/2"
+                                          << "Lote(1) não encontrado no Volume(1): recarregue o item.";
+    QTest::addRow("quantidade negativa no meio") << "1/4/101/3 2/4/101/-1 1/1/0/2"
+                                                << TSaidaVolume::MsgQuantidadeSeparacao;
+}
+
+void tst_separacao::lotesNumaChamadaComoUmAUm()
+{
+    QFETCH(QString, linhas);
+    QFETCH(QString, erro);
+    QList<TLoteSeparado> lotes;
+    for (const QString &l : linhas.split(QLatin1Char(' '))) {
+        const QStringList c = l.split(QLatin1Char('/'));
+        lotes.append({c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toLongLong()});
+    }
+    // Three lot lines of volume 1; the second lot kept a reservation of 0,
+    // and so did an address of no line; another reason's and another
+    // volume's reservations are not the volume's to touch.
+    auto estado = [] {
+        return lotesVolume(1)
+            + LinhasConsulta(QStringLiteral("select cdRegistro, cdReservaMotivo, cdLote, cdEstoqueTipo, "
+                                            "COALESCE(cdEndereco, 0), qtReservada from tbEstoqueReserva "
+                                            "order by 1, 2, 3, 4, 5, 6"));
+    };
+    QStringList depois;
+    for (bool porPartes : {true, false}) {
+        m_banco.reset();
+        m_banco = std::make_unique<TBancoTeste>();
+        F::montar(*m_banco);
+        SaidaTeste::criarVolume(*m_banco, 1, 9001, 1, 3);
+        SaidaTeste::produtoVolume(*m_banco, 1, 1001, 9, 9);
+        SaidaTeste::loteVolume(*m_banco, 1, 1, 4, 101, 4, 4);
+        SaidaTeste::loteVolume(*m_banco, 1, 2, 4, 101, 3, 3);
+        SaidaTeste::loteVolume(*m_banco, 1, 1, 1, 0, 2, 2);
+        CatalogoTeste::reserva(*m_banco, 4, 101, 1, 4, 1, 1);
+        CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 1);
+        CatalogoTeste::reserva(*m_banco, 1, 0, 1, 2, 1, 1);
+        CatalogoTeste::reserva(*m_banco, 4, 102, 1, 0, 1, 1);
+        CatalogoTeste::reserva(*m_banco, 4, 101, 1, 5, 2, 1);
+        CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 2);
+        Modulo<TdmSeparacao>().porPartes = porPartes;
+        const QStringList antes = estado();
+        TSeparacao s;
+        s.setCdVolume(1);
+        QCOMPARE(MensagemDeErro([&] { EmTransacaoPropria([&] { s.RegistrarSeparacaoLotes(lotes); }); }), erro);
+        if (!erro.isEmpty())
+            QCOMPARE(estado(), antes);
+        else
+            QVERIFY(estado() != antes);
+        // PostgreSQL's one statement leaves what the lines one by one leave
+        // (on SQLite both runs write them one by one).
+        if (porPartes)
+            depois = estado();
+        else
+            QCOMPARE(estado(), depois);
+    }
+    if (linhas == QLatin1String("1/4/101/3 2/4/101/2 1/1/0/2")) {
+        // The second lot's reservation of 0 went with the first line's pass.
+        QCOMPARE(depois, QStringList({"1|1|0|2|2", "1|4|101|4|3", "2|4|101|3|2", "1|1|1|1|0|2", "1|1|1|4|101|3",
+                                      "1|2|1|4|101|5", "2|1|2|4|101|0"}));
+    }
 }
 
 void tst_separacao::cancelarSeparacaoRestauraLinhasEReservas()
