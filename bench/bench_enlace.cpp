@@ -13,7 +13,6 @@
 #include "entrada.h"
 #include "entradateste.h"
 #include "equiptoloteseparacao.h"
-#include "equiptotransit.h"
 #include "fixturaseparacao.h"
 #include "fixturatransito.h"
 #include "historico.h"
@@ -309,19 +308,16 @@ void passosSeparacao(std::vector<TPasso> &p)
                      // The item's lots were read when it was shown.
                      auto separar = [lote](qint64 volume, qint64 produto, qint64 qtd, const TDataPacket &lotes) {
                          const qint64 emb = volume == 2 ? 12 : 1;
-                         EmTransacaoPropria([&] {
-                             TEquiptoLoteSeparacao::RegistrarItemSeparado(qtd, produto, volume);
-                             lote->SalvaItemSeparacao(qtd, 1, 1, produto, volume);
-                             qint64 resto = qtd * emb;
-                             for (int i = 0; i < lotes.quantidade(); ++i) {
-                                 const qint64 parte = std::min(resto, lotes.inteiro(i, u"Qtde"));
-                                 resto -= parte;
-                                 TEquiptoLoteSeparacao::RegistrarSeparacaoLote(
-                                     static_cast<int>(lotes.inteiro(i, u"CdLote")),
-                                     static_cast<int>(lotes.inteiro(i, u"CdEstoqueTipo")),
-                                     static_cast<int>(lotes.inteiro(i, u"CdEndereco")), parte, volume);
-                             }
-                         });
+                         QList<TLoteSeparado> separados;
+                         qint64 resto = qtd * emb;
+                         for (int i = 0; i < lotes.quantidade(); ++i) {
+                             const qint64 parte = std::min(resto, lotes.inteiro(i, u"Qtde"));
+                             resto -= parte;
+                             separados.append({static_cast<int>(lotes.inteiro(i, u"CdLote")),
+                                               static_cast<int>(lotes.inteiro(i, u"CdEstoqueTipo")),
+                                               static_cast<int>(lotes.inteiro(i, u"CdEndereco")), parte});
+                         }
+                         EmTransacaoPropria([&] { lote->GravarItemSeparado(qtd, 1, 1, produto, volume, separados); });
                      };
                      separar(1, 1001, 10, TSeparacao::ListarLotesItem(1, 1001));
                      separar(2, 1003, 2, TSeparacao::ListarLotesItem(2, 1003));
@@ -329,9 +325,9 @@ void passosSeparacao(std::vector<TPasso> &p)
                      return [lote, separar, ultimo] {
                          separar(3, 1002, 5, ultimo);
                          EmTransacaoPropria([&] {
-                             lote->CloseLoteSeperacao(1, TEquiptoLoteSeparacao::Finalizado);
+                             const QList<qint64> comCorte = lote->FinalizarLote(1);
                              TSaidaVolume::AlterarStatus({1, 2, 3}, S::Conferido, historico(30), {S::EmSeparacao}, true);
-                             for (qint64 v : TEquiptoTransit::VolumesComCorte({1, 2, 3})) {
+                             for (qint64 v : comCorte) {
                                  auto volume = TSaidaVolume::PegarVolume(QString::number(v));
                                  if (volume->CodigoStatus() == S::Conferido)
                                      volume->CriarVolumeExtraColetor(historico(30));

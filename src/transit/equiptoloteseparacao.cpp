@@ -305,6 +305,32 @@ void TEquiptoLoteSeparacao::SalvaItemSeparacao(qint64 pQtde, int pCdUsuario, int
     FCdVolume = pCdVolume;
 }
 
+void TEquiptoLoteSeparacao::GravarItemSeparado(qint64 pQtde, int pCdUsuario, int pConferencia, qint64 pCdProduto,
+                                               qint64 pCdVolume, const QList<TLoteSeparado> &pLotes)
+{
+    ValidarFaixa(pQtde, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
+    auto &d = dm();
+    EmTransacaoParticipante([&] {
+        if (SessaoAtual().motor() != TMotor::PostgreSQL || d.porPartes) {
+            RegistrarItemSeparado(pQtde, pCdProduto, pCdVolume);
+            SalvaItemSeparacao(pQtde, pCdUsuario, pConferencia, pCdProduto, pCdVolume);
+        } else {
+            TComando &q = pConferencia == 0 ? d.qryGravarItemPg : d.qryGravarItemConferidoPg;
+            q.param(QStringLiteral("pQtde"), pQtde)
+                .param(QStringLiteral("pCdUsuario"), pCdUsuario)
+                .param(QStringLiteral("pCdVolume"), pCdVolume)
+                .param(QStringLiteral("pCdProduto"), pCdProduto)
+                .param(QStringLiteral("pIdLoteSeparacao"), FIdLoteSeparacao);
+            if (q.abrir().inteiro(0, u"n") == 0)
+                throw EColetor(TSaidaVolume::MsgQuantidadeSeparacao);
+            FCdVolume = pCdVolume;
+        }
+        TSeparacao s;
+        s.setCdVolume(pCdVolume);
+        s.RegistrarSeparacaoLotes(pLotes);
+    });
+}
+
 void TEquiptoLoteSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCdEndereco, qint64 pQtdLote,
                                                    qint64 pCdVolume)
 {
@@ -321,4 +347,29 @@ void TEquiptoLoteSeparacao::CloseLoteSeperacao(int pCdusuario, int pStatus)
         .executar();
     FCdUsuario = pCdusuario;
     FStatus = pStatus;
+}
+
+QList<qint64> TEquiptoLoteSeparacao::FinalizarLote(int pCdUsuario)
+{
+    auto &d = dm();
+    TDataPacket p;
+    EmTransacaoParticipante([&] {
+        if (SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes) {
+            p = d.qryFinalizarPg.param(QStringLiteral("pCdUsuario"), pCdUsuario)
+                    .param(QStringLiteral("pStatus"), Finalizado)
+                    .param(QStringLiteral("pIdLoteSeparacao"), FIdLoteSeparacao)
+                    .abrir();
+        } else {
+            CloseLoteSeperacao(pCdUsuario, Finalizado);
+            p = d.qryVolumesComCorte.param(QStringLiteral("pIdLoteSeparacao"), FIdLoteSeparacao).abrir();
+        }
+    });
+    FCdUsuario = pCdUsuario;
+    FStatus = Finalizado;
+    QList<qint64> comCorte;
+    for (int i = 0; i < p.quantidade(); ++i) {
+        if (!comCorte.contains(p.inteiro(i, u"cdVolume")))
+            comCorte.append(p.inteiro(i, u"cdVolume"));
+    }
+    return comCorte;
 }

@@ -2,6 +2,7 @@
 
 #include "comando.h"
 #include "datapacket.h"
+#include "separacao.h"
 
 #include <QList>
 #include <QString>
@@ -132,9 +133,12 @@ public:
          {QStringLiteral("SeparacaoConf"), TTipoCampo::Inteiro},
          {QStringLiteral("ItemSeparado"), TTipoCampo::Inteiro}}};
 
-    TComando qryItemSeparado{this, QStringLiteral(
-        "update TbSeparacaoVolumePrd set QtSeparada = :pQtde, DataHoraSeparacao = {AGORA} "
-        "where CdVolume = :pCdVolume and CdProduto = :pCdProduto")};
+    static QString sqlItemSeparado()
+    {
+        return QStringLiteral("update TbSeparacaoVolumePrd set QtSeparada = :pQtde, DataHoraSeparacao = {AGORA} "
+                              "where CdVolume = :pCdVolume and CdProduto = :pCdProduto");
+    }
+    TComando qryItemSeparado{this, sqlItemSeparado()};
     // The count fits the line: never more units than it serves (a
     // negative cut), and a line without its work-list row is not written.
     static QString sqlCabeNoItem()
@@ -172,9 +176,42 @@ public:
     }
     TComando qrySalvarItemPg{this, sqlSalvarItemPg(false), {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
     TComando qrySalvarItemConferidoPg{this, sqlSalvarItemPg(true), {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
-    TComando qryFechar{this, QStringLiteral(
-        "update TbEquiptoLoteSeparacao set CdUsuario = :pCdUsuario, Status = :pStatus, "
-        "DtFinalizacao = CASE WHEN :pStatus = 2 THEN {AGORA} ELSE NULL END where IdLoteSeparacao = :pIdLoteSeparacao")};
+    // PostgreSQL: the work list's row, then the product line and the lot's
+    // last position as qrySalvarItemPg writes them, in one statement. The
+    // product line waits for the work list's row, whose pack its guard
+    // reads anyway, so the rows are taken in the order the calls take them.
+    static QString sqlGravarItemPg(bool conferido)
+    {
+        return QStringLiteral("with t as (") + sqlItemSeparado() + QStringLiteral(" returning CdProduto), i as (")
+               + sqlSalvarItem(conferido) + QStringLiteral(" and exists (select 1 from t) returning cdVolume), u as (")
+               + sqlUltimaPosicao() + QStringLiteral(" and exists (select 1 from i)) select count(*) as n from i");
+    }
+    TComando qryGravarItemPg{this, sqlGravarItemPg(false), {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
+    TComando qryGravarItemConferidoPg{this, sqlGravarItemPg(true), {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
+    // Tests set it to write call by call on PostgreSQL too, to compare the
+    // two.
+    bool porPartes = false;
+    static QString sqlFechar()
+    {
+        return QStringLiteral(
+            "update TbEquiptoLoteSeparacao set CdUsuario = :pCdUsuario, Status = :pStatus, "
+            "DtFinalizacao = CASE WHEN :pStatus = 2 THEN {AGORA} ELSE NULL END where IdLoteSeparacao = :pIdLoteSeparacao");
+    }
+    TComando qryFechar{this, sqlFechar()};
+    // The lot's volumes with units cut on some product line, in cart order.
+    static QString sqlVolumesComCorte()
+    {
+        return QStringLiteral(
+            "select r.CdVolume as cdVolume from TbEquiptoLtSepVolCxa r where r.IdLoteSeparacao = :pIdLoteSeparacao "
+            "and (select COALESCE(SUM(p.QtCorte), 0) from tbSaidaVolumeProduto p where p.cdVolume = r.CdVolume) > 0 "
+            "order by r.Posicao, r.CdCaixa");
+    }
+    TComando qryVolumesComCorte{this, sqlVolumesComCorte(), {{QStringLiteral("cdVolume"), TTipoCampo::Inteiro}}};
+    // PostgreSQL: qryFechar, then qryVolumesComCorte, in one statement (the
+    // close writes nothing the read looks at).
+    TComando qryFinalizarPg{this, QStringLiteral("with f as (") + sqlFechar() + QStringLiteral(" returning IdLoteSeparacao) ")
+                                      + sqlVolumesComCorte(),
+                            {{QStringLiteral("cdVolume"), TTipoCampo::Inteiro}}};
 };
 
 // One volume of a lot, in a box at a cart position.
@@ -253,8 +290,19 @@ public:
     // The lot line of (lot, stock kind, address) and its reservation.
     static void RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCdEndereco, qint64 pQtdLote,
                                        qint64 pCdVolume);
+    // An item finished on the cart: RegistrarItemSeparado, SalvaItemSeparacao
+    // and RegistrarSeparacaoLote of each lot, in that order, with the same
+    // checks, messages and rows; on PostgreSQL the first two are one
+    // statement and the lots another, whatever their number. Joins the
+    // caller's transaction, which a refusal must end.
+    void GravarItemSeparado(qint64 pQtde, int pCdUsuario, int pConferencia, qint64 pCdProduto, qint64 pCdVolume,
+                            const QList<TLoteSeparado> &pLotes);
     // Status 2 stamps the finish, any other clears it.
     void CloseLoteSeperacao(int pCdusuario, int pStatus);
+    // CloseLoteSeperacao with status 2, then the lot's volumes with units
+    // cut, in cart order (TEquiptoTransit::VolumesComCorte of its rows): one
+    // statement on PostgreSQL.
+    QList<qint64> FinalizarLote(int pCdUsuario);
 
 private:
     int FIdLoteSeparacao = 0;

@@ -11,7 +11,9 @@
 #include "historico.h"
 #include "migrador.h"
 #include "saidavolume.h"
+#include "saidateste.h"
 #include "separacao.h"
+#include "transacao.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -78,6 +80,10 @@ private slots:
     void itemSeparadoEFechamento();
     void itemRecusadoNadaGravado_data();
     void itemRecusadoNadaGravado();
+    void itemNumaChamadaComoUmAUm_data();
+    void itemNumaChamadaComoUmAUm();
+    void fimDoLoteComOsVolumesComCorte_data();
+    void fimDoLoteComOsVolumesComCorte();
     void doisTerminais_data();
     void doisTerminais();
 
@@ -636,6 +642,160 @@ void tst_equiptotransito::itemRecusadoNadaGravado()
     });
     QCOMPARE(erro, TSaidaVolume::MsgQuantidadeSeparacao);
     QCOMPARE(estado(), antes);
+}
+
+void tst_equiptotransito::itemNumaChamadaComoUmAUm_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<qlonglong>("volume");
+    QTest::addColumn<qlonglong>("produto");
+    QTest::addColumn<qlonglong>("quantidade");
+    QTest::addColumn<int>("conferencia");
+    // Lot lines as "lot/stock kind/address/units", as the screen spreads them.
+    QTest::addColumn<QString>("lotes");
+    QTest::addColumn<QString>("erro");
+    const QString invalida = TSaidaVolume::MsgQuantidadeSeparacao;
+    QTest::addRow("dois lotes") << "" << qlonglong(4) << qlonglong(1004) << qlonglong(7) << 1 << "5/4/104/4 6/4/104/3"
+                                << "";
+    QTest::addRow("corte no segundo lote") << "" << qlonglong(4) << qlonglong(1004) << qlonglong(5) << 1
+                                           << "5/4/104/4 6/4/104/1" << "";
+    QTest::addRow("sem conferência") << "" << qlonglong(4) << qlonglong(1004) << qlonglong(6) << 0
+                                     << "5/4/104/4 6/4/104/2" << "";
+    QTest::addRow("uma caixa de 12") << "" << qlonglong(2) << qlonglong(1003) << qlonglong(1) << 1 << "4/4/102/12"
+                                     << "";
+    QTest::addRow("item todo cortado") << "" << qlonglong(1) << qlonglong(1001) << qlonglong(0) << 1 << "1/4/101/0"
+                                       << "";
+    QTest::addRow("acima do que a linha serve") << "" << qlonglong(1) << qlonglong(1001) << qlonglong(11) << 1
+                                                << "1/4/101/10" << invalida;
+    QTest::addRow("3 caixas de 12 em 24") << "" << qlonglong(2) << qlonglong(1003) << qlonglong(3) << 1
+                                          << "4/4/102/24" << invalida;
+    QTest::addRow("quantidade negativa") << "" << qlonglong(1) << qlonglong(1001) << qlonglong(-1) << 1
+                                         << "1/4/101/0" << invalida;
+    QTest::addRow("produto fora do volume") << "" << qlonglong(1) << qlonglong(1003) << qlonglong(1) << 1
+                                            << "4/4/102/1" << invalida;
+    QTest::addRow("lista refeita sem o item") << "lista" << qlonglong(4) << qlonglong(1004) << qlonglong(7) << 1
+                                              << "5/4/104/4 6/4/104/3" << invalida;
+    // The item is written before its lots: the refusal takes it back too.
+    QTest::addRow("segundo lote trocado") << "" << qlonglong(4) << qlonglong(1004) << qlonglong(7) << 1
+                                          << "5/4/104/4 6/4/101/3"
+                                          << "Lote(6) não encontrado no Volume(4): recarregue o item.";
+}
+
+void tst_equiptotransito::itemNumaChamadaComoUmAUm()
+{
+    QFETCH(QString, caso);
+    QFETCH(qlonglong, volume);
+    QFETCH(qlonglong, produto);
+    QFETCH(qlonglong, quantidade);
+    QFETCH(int, conferencia);
+    QFETCH(QString, lotes);
+    QFETCH(QString, erro);
+    QList<TLoteSeparado> separados;
+    for (const QString &l : lotes.split(QLatin1Char(' '))) {
+        const QStringList c = l.split(QLatin1Char('/'));
+        separados.append({c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toLongLong()});
+    }
+    auto estado = [] {
+        return LinhasConsulta(QStringLiteral("select cdVolume, cdProduto, Separado, qtAtendida, QtCorte, "
+                                             "COALESCE(CdUsuario, -1), DataHora is null from tbSaidaVolumeProduto "
+                                             "order by 1, 2"))
+            + LinhasConsulta(QStringLiteral("select CdVolume, CdProduto, QtSeparada, DataHoraSeparacao is null "
+                                            "from TbSeparacaoVolumePrd order by 1, 2"))
+            + LinhasConsulta(QStringLiteral("select cdVolume, cdLote, cdEstoqueTipo, COALESCE(cdEndereco, 0), "
+                                            "qtSolicitada, qtAtendida from tbSaidaVolumeLote order by 1, 2, 3, 4"))
+            + LinhasConsulta(QStringLiteral("select cdRegistro, cdLote, cdEstoqueTipo, COALESCE(cdEndereco, 0), "
+                                            "qtReservada, cdReservaMotivo from tbEstoqueReserva order by 1, 2, 3, 4, 5"))
+            + LinhasConsulta(QStringLiteral("select IdLoteSeparacao, CdVolume, CdEndereco, Status "
+                                            "from TbEquiptoLoteSeparacao"))
+            + LinhasConsulta(QStringLiteral("select count(*) from tbSaidaVolumeErroSeparacao"));
+    };
+    // The calls one by one, then the single call, each on a fresh database.
+    QStringList depois;
+    for (bool umaChamada : {false, true}) {
+        m_banco.reset();
+        m_banco = std::make_unique<TBancoTeste>();
+        F::montar(*m_banco);
+        // Volume 4's 7 units from two lots at 104; the second one's
+        // reservation had dropped to 0.
+        m_banco->executar(QStringLiteral("update tbSaidaVolumeLote set qtSolicitada = 4, qtAtendida = 4 where cdVolume = 4"));
+        m_banco->executar(QStringLiteral("update tbEstoqueReserva set qtReservada = 4 where cdRegistro = 4"));
+        SaidaTeste::loteVolume(*m_banco, 4, 6, 4, 104, 3, 3);
+        CatalogoTeste::reserva(*m_banco, 4, 104, 6, 0, 1, 4);
+        F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 0, {{1, 50, 1}, {2, 51, 2}, {4, 53, 3}});
+        TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 1);
+        auto lote = TEquiptoLoteSeparacao::Pesquisar(3, 0, 0, 0);
+        if (caso == QLatin1String("lista"))
+            m_banco->executar(QStringLiteral("delete from TbSeparacaoVolumePrd where CdVolume = 4"));
+        const QStringList antes = estado();
+        const QString recusa = MensagemDeErro([&] {
+            EmTransacaoPropria([&] {
+                if (umaChamada) {
+                    lote->GravarItemSeparado(quantidade, 1, conferencia, produto, volume, separados);
+                    return;
+                }
+                TEquiptoLoteSeparacao::RegistrarItemSeparado(quantidade, produto, volume);
+                lote->SalvaItemSeparacao(quantidade, 1, conferencia, produto, volume);
+                for (const TLoteSeparado &l : std::as_const(separados))
+                    TEquiptoLoteSeparacao::RegistrarSeparacaoLote(l.CdLote, l.CdEstoqueTipo, l.CdEndereco,
+                                                                  l.Quantidade, volume);
+            });
+        });
+        QCOMPARE(recusa, erro);
+        if (!erro.isEmpty())
+            QCOMPARE(estado(), antes);
+        else
+            QVERIFY(estado() != antes);
+        if (umaChamada)
+            QCOMPARE(estado(), depois);
+        else
+            depois = estado();
+    }
+}
+
+void tst_equiptotransito::fimDoLoteComOsVolumesComCorte_data()
+{
+    QTest::addColumn<bool>("porPartes");
+    QTest::addColumn<bool>("recusado");
+    QTest::addRow("um comando") << false << false;
+    QTest::addRow("comando a comando") << true << false;
+    QTest::addRow("um comando, fim recusado") << false << true;
+    QTest::addRow("comando a comando, fim recusado") << true << true;
+}
+
+void tst_equiptotransito::fimDoLoteComOsVolumesComCorte()
+{
+    QFETCH(bool, porPartes);
+    QFETCH(bool, recusado);
+    // Cart positions out of the volumes' order; units cut on volumes 2 and 4,
+    // and on a volume of no row of the lot.
+    F::lote(*m_banco, 3, 1, TEquiptoLoteSeparacao::Montado, 0, {{4, 53, 1}, {1, 50, 2}, {2, 51, 3}, {3, 54, 2}});
+    TEquiptoLoteSeparacao::GetSeparacaoEquipto(3, 1);
+    auto lote = TEquiptoLoteSeparacao::Pesquisar(3, 0, 0, 0);
+    m_banco->executar(QStringLiteral("update tbSaidaVolumeProduto set QtCorte = 2 where cdVolume in (2, 4, 5)"));
+    Modulo<TdmEquiptoLoteSeparacao>().porPartes = porPartes;
+    QList<qint64> volumes;
+    for (const TCxaVol &r : lote->ListaCxaVol())
+        volumes.append(r.CdVolume);
+    QCOMPARE(volumes, (QList<qint64>{4, 1, 3, 2}));
+    auto estado = [] {
+        return LinhasConsulta(QStringLiteral("select IdLoteSeparacao, Status, CdUsuario, CASE WHEN DtFinalizacao is null THEN 0 ELSE 1 END "
+                                             "from TbEquiptoLoteSeparacao"));
+    };
+    if (recusado) {
+        const QStringList antes = estado();
+        m_banco->recusarAtualizacao(QStringLiteral("TbEquiptoLoteSeparacao"), QStringLiteral("NEW.Status = 2"));
+        QCOMPARE(MensagemDeErro([&] { EmTransacaoPropria([&] { lote->FinalizarLote(2); }); }),
+                 MsgAtualizacaoRecusada);
+        QCOMPARE(estado(), antes);
+        return;
+    }
+    QList<qint64> comCorte;
+    EmTransacaoPropria([&] { comCorte = lote->FinalizarLote(2); });
+    QCOMPARE(comCorte, TEquiptoTransit::VolumesComCorte(volumes));
+    QCOMPARE(comCorte, (QList<qint64>{4, 2}));
+    QCOMPARE(estado(), QStringList{QStringLiteral("3|2|2|1")});
+    QCOMPARE(lote->Status(), TEquiptoLoteSeparacao::Finalizado);
+    QCOMPARE(lote->CdUsuario(), 2);
 }
 
 void tst_equiptotransito::doisTerminais_data()

@@ -325,10 +325,10 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FecharLote(int pCdUsuario, int pSta
         // the lot open, and scanning the cart again tries once more.
         novos = EmTransacaoPropria([&] {
             gerando = false;
-            lote.CloseLoteSeperacao(pCdUsuario, pStatus);
+            const QList<qint64> comCorte = lote.FinalizarLote(pCdUsuario);
             MudarStatusVolumes(TSaidaVolumeStatus::Conferido, {TSaidaVolumeStatus::EmSeparacao});
             gerando = true;
-            return CriarVolumesExtrasDoFim();
+            return CriarVolumesExtrasDoFim(comCorte);
         });
     } catch (const EColetor &e) {
         // Every item is picked: scanning the cart again finishes the lot.

@@ -124,9 +124,10 @@ private:
     void TeclaF7() override;
     void TeclaF9() override;
     void CriarVolumesExtras();
-    // The extra volumes of the lot's end, inside the finishing transaction:
-    // their codes, or the first failure, which leaves the lot open.
-    QStringList CriarVolumesExtrasDoFim();
+    // The extra volumes of the lot's end for its volumes with units cut,
+    // inside the finishing transaction: their codes, or the first failure,
+    // which leaves the lot open.
+    QStringList CriarVolumesExtrasDoFim(const QList<qint64> &pComCorte);
 
     std::unique_ptr<TEquiptoLoteSeparacao> ObjEquiptoLTSep;
     TJanelaAjusteLote FrmAjusteLote{this, [this] { AtualizarGrdLotes(); }};

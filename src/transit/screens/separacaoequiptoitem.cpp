@@ -176,12 +176,14 @@ void TFrmSeparacaoEquiptoTransitavelColetor::FinalizarItem()
         // lots and the lot's last position are written together or not at
         // all, so "take it out of the box" is always the whole truth.
         EmTransacaoPropria([&] {
-            TEquiptoLoteSeparacao::RegistrarItemSeparado(q, produto, volume);
-            if (parcial)
+            if (parcial) {
+                TEquiptoLoteSeparacao::RegistrarItemSeparado(q, produto, volume);
                 return;
-            ObjEquiptoLTSep->SalvaItemSeparacao(q, usuario, 1, produto, volume);
+            }
+            QList<TLoteSeparado> separados;
             for (const auto &[lote, tipo, endereco, qtd] : lotes)
-                TEquiptoLoteSeparacao::RegistrarSeparacaoLote(lote, tipo, endereco, qtd, volume);
+                separados.append({lote, tipo, endereco, qtd});
+            ObjEquiptoLTSep->GravarItemSeparado(q, usuario, 1, produto, volume, separados);
         });
     } catch (const EColetor &e) {
         // Nothing of the scan was written: the units go back on the shelf.

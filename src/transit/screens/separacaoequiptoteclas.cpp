@@ -143,14 +143,10 @@ void TFrmSeparacaoEquiptoTransitavelColetor::CriarVolumesExtras()
     }
 }
 
-QStringList TFrmSeparacaoEquiptoTransitavelColetor::CriarVolumesExtrasDoFim()
+QStringList TFrmSeparacaoEquiptoTransitavelColetor::CriarVolumesExtrasDoFim(const QList<qint64> &pComCorte)
 {
-    QList<qint64> volumes;
-    for (const TCxaVol &r : ObjEquiptoLTSep->ListaCxaVol())
-        volumes.append(r.CdVolume);
-    // One read for the whole lot, whatever its number of volumes.
     QStringList novos;
-    for (qint64 cdVolume : TEquiptoTransit::VolumesComCorte(volumes)) {
+    for (qint64 cdVolume : pComCorte) {
         auto volume = TSaidaVolume::PegarVolume(QString::number(cdVolume));
         // A volume cancelled meanwhile sends nothing on.
         if (volume->CodigoStatus() != TSaidaVolumeStatus::Conferido)
