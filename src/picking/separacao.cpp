@@ -32,12 +32,9 @@ bool umComando()
     throw EColetor(QStringLiteral("Caixa(%1) em uso pelo Operador: %2").arg(QString::number(caixa), QString::number(usuario)));
 }
 
-// The lot line read for the item is no longer there (a lot adjustment or
-// a restart elsewhere replaced it).
 [[noreturn]] void loteNaoEncontrado(int lote, qint64 volume)
 {
-    throw EColetor(QStringLiteral("Lote(%1) não encontrado no Volume(%2): recarregue o item.")
-                       .arg(QString::number(lote), QString::number(volume)));
+    throw EColetor(TSeparacao::MsgLoteNaoEncontrado(lote, volume));
 }
 
 // The counts of an item's one-statement write, in the order its guards run:
@@ -278,7 +275,25 @@ void TSeparacao::RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCd
     });
 }
 
-QString TdmSeparacao::sqlLotesAtendidosPg()
+QString TSeparacao::MsgLoteNaoEncontrado(int pCdLote, qint64 pCdVolume)
+{
+    return QStringLiteral("Lote(%1) não encontrado no Volume(%2): recarregue o item.")
+        .arg(QString::number(pCdLote), QString::number(pCdVolume));
+}
+
+bool TSeparacao::LinhasDistintas(const QList<TLoteSeparado> &pLotes)
+{
+    for (qsizetype i = 0; i < pLotes.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            if (pLotes[i].CdLote == pLotes[j].CdLote && pLotes[i].CdEstoqueTipo == pLotes[j].CdEstoqueTipo
+                && pLotes[i].CdEndereco == pLotes[j].CdEndereco)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString TdmSeparacao::sqlLotesAtendidosPartesPg(const QString &guarda)
 {
     // chave: a reservation of a line of the list. f: the lines not found;
     // the reservations are written only when there is none. The
@@ -287,10 +302,10 @@ QString TdmSeparacao::sqlLotesAtendidosPg()
         "e.cdLote = tbEstoqueReserva.cdLote and e.cdEstoqueTipo = tbEstoqueReserva.cdEstoqueTipo "
         "and e.cdEndereco = COALESCE(tbEstoqueReserva.cdEndereco, 0)");
     return QStringLiteral(
-               "), l as (update tbSaidaVolumeLote set qtAtendida = e.qtde from e "
+               "l as (update tbSaidaVolumeLote set qtAtendida = e.qtde from e "
                " where tbSaidaVolumeLote.cdVolume = :pCdVolume and tbSaidaVolumeLote.cdLote = e.cdLote "
                " and tbSaidaVolumeLote.cdEstoqueTipo = e.cdEstoqueTipo "
-               " and COALESCE(tbSaidaVolumeLote.cdEndereco, 0) = e.cdEndereco returning e.ordem), "
+               " and COALESCE(tbSaidaVolumeLote.cdEndereco, 0) = e.cdEndereco and %2 returning e.ordem), "
                "f as (select e.ordem from e where not exists (select 1 from l where l.ordem = e.ordem)), "
                "r as (update tbEstoqueReserva set qtReservada = e.qtde from e "
                " where tbEstoqueReserva.cdReservaMotivo = 1 and tbEstoqueReserva.cdRegistro = :pCdVolume and %1 "
@@ -301,9 +316,8 @@ QString TdmSeparacao::sqlLotesAtendidosPg()
                " and CASE WHEN exists (select 1 from e where %1) "
                " THEN exists (select 1 from e where %1 and (e.qtde = 0 or (tbEstoqueReserva.qtReservada = 0 "
                "  and e.ordem > 0))) "
-               " ELSE qtReservada = 0 END) "
-               "select ordem from f order by ordem")
-        .arg(chave);
+               " ELSE qtReservada = 0 END)")
+        .arg(chave, guarda);
 }
 
 void TSeparacao::RegistrarSeparacaoLotes(const QList<TLoteSeparado> &pLotes)
@@ -311,21 +325,11 @@ void TSeparacao::RegistrarSeparacaoLotes(const QList<TLoteSeparado> &pLotes)
     for (const TLoteSeparado &l : pLotes)
         ValidarFaixa(l.Quantidade, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     auto &d = dm();
-    // A lot line given twice keeps the one-by-one writes: their order decides.
-    bool repetida = false;
-    for (qsizetype i = 0; i < pLotes.size() && !repetida; ++i) {
-        for (qsizetype j = 0; j < i; ++j) {
-            if (pLotes[i].CdLote == pLotes[j].CdLote && pLotes[i].CdEstoqueTipo == pLotes[j].CdEstoqueTipo
-                && pLotes[i].CdEndereco == pLotes[j].CdEndereco) {
-                repetida = true;
-                break;
-            }
-        }
-    }
     EmTransacaoParticipante([&] {
         if (pLotes.isEmpty())
             return;
-        if (!umComando() || d.porPartes || repetida || pLotes.size() > d.qryLotesAtendidosPg.maxLinhas()) {
+        if (!umComando() || d.porPartes || !LinhasDistintas(pLotes)
+            || pLotes.size() > d.qryLotesAtendidosPg.maxLinhas()) {
             for (const TLoteSeparado &l : pLotes)
                 RegistrarSeparacaoLote(l.CdLote, l.CdEstoqueTipo, l.CdEndereco, l.Quantidade);
             return;
@@ -336,7 +340,7 @@ void TSeparacao::RegistrarSeparacaoLotes(const QList<TLoteSeparado> &pLotes)
                 q.param(TComandoLote::Nome(QStringLiteral("pCdLote"), i), l.CdLote)
                     .param(TComandoLote::Nome(QStringLiteral("pCdEstoqueTipo"), i), l.CdEstoqueTipo)
                     .param(TComandoLote::Nome(QStringLiteral("pCdEndereco"), i), l.CdEndereco)
-                    .param(TComandoLote::Nome(QStringLiteral("pQtde"), i), l.Quantidade)
+                    .param(TComandoLote::Nome(QStringLiteral("pQtdeLote"), i), l.Quantidade)
                     .param(TComandoLote::Nome(QStringLiteral("pOrdem"), i), item)
                     .param(QStringLiteral("pCdVolume"), FCdVolume);
             });

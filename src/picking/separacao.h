@@ -175,17 +175,30 @@ public:
         " and COALESCE(cdEndereco, 0) = :pCdEndereco THEN CAST(:pQtde AS INTEGER) = 0 ELSE qtReservada = 0 END) "
         "select count(*) as n from l"),
         {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
-    // PostgreSQL: qryLoteAtendidoPg for several lot lines of one volume at
-    // once, each row's lot line, stock kind, address, units and place in
-    // the list in e. It leaves the rows the calls one by one leave, in the
-    // list's order: a reservation of 0 is dropped by the first line's pass,
-    // so only the first line's may come back into force. Returns the places
-    // whose lot line was not found.
-    static QString sqlLotesAtendidosPg();
-    TComandoLote qryLotesAtendidosPg{this, QStringLiteral(
-        "with e (cdLote, cdEstoqueTipo, cdEndereco, qtde, ordem) as (values "), QStringLiteral(
-        "(CAST(:pCdLote AS INTEGER), CAST(:pCdEstoqueTipo AS INTEGER), CAST(:pCdEndereco AS INTEGER), "
-        "CAST(:pQtde AS INTEGER), CAST(:pOrdem AS INTEGER))"), sqlLotesAtendidosPg(),
+    // e: the lot lines of one volume to write, each with its lot, stock
+    // kind, address, units and place in the list. Its row names the units
+    // pQtdeLote, so that a statement holding them may bind an item's pQtde.
+    static QString sqlLotesAtendidosInicioPg()
+    {
+        return QStringLiteral("with e (cdLote, cdEstoqueTipo, cdEndereco, qtde, ordem) as (values ");
+    }
+    static QString sqlLoteAtendidoLinhaPg()
+    {
+        return QStringLiteral("(CAST(:pCdLote AS INTEGER), CAST(:pCdEstoqueTipo AS INTEGER), "
+                              "CAST(:pCdEndereco AS INTEGER), CAST(:pQtdeLote AS INTEGER), CAST(:pOrdem AS INTEGER))");
+    }
+    // The parts after e: l (the lot lines, written only where guarda, an SQL
+    // condition, holds), f (the places whose line was not found), r and d
+    // (the reservations, written only when f is empty). They leave the rows
+    // qryLoteAtendidoPg leaves line by line in the list's order: a
+    // reservation of 0 is dropped by the first line's pass, so only the
+    // first line's may come back into force.
+    static QString sqlLotesAtendidosPartesPg(const QString &guarda);
+    // PostgreSQL: qryLoteAtendidoPg for several lot lines at once; returns
+    // the places whose lot line was not found.
+    TComandoLote qryLotesAtendidosPg{this, sqlLotesAtendidosInicioPg(), sqlLoteAtendidoLinhaPg(),
+        QStringLiteral("), ") + sqlLotesAtendidosPartesPg(QStringLiteral("true"))
+            + QStringLiteral(" select ordem from f order by ordem"),
         {{QStringLiteral("ordem"), TTipoCampo::Inteiro}}};
     // Tests set it to write lot line by lot line on PostgreSQL too, to
     // compare the two.
@@ -226,6 +239,12 @@ class TSeparacao
 public:
     // The binding this terminal worked on was restarted or finished elsewhere.
     static QString MsgReiniciada(qint64 pCdCaixa);
+    // The lot line read for the item is no longer there (a lot adjustment or
+    // a restart elsewhere replaced it).
+    static QString MsgLoteNaoEncontrado(int pCdLote, qint64 pCdVolume);
+    // No lot line given twice: RegistrarSeparacaoLotes writes them in one
+    // statement only then, as their order decides otherwise.
+    static bool LinhasDistintas(const QList<TLoteSeparado> &pLotes);
     static constexpr int Iniciada = 0;
     static constexpr int Finalizada = 1;
 

@@ -310,8 +310,38 @@ void TEquiptoLoteSeparacao::GravarItemSeparado(qint64 pQtde, int pCdUsuario, int
 {
     ValidarFaixa(pQtde, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     auto &d = dm();
+    const bool pg = SessaoAtual().motor() == TMotor::PostgreSQL && !d.porPartes;
+    TComandoLote &comLotes = pConferencia == 0 ? d.qryGravarItemLotesPg : d.qryGravarItemConferidoLotesPg;
+    for (const TLoteSeparado &l : pLotes)
+        ValidarFaixa(l.Quantidade, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
+    if (pg && !pLotes.isEmpty() && pLotes.size() <= comLotes.maxLinhas() && TSeparacao::LinhasDistintas(pLotes)) {
+        EmTransacaoParticipante([&] {
+            const TDataPacket r = comLotes.executarLinhas(
+                static_cast<int>(pLotes.size()), [&](TComando &q, int i, int item) {
+                    const TLoteSeparado &l = pLotes[item];
+                    q.param(TComandoLote::Nome(QStringLiteral("pCdLote"), i), l.CdLote)
+                        .param(TComandoLote::Nome(QStringLiteral("pCdEstoqueTipo"), i), l.CdEstoqueTipo)
+                        .param(TComandoLote::Nome(QStringLiteral("pCdEndereco"), i), l.CdEndereco)
+                        .param(TComandoLote::Nome(QStringLiteral("pQtdeLote"), i), l.Quantidade)
+                        .param(TComandoLote::Nome(QStringLiteral("pOrdem"), i), item)
+                        .param(QStringLiteral("pQtde"), pQtde)
+                        .param(QStringLiteral("pCdUsuario"), pCdUsuario)
+                        .param(QStringLiteral("pCdVolume"), pCdVolume)
+                        .param(QStringLiteral("pCdProduto"), pCdProduto)
+                        .param(QStringLiteral("pIdLoteSeparacao"), FIdLoteSeparacao);
+                });
+            if (r.inteiro(0, u"n") == 0)
+                throw EColetor(TSaidaVolume::MsgQuantidadeSeparacao);
+            // The first lot line not found, where the calls would have stopped.
+            if (!EhNulo(r.valor(0, u"falta")))
+                throw EColetor(TSeparacao::MsgLoteNaoEncontrado(
+                    pLotes[static_cast<qsizetype>(r.inteiro(0, u"falta"))].CdLote, pCdVolume));
+        });
+        FCdVolume = pCdVolume;
+        return;
+    }
     EmTransacaoParticipante([&] {
-        if (SessaoAtual().motor() != TMotor::PostgreSQL || d.porPartes) {
+        if (!pg) {
             RegistrarItemSeparado(pQtde, pCdProduto, pCdVolume);
             SalvaItemSeparacao(pQtde, pCdUsuario, pConferencia, pCdProduto, pCdVolume);
         } else {

@@ -188,6 +188,30 @@ public:
     }
     TComando qryGravarItemPg{this, sqlGravarItemPg(false), {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
     TComando qryGravarItemConferidoPg{this, sqlGravarItemPg(true), {{QStringLiteral("n"), TTipoCampo::Inteiro}}};
+    // PostgreSQL: the same, then the item's lot lines and reservations as
+    // TdmSeparacao::qryLotesAtendidosPg writes them, in one statement. The
+    // lot lines only once the product line is written; the columns are read
+    // in order, so the lot's row is held before them, as call by call.
+    // falta: the first place whose lot line was not found.
+    static QString sqlGravarItemLotesPg(bool conferido)
+    {
+        return QStringLiteral("), t as (") + sqlItemSeparado() + QStringLiteral(" returning CdProduto), i as (")
+               + sqlSalvarItem(conferido) + QStringLiteral(" and exists (select 1 from t) returning cdVolume), u as (")
+               + sqlUltimaPosicao() + QStringLiteral(" and exists (select 1 from i) returning IdLoteSeparacao), ")
+               + TdmSeparacao::sqlLotesAtendidosPartesPg(QStringLiteral("exists (select 1 from i)"))
+               + QStringLiteral(" select (select count(*) from i) as n, (select count(*) from u) as posicao, "
+                                "(select min(ordem) from f) as falta");
+    }
+    static QList<TCampoDef> camposGravarItemLotesPg()
+    {
+        return {{QStringLiteral("n"), TTipoCampo::Inteiro},
+                {QStringLiteral("posicao"), TTipoCampo::Inteiro},
+                {QStringLiteral("falta"), TTipoCampo::Inteiro}};
+    }
+    TComandoLote qryGravarItemLotesPg{this, TdmSeparacao::sqlLotesAtendidosInicioPg(),
+        TdmSeparacao::sqlLoteAtendidoLinhaPg(), sqlGravarItemLotesPg(false), camposGravarItemLotesPg()};
+    TComandoLote qryGravarItemConferidoLotesPg{this, TdmSeparacao::sqlLotesAtendidosInicioPg(),
+        TdmSeparacao::sqlLoteAtendidoLinhaPg(), sqlGravarItemLotesPg(true), camposGravarItemLotesPg()};
     // Tests set it to write call by call on PostgreSQL too, to compare the
     // two.
     bool porPartes = false;
@@ -292,9 +316,9 @@ public:
                                        qint64 pCdVolume);
     // An item finished on the cart: RegistrarItemSeparado, SalvaItemSeparacao
     // and RegistrarSeparacaoLote of each lot, in that order, with the same
-    // checks, messages and rows; on PostgreSQL the first two are one
-    // statement and the lots another, whatever their number. Joins the
-    // caller's transaction, which a refusal must end.
+    // checks, messages and rows; one statement on PostgreSQL, whatever the
+    // number of lots. Joins the caller's transaction, which a refusal must
+    // end.
     void GravarItemSeparado(qint64 pQtde, int pCdUsuario, int pConferencia, qint64 pCdProduto, qint64 pCdVolume,
                             const QList<TLoteSeparado> &pLotes);
     // Status 2 stamps the finish, any other clears it.

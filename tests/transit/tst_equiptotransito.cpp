@@ -663,6 +663,9 @@ void tst_equiptotransito::itemNumaChamadaComoUmAUm_data()
                                      << "5/4/104/4 6/4/104/2" << "";
     QTest::addRow("uma caixa de 12") << "" << qlonglong(2) << qlonglong(1003) << qlonglong(1) << 1 << "4/4/102/12"
                                      << "";
+    QTest::addRow("sem linhas de lote") << "" << qlonglong(1) << qlonglong(1001) << qlonglong(10) << 1 << "" << "";
+    QTest::addRow("linha de lote repetida") << "" << qlonglong(4) << qlonglong(1004) << qlonglong(7) << 1
+                                            << "5/4/104/4 6/4/104/0 6/4/104/3" << "";
     QTest::addRow("item todo cortado") << "" << qlonglong(1) << qlonglong(1001) << qlonglong(0) << 1 << "1/4/101/0"
                                        << "";
     QTest::addRow("acima do que a linha serve") << "" << qlonglong(1) << qlonglong(1001) << qlonglong(11) << 1
@@ -691,7 +694,7 @@ void tst_equiptotransito::itemNumaChamadaComoUmAUm()
     QFETCH(QString, lotes);
     QFETCH(QString, erro);
     QList<TLoteSeparado> separados;
-    for (const QString &l : lotes.split(QLatin1Char(' '))) {
+    for (const QString &l : lotes.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QStringList c = l.split(QLatin1Char('/'));
         separados.append({c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toLongLong()});
     }
@@ -778,7 +781,8 @@ void tst_equiptotransito::fimDoLoteComOsVolumesComCorte()
         volumes.append(r.CdVolume);
     QCOMPARE(volumes, (QList<qint64>{4, 1, 3, 2}));
     auto estado = [] {
-        return LinhasConsulta(QStringLiteral("select IdLoteSeparacao, Status, CdUsuario, CASE WHEN DtFinalizacao is null THEN 0 ELSE 1 END "
+        return LinhasConsulta(QStringLiteral("select IdLoteSeparacao, Status, CdUsuario, "
+                                             "CASE WHEN DtFinalizacao is null THEN 0 ELSE 1 END "
                                              "from TbEquiptoLoteSeparacao"));
     };
     if (recusado) {
