@@ -565,24 +565,31 @@ void tst_separacao::lotesNumaChamadaComoUmAUm_data()
     // Lot lines as "lot/stock kind/address/units", in the order written.
     QTest::addColumn<QString>("linhas");
     QTest::addColumn<QString>("erro");
-    QTest::addRow("três linhas") << "1/4/101/3 2/4/101/2 1/1/0/2" << "";
-    QTest::addRow("a reserva de 0 primeiro") << "2/4/101/2 1/4/101/3 1/1/0/1" << "";
-    QTest::addRow("linha zerada") << "1/4/101/0 2/4/101/3 1/1/0/2" << "";
-    QTest::addRow("todas zeradas") << "1/1/0/0 1/4/101/0 2/4/101/0" << "";
-    QTest::addRow("uma linha") << "1/1/0/1" << "";
-    QTest::addRow("linha repetida") << "1/4/101/1 2/4/101/0 1/4/101/3" << "";
+    // A refusal of the database's, "table|condition", or none.
+    QTest::addColumn<QString>("recusa");
+    QTest::addRow("três linhas") << "1/4/101/3 2/4/101/2 1/1/0/2" << "" << "";
+    QTest::addRow("a reserva de 0 primeiro") << "2/4/101/2 1/4/101/3 1/1/0/1" << "" << "";
+    QTest::addRow("linha zerada") << "1/4/101/0 2/4/101/3 1/1/0/2" << "" << "";
+    QTest::addRow("todas zeradas") << "1/1/0/0 1/4/101/0 2/4/101/0" << "" << "";
+    QTest::addRow("uma linha") << "1/1/0/1" << "" << "";
+    QTest::addRow("linha repetida") << "1/4/101/1 2/4/101/0 1/4/101/3" << "" << "";
     QTest::addRow("linha que não existe no meio") << "1/4/101/3 2/1/0/1 1/1/0/2"
-                                                 << "Lote(2) não encontrado no Volume(1): recarregue o item.";
+                                                 << "Lote(2) não encontrado no Volume(1): recarregue o item." << "";
     QTest::addRow("outro endereço no fim") << "1/4/101/3 2/4/101/2 1/4/102/2"
-                                          << "Lote(1) não encontrado no Volume(1): recarregue o item.";
+                                          << "Lote(1) não encontrado no Volume(1): recarregue o item." << "";
     QTest::addRow("quantidade negativa no meio") << "1/4/101/3 2/4/101/-1 1/1/0/2"
-                                                << TSaidaVolume::MsgQuantidadeSeparacao;
+                                                << TSaidaVolume::MsgQuantidadeSeparacao << "";
+    QTest::addRow("banco recusa a segunda linha") << "1/4/101/3 2/4/101/2 1/1/0/2" << MsgAtualizacaoRecusada
+                                                  << "tbSaidaVolumeLote|NEW.cdLote = 2";
+    QTest::addRow("banco recusa a reserva da terceira") << "1/4/101/3 2/4/101/2 1/1/0/1" << MsgAtualizacaoRecusada
+                                                        << "tbEstoqueReserva|NEW.cdEstoqueTipo = 1";
 }
 
 void tst_separacao::lotesNumaChamadaComoUmAUm()
 {
     QFETCH(QString, linhas);
     QFETCH(QString, erro);
+    QFETCH(QString, recusa);
     QList<TLoteSeparado> lotes;
     for (const QString &l : linhas.split(QLatin1Char(' '))) {
         const QStringList c = l.split(QLatin1Char('/'));
@@ -614,6 +621,8 @@ void tst_separacao::lotesNumaChamadaComoUmAUm()
         CatalogoTeste::reserva(*m_banco, 4, 101, 1, 5, 2, 1);
         CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 2);
         Modulo<TdmSeparacao>().porPartes = porPartes;
+        if (!recusa.isEmpty())
+            m_banco->recusarAtualizacao(recusa.section(QLatin1Char('|'), 0, 0), recusa.section(QLatin1Char('|'), 1));
         const QStringList antes = estado();
         TSeparacao s;
         s.setCdVolume(1);
@@ -629,7 +638,7 @@ void tst_separacao::lotesNumaChamadaComoUmAUm()
         else
             QCOMPARE(estado(), depois);
     }
-    if (linhas == QLatin1String("1/4/101/3 2/4/101/2 1/1/0/2")) {
+    if (QLatin1String(QTest::currentDataTag()) == QLatin1String("três linhas")) {
         // The second lot's reservation of 0 went with the first line's pass.
         QCOMPARE(depois, QStringList({"1|1|0|2|2", "1|4|101|4|3", "2|4|101|3|2", "1|1|1|1|0|2", "1|1|1|4|101|3",
                                       "1|2|1|4|101|5", "2|1|2|4|101|0"}));

@@ -678,6 +678,13 @@ void tst_equiptotransito::itemNumaChamadaComoUmAUm_data()
                                             << "4/4/102/1" << invalida;
     QTest::addRow("lista refeita sem o item") << "lista" << qlonglong(4) << qlonglong(1004) << qlonglong(7) << 1
                                               << "5/4/104/4 6/4/104/3" << invalida;
+    // The database refusing a row in the middle: nothing of the item stays.
+    QTest::addRow("banco recusa o segundo lote") << "tbSaidaVolumeLote|NEW.cdLote = 6" << qlonglong(4)
+                                                 << qlonglong(1004) << qlonglong(7) << 1 << "5/4/104/4 6/4/104/3"
+                                                 << MsgAtualizacaoRecusada;
+    QTest::addRow("banco recusa a posição do lote") << "TbEquiptoLoteSeparacao|NEW.CdVolume = 4" << qlonglong(4)
+                                                    << qlonglong(1004) << qlonglong(7) << 1 << "5/4/104/4 6/4/104/3"
+                                                    << MsgAtualizacaoRecusada;
     // The item is written before its lots: the refusal takes it back too.
     QTest::addRow("segundo lote trocado") << "" << qlonglong(4) << qlonglong(1004) << qlonglong(7) << 1
                                           << "5/4/104/4 6/4/101/3"
@@ -729,6 +736,8 @@ void tst_equiptotransito::itemNumaChamadaComoUmAUm()
         auto lote = TEquiptoLoteSeparacao::Pesquisar(3, 0, 0, 0);
         if (caso == QLatin1String("lista"))
             m_banco->executar(QStringLiteral("delete from TbSeparacaoVolumePrd where CdVolume = 4"));
+        else if (caso.contains(QLatin1Char('|')))
+            m_banco->recusarAtualizacao(caso.section(QLatin1Char('|'), 0, 0), caso.section(QLatin1Char('|'), 1));
         const QStringList antes = estado();
         const QString recusa = MensagemDeErro([&] {
             EmTransacaoPropria([&] {
