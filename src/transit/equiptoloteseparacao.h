@@ -324,7 +324,7 @@ public:
     // Status 2 stamps the finish, any other clears it.
     void CloseLoteSeperacao(int pCdusuario, int pStatus);
     // CloseLoteSeperacao with status 2, then the lot's volumes with units
-    // cut, in cart order (TEquiptoTransit::VolumesComCorte of its rows): one
+    // cut, in cart order (TEquiptoTransit::CheckSeparacao of its rows): one
     // statement on PostgreSQL.
     QList<qint64> FinalizarLote(int pCdUsuario);
 

@@ -132,21 +132,3 @@ bool TEquiptoTransit::CheckSeparacao(qint64 pCdVolume)
     return !p.vazio() && p.inteiro(0, u"QtCorte") > 0;
 }
 
-QList<qint64> TEquiptoTransit::VolumesComCorte(const QList<qint64> &pVolumes)
-{
-    if (pVolumes.isEmpty())
-        return {};
-    const TDataPacket p = dm().qryVolumesComCorte.executarLista(QStringLiteral("pCdVolume"), pVolumes);
-    QList<qint64> comCorte;
-    for (qint64 v : pVolumes) {
-        if (comCorte.contains(v))
-            continue;
-        for (int i = 0; i < p.quantidade(); ++i) {
-            if (p.inteiro(i, u"cdVolume") == v) {
-                comCorte.append(v);
-                break;
-            }
-        }
-    }
-    return comCorte;
-}

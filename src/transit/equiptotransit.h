@@ -49,11 +49,6 @@ public:
         {{QStringLiteral("QtCorte"), TTipoCampo::Inteiro},
          {QStringLiteral("QtSolicitada"), TTipoCampo::Inteiro},
          {QStringLiteral("QtAtendida"), TTipoCampo::Inteiro}}};
-    // The volumes of a list with units cut, one statement for a whole lot.
-    TComandoLote qryVolumesComCorte{this, QStringLiteral(
-        "select cdVolume from tbSaidaVolumeProduto where cdVolume in ("), QStringLiteral(":pCdVolume"), QStringLiteral(
-        ") group by cdVolume having COALESCE(SUM(QtCorte), 0) > 0"),
-        {{QStringLiteral("cdVolume"), TTipoCampo::Inteiro}}};
 };
 
 // A transit equipment: a picking cart carrying boxes of one type.
@@ -100,9 +95,6 @@ public:
     void ValidarDados() const;
     // The volume has units cut on some product line.
     static bool CheckSeparacao(qint64 pCdVolume);
-    // CheckSeparacao of every volume of a list at once: those with units
-    // cut, in the list's order.
-    static QList<qint64> VolumesComCorte(const QList<qint64> &pVolumes);
 
 private:
     int FCdEquipto = 0;

@@ -67,7 +67,6 @@ private slots:
     void nomeUnicoDoisTerminais();
     void esquemaResolveNomesRepetidos();
     void checkSeparacao();
-    void volumesComCorteComoUmAUm();
     void loteSalvoEPesquisado();
     void loteRecusado_data();
     void loteRecusado();
@@ -294,27 +293,6 @@ void tst_equiptotransito::checkSeparacao()
     m_banco->executar(QStringLiteral("update tbSaidaVolumeProduto set QtCorte = 2 where cdVolume = 1"));
     QVERIFY(TEquiptoTransit::CheckSeparacao(1));
     QVERIFY(!TEquiptoTransit::CheckSeparacao(999));
-}
-
-void tst_equiptotransito::volumesComCorteComoUmAUm()
-{
-    m_banco->executar(QStringLiteral("update tbSaidaVolumeProduto set QtCorte = 2 where cdVolume in (2, 4)"));
-    // Volumes without cuts, one that does not exist, one given twice.
-    const QList<qint64> volumes{4, 1, 2, 3, 999, 4};
-    QList<qint64> umAUm;
-    for (qint64 v : volumes) {
-        if (TEquiptoTransit::CheckSeparacao(v) && !umAUm.contains(v))
-            umAUm.append(v);
-    }
-    QCOMPARE(TEquiptoTransit::VolumesComCorte(volumes), umAUm);
-    QCOMPARE(umAUm, (QList<qint64>{4, 2}));
-    QVERIFY(TEquiptoTransit::VolumesComCorte({}).isEmpty());
-    // More volumes than one statement carries.
-    QList<qint64> muitos;
-    for (qint64 v = 100; v < 140; ++v)
-        muitos.append(v);
-    muitos.append(2);
-    QCOMPARE(TEquiptoTransit::VolumesComCorte(muitos), QList<qint64>{2});
 }
 
 void tst_equiptotransito::loteSalvoEPesquisado()
@@ -804,7 +782,13 @@ void tst_equiptotransito::fimDoLoteComOsVolumesComCorte()
     }
     QList<qint64> comCorte;
     EmTransacaoPropria([&] { comCorte = lote->FinalizarLote(2); });
-    QCOMPARE(comCorte, TEquiptoTransit::VolumesComCorte(volumes));
+    // As the volumes' own check finds them, in cart order.
+    QList<qint64> umAUm;
+    for (qint64 v : volumes) {
+        if (TEquiptoTransit::CheckSeparacao(v))
+            umAUm.append(v);
+    }
+    QCOMPARE(comCorte, umAUm);
     QCOMPARE(comCorte, (QList<qint64>{4, 2}));
     QCOMPARE(estado(), QStringList{QStringLiteral("3|2|2|1")});
     QCOMPARE(lote->Status(), TEquiptoLoteSeparacao::Finalizado);
