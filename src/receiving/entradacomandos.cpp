@@ -205,7 +205,10 @@ QString sqlConferirFaturadosPg(bool segregado)
     const char *final = segregado ? "tbEntradaSegregado" : "tbEntradaLote";
     const char *trabalho = segregado ? "tbEntradaConferenciaSegregado" : "tbEntradaConferenciaLote";
     const char *quantidade = segregado ? "qtSegregada" : "qtEntrada";
-    const QString doMotivo = segregado ? QStringLiteral(" and %1.cdSegregadoMotivo = :pCdSegregadoMotivo") : QString();
+    auto doMotivo = [segregado](char tabela) {
+        return segregado ? QStringLiteral(" and %1.cdSegregadoMotivo = :pCdSegregadoMotivo").arg(QLatin1Char(tabela))
+                         : QString();
+    };
     // Per lot: those rows of every operator, and the working ones and the
     // quantities of the lots before it.
     const QString porLote =
@@ -216,8 +219,7 @@ QString sqlConferirFaturadosPg(bool segregado)
                        "and w.cdLote = lo.cdLote%5), 0) as qtTrabalho, "
                        "row_number() over (partition by lo.cdProduto order by lo.cdLote) as nrOrdem "
                        "from lo")
-            .arg(QLatin1String(final), QLatin1String(trabalho), QLatin1String(quantidade), doMotivo.arg(QLatin1Char('f')),
-                 doMotivo.arg(QLatin1Char('w')));
+            .arg(QLatin1String(final), QLatin1String(trabalho), QLatin1String(quantidade), doMotivo('f'), doMotivo('w'));
     const QString antes = QStringLiteral(
         "sum(%1) over (partition by cdProduto order by cdLote rows between unbounded preceding and 1 preceding)");
     // A segregated quantity must be above zero, a lot's not below.
