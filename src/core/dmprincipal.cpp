@@ -626,9 +626,10 @@ void TdmPrincipal::confirmarTransacao()
     // too: nothing of ours is pasted into the text.
     PGconn *pq = m_config.motor == TMotor::PostgreSQL ? conexaoPq(banco()) : nullptr;
     const bool juntos = pq && registraOperacoes();
-    if (juntos)
+    if (juntos) {
+        limparOperacoes();
         m_chaveOperacao = m_sessaoOperacao + QLatin1Char(':') + QString::number(m_operacoesDaSessao + 1);
-    else
+    } else
         gravarChaveOperacao(); // before COMMIT: a failure here leaves nothing written
     if (testeAntesDoCommit)
         testeAntesDoCommit();

@@ -79,6 +79,7 @@ private slots:
     void commitSemRespostaConsultaAChave();
     void chaveECommitRecusados_data();
     void chaveECommitRecusados();
+    void chavesDaSemanaPassadaApagadas();
     void servidorSoLeituraTratadoComoConexaoPerdida();
     void erroSemTextoTemMensagem();
     void erroDoMotorViraFrase_data();
@@ -705,6 +706,28 @@ void tst_sessao::chaveECommitRecusados()
     sessao.testeRespostaDoCommitPerdida = false;
     QCOMPARE(depois, QString());
     QCOMPARE(contar(), 2);
+}
+
+void tst_sessao::chavesDaSemanaPassadaApagadas()
+{
+    TBancoTeste banco;
+    criarTabela(banco);
+    TdmPrincipal &sessao = banco.sessao();
+    // Keys carry the clock that wrote them: the server's on PostgreSQL.
+    const qint64 agora = TBancoTeste::postgresql()
+                             ? banco.escalar(QStringLiteral("select (extract(epoch from clock_timestamp()) * 1000)::bigint"))
+                                   .toLongLong()
+                             : TPlataforma::atual().agora().toMSecsSinceEpoch();
+    const qint64 dia = qint64(24) * 3600 * 1000;
+    const QString inserirChave = QStringLiteral("insert into tbOperacao (cdOperacao, dtCriacao) values (:c, :d)");
+    banco.executar(inserirChave, {QStringLiteral("velha"), agora - 8 * dia});
+    banco.executar(inserirChave, {QStringLiteral("recente"), agora - 6 * dia});
+    // The clean-up runs once per connection, with its first commit.
+    sessao.reconectar();
+    EmTransacaoPropria([] { inserir(1, QStringLiteral("um")); });
+    QCOMPARE(LinhasConsulta(QStringLiteral("select cdOperacao from tbOperacao "
+                                           "where cdOperacao in ('velha', 'recente')")),
+             QStringList{QStringLiteral("recente")});
 }
 
 void tst_sessao::servidorSoLeituraTratadoComoConexaoPerdida()
