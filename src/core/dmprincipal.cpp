@@ -201,8 +201,11 @@ void TdmPrincipal::abrir()
             executarDireto(QStringLiteral("SET idle_in_transaction_session_timeout = '120s'"));
             if (!config.esquema.isEmpty())
                 executarDireto(QStringLiteral("SET search_path TO %1").arg(identificadorPg(config.esquema)));
-            // This connection's id for the operation keys the BEGIN writes.
-            m_sessaoOperacao = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            // This connection's id for the operation keys its commits write:
+            // a UUID in 22 characters, so that id:count fits the key's
+            // column however long the connection lives.
+            m_sessaoOperacao = QString::fromLatin1(QUuid::createUuid().toRfc4122().toBase64(
+                QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
             m_operacoesDaSessao = 0;
             executarAvulsa(QStringLiteral("select set_config('coletor.operacao', :sessao, false), "
                                           "set_config('coletor.operacoes', '0', false)"),

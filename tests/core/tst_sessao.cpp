@@ -80,6 +80,7 @@ private slots:
     void chaveECommitRecusados_data();
     void chaveECommitRecusados();
     void chavesDaSemanaPassadaApagadas();
+    void muitasOperacoesNaMesmaConexao();
     void servidorSoLeituraTratadoComoConexaoPerdida();
     void erroSemTextoTemMensagem();
     void erroDoMotorViraFrase_data();
@@ -728,6 +729,26 @@ void tst_sessao::chavesDaSemanaPassadaApagadas()
     QCOMPARE(LinhasConsulta(QStringLiteral("select cdOperacao from tbOperacao "
                                            "where cdOperacao in ('velha', 'recente')")),
              QStringList{QStringLiteral("recente")});
+}
+
+void tst_sessao::muitasOperacoesNaMesmaConexao()
+{
+    // A terminal keeps its connection all day: every commit still writes
+    // its key, and a lost answer after them all is still found by it.
+    TBancoTeste banco;
+    criarTabela(banco);
+    TdmPrincipal &sessao = banco.sessao();
+    const int operacoes = 1000;
+    for (int i = 1; i <= operacoes; ++i) {
+        const QString erro = MensagemDeErro([i] { EmTransacaoPropria([i] { inserir(i, QStringLiteral("item")); }); });
+        if (!erro.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("operação %1: %2").arg(i).arg(erro)));
+    }
+    sessao.testeRespostaDoCommitPerdida = true;
+    const QString mensagem = MensagemDeErro([] { EmTransacaoPropria([] { inserir(operacoes + 1, QStringLiteral("item")); }); });
+    sessao.testeRespostaDoCommitPerdida = false;
+    QCOMPARE(mensagem, QString());
+    QCOMPARE(contar(), operacoes + 1);
 }
 
 void tst_sessao::servidorSoLeituraTratadoComoConexaoPerdida()
