@@ -195,20 +195,22 @@ bool umComandoPg()
 void reconstruirLotes(qint64 volume)
 {
     auto &d = dmConferencia();
-    const QString erro = QStringLiteral("Erro ao atualizar Lotes conforme conferência!!!");
-    if (umComandoPg()) {
+    // A refusal is told as the rebuild's; a lost connection keeps its own
+    // words, which tell the operator to repeat the scan.
+    auto lotes = [volume](TComando &q) {
         try {
-            d.qryReconstruirLotesPg.param(QStringLiteral("pCdVolume"), volume).executar();
-        } catch (const EColetor &) {
-            throw EColetor(erro);
+            q.param(QStringLiteral("pCdVolume"), volume).executar();
+        } catch (const EColetor &e) {
+            if (e.exato())
+                throw;
+            throw EColetor(QStringLiteral("Erro ao atualizar Lotes conforme conferência!!!"));
         }
+    };
+    if (umComandoPg()) {
+        lotes(d.qryReconstruirLotesPg);
         return;
     }
-    try {
-        d.qryExcluirLotes.param(QStringLiteral("pCdVolume"), volume).executar();
-    } catch (const EColetor &) {
-        throw EColetor(erro);
-    }
+    lotes(d.qryExcluirLotes);
     d.qryInserirLotesConferidos.param(QStringLiteral("pCdVolume"), volume).executar();
     TEstoqueReserva::InserirVolumeConferido(volume);
     d.qryAtualizarAtendida.param(QStringLiteral("pCdVolume"), volume).executar();

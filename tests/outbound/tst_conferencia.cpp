@@ -668,32 +668,49 @@ void tst_conferencia::registrarConferidoRecusadoNoMeioNadaGrava_data()
 {
     QTest::addColumn<bool>("porPartes");
     QTest::addColumn<QString>("tabela");
-    QTest::addColumn<QString>("condicao");
+    QTest::addColumn<QString>("condicao"); // empty: the connection drops there
     for (bool porPartes : {false, true}) {
         const char *modo = porPartes ? "por partes" : "um comando";
         QTest::addRow("%s: linha de lote", modo) << porPartes << "tbSaidaVolumeLote" << "NEW.cdLote = 3";
         QTest::addRow("%s: reserva", modo) << porPartes << "tbEstoqueReserva" << "NEW.cdLote = 2";
         QTest::addRow("%s: quantidade atendida", modo) << porPartes << "tbSaidaVolumeProduto" << "NEW.cdProduto = 1003";
+        QTest::addRow("%s: conexão perdida na reserva", modo) << porPartes << "tbEstoqueReserva" << QString();
     }
 }
 
-// A refusal at any of the rebuild's writes leaves every table as it was.
+// A refusal at any of the rebuild's writes leaves every table as it was. A
+// lost connection is told as such, whichever way the rebuild is sent: the
+// operator repeats the scan.
 void tst_conferencia::registrarConferidoRecusadoNoMeioNadaGrava()
 {
     QFETCH(bool, porPartes);
     QFETCH(QString, tabela);
     QFETCH(QString, condicao);
+    if (condicao.isEmpty() && !TBancoTeste::postgresql())
+        QSKIP("a conexão só se perde com um servidor");
     criarVarios(5, porPartes);
     auto v = volume();
     v->IniciarNovaConferencia();
     v->ConferirItem(1, 15);
     v->ConferirItem(3, 1);
-    if (tabela == QLatin1String("tbSaidaVolumeProduto"))
+    if (condicao.isEmpty()) {
+        m_banco->executar(QStringLiteral("create function fnDerrubar() returns trigger as $f$ begin "
+                                         "perform pg_terminate_backend(pg_backend_pid()); return NEW; end $f$ "
+                                         "language plpgsql"));
+        m_banco->executar(QStringLiteral("create trigger trDerrubar before insert on %1 "
+                                         "for each row execute function fnDerrubar()")
+                              .arg(tabela));
+    } else if (tabela == QLatin1String("tbSaidaVolumeProduto")) {
         m_banco->recusarAtualizacao(tabela, condicao);
-    else
+    } else {
         recusarInsercao(*m_banco, tabela, condicao);
+    }
     const QStringList antes = retrato();
-    QVERIFY(!MensagemDeErro([&] { v->RegistrarConferido(historico(2)); }).isEmpty());
+    const QString erro = MensagemDeErro([&] { v->RegistrarConferido(historico(2)); });
+    if (condicao.isEmpty())
+        QCOMPARE(erro, MsgConexaoPerdida);
+    else
+        QVERIFY(!erro.isEmpty());
     QCOMPARE(retrato(), antes);
 }
 
