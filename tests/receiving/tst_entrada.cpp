@@ -1380,6 +1380,67 @@ void tst_entrada::finalizarSemConferenciaIgualPorPartes_data()
         << int(tpSegregadoSemConferencia)
         << QStringList{nota("1001", "L1", 14), nota("1001", "L2", 7), nota("1002", "M1", 5)}
         << QStringLiteral("Quantidade do Lote inválida!\rA quantidade total dos Lotes está acima da quantidade do Produto.");
+    // A lot's final rows count for it; the stored totals, which counted
+    // them, are rebuilt from the working rows after the first lot.
+    QTest::newRow("linhas finais de uma finalizacao anterior")
+        << int(tpSemConferencia)
+        << QStringList{nota("1001", "L1", 17), nota("1001", "L2", 4), nota("1002", "M1", 5),
+                       QStringLiteral("insert into tbEntradaLote (cdEntrada, cdLote, cdUsuario, qtEntrada) "
+                                      "values (40, 501, 8, 3), (40, 502, 8, 2)"),
+                       QStringLiteral("update tbEntradaProduto set qtEntrada = 5 where cdProduto = 1001")}
+        << QString();
+    QTest::newRow("linhas finais nao cobrem o segundo lote")
+        << int(tpSemConferencia)
+        << QStringList{nota("1001", "L1", 10), nota("1001", "L2", 12), nota("1002", "M1", 5),
+                       QStringLiteral("insert into tbEntradaLote (cdEntrada, cdLote, cdUsuario, qtEntrada) "
+                                      "values (40, 501, 8, 3)"),
+                       QStringLiteral("update tbEntradaProduto set qtEntrada = 3 where cdProduto = 1001")}
+        << acima;
+    // A lot name registered for another product only.
+    QTest::newRow("nota com lote de outro produto")
+        << int(tpSemConferencia) << QStringList{nota("1001", "L1", 20), nota("1002", "L1", 5)}
+        << QStringLiteral("Lote não cadastrado!\rO Lote L1 do Produto 1002 não está cadastrado.");
+    // Rows and invoice lines of a product that left the receiving stay out.
+    QTest::newRow("linhas de produto fora da entrada")
+        << int(tpSemConferencia)
+        << QStringList{nota("1001", "L1", 20), nota("1002", "M1", 5), linha("Lote", 503, Op2, 4),
+                       QStringLiteral("delete from tbEntradaProduto where cdProduto = 1002")}
+        << QString();
+    // A lot only returned gets 0, checked against the totals the first
+    // lot's write rebuilt (which now count the returned units).
+    QTest::newRow("lote so devolvido")
+        << int(tpSemConferencia)
+        << QStringList{nota("1001", "L1", 18), nota("1002", "M1", 5), linha("Devolucao", 502, Op2, 2, "1")}
+        << QString();
+    QTest::newRow("lote so devolvido acima do que falta")
+        << int(tpSemConferencia)
+        << QStringList{nota("1001", "L1", 20), nota("1002", "M1", 5), linha("Devolucao", 502, Op2, 2, "1")}
+        << acima;
+    // Lots go in the order of their codes, not names: the first one meets
+    // the stale stored total and is refused.
+    QTest::newRow("lotes na ordem dos codigos")
+        << int(tpSemConferencia)
+        << QStringList{QStringLiteral("insert into tbLote (cdLote, cdProduto, nmLote) values (499, 1001, 'Z0')"),
+                       nota("1001", "Z0", 15), nota("1001", "L1", 5), nota("1002", "M1", 5),
+                       QStringLiteral("update tbEntradaProduto set qtEntrada = 8, qtSegregada = null, "
+                                      "qtDevolvida = 0 where cdProduto = 1001")}
+        << acima;
+    QTest::newRow("segregada com linhas finais de dois motivos")
+        << int(tpSegregadoSemConferencia)
+        << QStringList{nota("1001", "L1", 9), nota("1001", "L2", 10), nota("1002", "M1", 5),
+                       QStringLiteral("insert into tbEntradaSegregado (cdEntrada, cdLote, cdUsuario, "
+                                      "cdSegregadoMotivo, qtSegregada) values (40, 501, 8, 1, 2), (40, 502, 8, 2, 3)"),
+                       linha("Segregado", 502, Op1, 1, "2"),
+                       QStringLiteral("update tbEntradaProduto set qtSegregada = 5 where cdProduto = 1001")}
+        << QString();
+    QTest::newRow("segregada: linhas de outro motivo nao contam no lote")
+        << int(tpSegregadoSemConferencia)
+        << QStringList{nota("1001", "L1", 9), nota("1001", "L2", 12), nota("1002", "M1", 5),
+                       QStringLiteral("insert into tbEntradaSegregado (cdEntrada, cdLote, cdUsuario, "
+                                      "cdSegregadoMotivo, qtSegregada) values (40, 501, 8, 1, 2), (40, 502, 8, 2, 3)"),
+                       linha("Segregado", 502, Op1, 1, "2"),
+                       QStringLiteral("update tbEntradaProduto set qtSegregada = 5 where cdProduto = 1001")}
+        << QStringLiteral("Quantidade do Lote inválida!\rA quantidade total dos Lotes está acima da quantidade do Produto.");
     QTest::newRow("devolucao de loja")
         << int(tpDevLojaSemConferencia)
         << QStringList{nota("1001", "L1", 12), nota("1001", "L2", 6), linha("Devolucao", 502, Op2, 2, "1"),
