@@ -254,9 +254,11 @@ private:
     TDataPacket ValidarDados(int pCodigoUsuario);
     TDataPacket ListarMovimentos();
     void SalvarProdutos(int pCodigoUsuario, TDataPacket pMovimentos);
+    // Every product's invoiced lots at once (PostgreSQL, one statement),
+    // refused as ConferirFaturados would refuse them.
+    void ConferirFaturadosPg(int pCodigoUsuario);
     // The invoiced lots of a product (pFaturados: of every product) with
     // their invoiced quantities, its other lots (pMovimentos) with 0.
-    void ConferirFaturadosPg(int pCodigoUsuario);
     void ConferirFaturados(qint64 pCodigoProduto, int pCodigoUsuario, const TDataPacket &pFaturados,
                            const TDataPacket &pMovimentos);
     // The entry of every lot, then its segregated and returned exits.

@@ -76,11 +76,12 @@ QString sqlListaMotivo(const char *final, const char *trabalho, const char *moti
               .arg(QLatin1String(motivo), QLatin1String(nomeMotivo));
 }
 
-QString sqlSoma(const char *tabela, const char *quantidade)
+// The product's working total of one kind (the product given as SQL).
+QString sqlSoma(const char *tabela, const char *quantidade, const QString &produto = QStringLiteral(":pCdProduto"))
 {
     return QStringLiteral("(select sum(c.%2) from %1 c inner join tbLote l on l.cdLote = c.cdLote "
-                          "where c.cdEntrada = :pCdEntrada and l.cdProduto = :pCdProduto)")
-        .arg(QLatin1String(tabela), QLatin1String(quantidade));
+                          "where c.cdEntrada = :pCdEntrada and l.cdProduto = %3)")
+        .arg(QLatin1String(tabela), QLatin1String(quantidade), produto);
 }
 
 // What is still missing of the product (ep), in 64 bits: a count near the
@@ -183,9 +184,7 @@ QString sqlConferirFaturadosPg(bool segregado)
         "from tbEntradaProduto ep inner join vwProduto p on p.cdProduto = ep.cdProduto "
         "where ep.cdEntrada = :pCdEntrada");
     auto soma = [](const char *tabela, const char *quantidade) {
-        return QStringLiteral("(select sum(c.%2) from %1 c inner join tbLote l on l.cdLote = c.cdLote "
-                              "where c.cdEntrada = :pCdEntrada and l.cdProduto = pr.cdProduto)")
-            .arg(QLatin1String(tabela), QLatin1String(quantidade));
+        return sqlSoma(tabela, quantidade, QStringLiteral("pr.cdProduto"));
     };
     const QString lotes = QStringLiteral(
         "select pr.cdProduto, x.cdLote, max(x.qtNota) as qtLote from pr inner join ("

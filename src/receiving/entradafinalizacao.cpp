@@ -134,21 +134,22 @@ TDataPacket TEntrada::ListarMovimentos()
 void TEntrada::SalvarProdutos(int pCodigoUsuario, TDataPacket pMovimentos)
 {
     const int estoque = Tipo()->Estoque().Codigo();
-    if (Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia && comWith()
-        && (conferePorLote(estoque) || estoque == TEstoqueTipo::Segregado)) {
-        ConferirFaturadosPg(pCodigoUsuario);
-        pMovimentos = ListarMovimentos();
-    } else if (Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia) {
-        // The invoiced lots are conferred first, product by product; the
-        // movements then read what that wrote. What a product's conference
-        // reads is its own: read once for all of them.
-        const TDataPacket antes = ListarMovimentos();
-        auto &q = dm().qryListarLotesFaturados;
-        q.param(QStringLiteral("pCdEntrada"), FCodigo);
-        const TDataPacket faturados = q.abrir();
-        for (int i = 0; i < antes.quantidade(); ++i) {
-            if (antes.inteiro(i, u"nrTipo") == tlProduto)
-                ConferirFaturados(antes.inteiro(i, u"cdProduto"), pCodigoUsuario, faturados, antes);
+    if (Tipo()->TipoConferencia().Codigo() == TEntradaTipoConferencia::SemConferencia) {
+        // The invoiced lots are conferred first; the movements then read
+        // what that wrote.
+        if (comWith() && (conferePorLote(estoque) || estoque == TEstoqueTipo::Segregado)) {
+            ConferirFaturadosPg(pCodigoUsuario);
+        } else {
+            // Product by product. What a product's conference reads is its
+            // own: read once for all of them.
+            const TDataPacket antes = ListarMovimentos();
+            auto &q = dm().qryListarLotesFaturados;
+            q.param(QStringLiteral("pCdEntrada"), FCodigo);
+            const TDataPacket faturados = q.abrir();
+            for (int i = 0; i < antes.quantidade(); ++i) {
+                if (antes.inteiro(i, u"nrTipo") == tlProduto)
+                    ConferirFaturados(antes.inteiro(i, u"cdProduto"), pCodigoUsuario, faturados, antes);
+            }
         }
         pMovimentos = ListarMovimentos();
     } else if (pMovimentos.campos().isEmpty()) {
