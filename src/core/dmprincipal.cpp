@@ -647,6 +647,10 @@ void TdmPrincipal::confirmarTransacao()
     bool confirmado;
     if (juntos) {
         confirmado = executarPq(pq, commit, &erro);
+        // Counted as soon as the server counted it: nothing that runs after
+        // may leave the two apart.
+        if (confirmado)
+            ++m_operacoesDaSessao;
     } else {
         QSqlQuery q(banco());
         confirmado = q.exec(commit);
@@ -656,8 +660,6 @@ void TdmPrincipal::confirmarTransacao()
         testeDepoisDoCommit();
     if (confirmado && !testeRespostaDoCommitPerdida) {
         m_ativa = false;
-        if (juntos)
-            ++m_operacoesDaSessao;
         return;
     }
     if (!confirmado && !erroDeConexao(erro))

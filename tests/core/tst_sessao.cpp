@@ -81,6 +81,7 @@ private slots:
     void chaveECommitRecusados();
     void chavesDaSemanaPassadaApagadas();
     void muitasOperacoesNaMesmaConexao();
+    void chaveDepoisDeFalhaAposOCommit();
     void servidorSoLeituraTratadoComoConexaoPerdida();
     void erroSemTextoTemMensagem();
     void erroDoMotorViraFrase_data();
@@ -749,6 +750,29 @@ void tst_sessao::muitasOperacoesNaMesmaConexao()
     sessao.testeRespostaDoCommitPerdida = false;
     QCOMPARE(mensagem, QString());
     QCOMPARE(contar(), operacoes + 1);
+}
+
+void tst_sessao::chaveDepoisDeFalhaAposOCommit()
+{
+    // Something fails after the server committed: the terminal still knows
+    // which key its next commit writes, so a commit lost before it reached
+    // the server is not taken for the one before.
+    if (!exigirPostgresql())
+        QSKIP("a conexão só se perde com um servidor");
+    TBancoTeste banco;
+    criarTabela(banco);
+    TdmPrincipal &sessao = banco.sessao();
+    sessao.testeDepoisDoCommit = [] { throw EColetor(QStringLiteral("falha depois do commit")); };
+    const QString falha = MensagemDeErro([] { EmTransacaoPropria([] { inserir(1, QStringLiteral("um")); }); });
+    sessao.testeDepoisDoCommit = nullptr;
+    QCOMPARE(falha, QStringLiteral("falha depois do commit"));
+    QCOMPARE(contar(), 1);
+    sessao.testeAntesDoCommit = [&] { derrubar(banco, sessao); };
+    const QString mensagem = MensagemDeErro([] { EmTransacaoPropria([] { inserir(2, QStringLiteral("dois")); }); });
+    sessao.testeAntesDoCommit = nullptr;
+    QCOMPARE(mensagem,
+             QStringLiteral("Conexão com o banco de dados perdida. A operação não foi gravada; repita a leitura."));
+    QCOMPARE(contar(), 1);
 }
 
 void tst_sessao::servidorSoLeituraTratadoComoConexaoPerdida()
