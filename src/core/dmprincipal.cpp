@@ -632,8 +632,9 @@ void TdmPrincipal::confirmarTransacao()
     if (juntos) {
         limparOperacoes();
         m_chaveOperacao = m_sessaoOperacao + QLatin1Char(':') + QString::number(m_operacoesDaSessao + 1);
-    } else
+    } else {
         gravarChaveOperacao(); // before COMMIT: a failure here leaves nothing written
+    }
     if (testeAntesDoCommit)
         testeAntesDoCommit();
     const QString commit = juntos ? QStringLiteral(
