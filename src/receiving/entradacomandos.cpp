@@ -84,6 +84,22 @@ QString sqlSoma(const char *tabela, const char *quantidade, const QString &produ
         .arg(QLatin1String(tabela), QLatin1String(quantidade), produto);
 }
 
+// The product's three totals, and the start of its conference stamped by
+// its first change, on the rows `onde` picks (ep).
+QString sqlTotaisProduto(const QString &entrada, const QString &segregada, const QString &devolvida,
+                         const QString &onde)
+{
+    return QStringLiteral("update tbEntradaProduto as ep set qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
+                          "DtConfIni = COALESCE(DtConfIni, {DATA :pDtHoje}), HrInicio = case when DtConfIni is null "
+                          "then CAST(:pHrAgora AS VARCHAR(8)) else HrInicio end where ")
+               .arg(entrada, segregada, devolvida)
+        + onde;
+}
+
+// The product of a single conference write, only when the write (w) was made.
+const QString TotalDaEscrita = QStringLiteral(
+    "cdEntrada = :pCdEntrada and cdProduto = :pCdProduto and exists (select 1 from w) returning cdProduto");
+
 // What is still missing of the product (ep), in 64 bits: a count near the
 // 32-bit limit added to a lot's must not wrap round and pass the check.
 const QString SqlDivergente = QStringLiteral(
@@ -153,14 +169,10 @@ QString sqlConferirLotePg(bool substituir)
                                        "and cdLote = :pCdLote and cdUsuario <> :pCdUsuario "
                                        "and exists (select 1 from w) returning cdLote), ")
                       : QString())
-        + QStringLiteral("t as (update tbEntradaProduto set qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
-                         "DtConfIni = COALESCE(DtConfIni, {DATA :pDtHoje}), HrInicio = case when DtConfIni is null "
-                         "then CAST(:pHrAgora AS VARCHAR(8)) else HrInicio end "
-                         "where cdEntrada = :pCdEntrada and cdProduto = :pCdProduto "
-                         "and exists (select 1 from w) returning cdProduto) "
-                         "select (select count(*) from w) as nrLinhas")
-              .arg(entrada, sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
-                   sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida"));
+        + QStringLiteral("t as (")
+        + sqlTotaisProduto(entrada, sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
+                           sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida"), TotalDaEscrita)
+        + QStringLiteral(") select (select count(*) from w) as nrLinhas");
 }
 
 // On PostgreSQL the invoiced lots of a receiving without item conference,
@@ -280,12 +292,12 @@ QString sqlConferirFaturadosPg(bool segregado)
         + soma("tbEntradaConferenciaDevolucao", "qtDevolvida")
         + QStringLiteral(" as qtDevolvida from pr0 pr), lo as (") + lotes + QStringLiteral("), a as (") + porLote
         + QStringLiteral("), v as (") + verificados + QStringLiteral("), ") + escrita
-        + QStringLiteral("t as (update tbEntradaProduto ep set qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
-                         "DtConfIni = COALESCE(DtConfIni, {DATA :pDtHoje}), HrInicio = case when DtConfIni is null "
-                         "then CAST(:pHrAgora AS VARCHAR(8)) else HrInicio end "
-                         "where ep.cdEntrada = :pCdEntrada and ep.cdProduto in (select cdProduto from a) and %4) ")
-              .arg(segregado ? total("qtTrabalho") : substituido("qtTrabalho"),
-                   segregado ? substituido("qtSegregada") : total("qtSegregada"), total("qtDevolvida"), todos)
+        + QStringLiteral("t as (")
+        + sqlTotaisProduto(segregado ? total("qtTrabalho") : substituido("qtTrabalho"),
+                           segregado ? substituido("qtSegregada") : total("qtSegregada"), total("qtDevolvida"),
+                           QStringLiteral("ep.cdEntrada = :pCdEntrada and ep.cdProduto in (select cdProduto from a) and ")
+                               + todos)
+        + QStringLiteral(") ")
         + QStringLiteral("select v.cdProduto, v.cdLote, v.qtLote, v.flCabe, v.nmLoteSemCadastro, v.nrFaturados "
                          "from v order by v.nmProduto, v.cdProduto, v.cdLote");
 }
@@ -369,15 +381,11 @@ QString sqlConferirMotivoPg(const TTabelasMotivo &t, bool substituir, bool acres
                                        "and exists (select 1 from w) returning cdLote), ")
                             .arg(QLatin1String(trabalho), m, parametroMotivo)
                       : QString())
-        + QStringLiteral("t as (update tbEntradaProduto set qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
-                         "DtConfIni = COALESCE(DtConfIni, {DATA :pDtHoje}), HrInicio = case when DtConfIni is null "
-                         "then CAST(:pHrAgora AS VARCHAR(8)) else HrInicio end "
-                         "where cdEntrada = :pCdEntrada and cdProduto = :pCdProduto "
-                         "and exists (select 1 from w) returning cdProduto) "
-                         "select (select count(*) from w) as nrLinhas")
-              .arg(sqlSoma("tbEntradaConferenciaLote", "qtEntrada"),
-                   segregado ? novo : sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
-                   segregado ? sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida") : novo);
+        + QStringLiteral("t as (")
+        + sqlTotaisProduto(sqlSoma("tbEntradaConferenciaLote", "qtEntrada"),
+                           segregado ? novo : sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
+                           segregado ? sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida") : novo, TotalDaEscrita)
+        + QStringLiteral(") select (select count(*) from w) as nrLinhas");
 }
 
 // A replacement's other operators' rows of the lot and reason.
@@ -711,14 +719,10 @@ TdmEntrada::TdmEntrada(TdmPrincipal &sessao)
       qryConferirDevolucaoSubstituirPg(this, sqlConferirMotivoPg(Devolvidos, true, false), CamposLinhas),
       // The first change of a product also stamps when its conference began.
       qryAtualizarQuantidades(this,
-                              QStringLiteral("update tbEntradaProduto set qtEntrada = %1, qtSegregada = %2, "
-                                             "qtDevolvida = %3, DtConfIni = COALESCE(DtConfIni, {DATA :pDtHoje}), "
-                                             "HrInicio = case when DtConfIni is null "
-                                             "then CAST(:pHrAgora AS VARCHAR(8)) else HrInicio end "
-                                             "where cdEntrada = :pCdEntrada and cdProduto = :pCdProduto")
-                                  .arg(sqlSoma("tbEntradaConferenciaLote", "qtEntrada"),
-                                       sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
-                                       sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida"))),
+                              sqlTotaisProduto(sqlSoma("tbEntradaConferenciaLote", "qtEntrada"),
+                                               sqlSoma("tbEntradaConferenciaSegregado", "qtSegregada"),
+                                               sqlSoma("tbEntradaConferenciaDevolucao", "qtDevolvida"),
+                                               QStringLiteral("cdEntrada = :pCdEntrada and cdProduto = :pCdProduto"))),
       qryConferirLoteAbaixoValidadeMinima(
           this, QStringLiteral("insert into tbEntradaLoteValidadeMinima (cdEntrada, cdLote, cdUsuario, dtVencimento, "
                                "dtValidadeMinima) values (:pCdEntrada, :pCdLote, :pCdUsuario, {DATA :pDtVencimento}, "
