@@ -281,6 +281,15 @@ QString TSeparacao::MsgLoteNaoEncontrado(int pCdLote, qint64 pCdVolume)
         .arg(QString::number(pCdLote), QString::number(pCdVolume));
 }
 
+void TSeparacao::VincularLote(TComando &q, int i, int item, const TLoteSeparado &pLote)
+{
+    q.param(TComandoLote::Nome(QStringLiteral("pCdLote"), i), pLote.CdLote)
+        .param(TComandoLote::Nome(QStringLiteral("pCdEstoqueTipo"), i), pLote.CdEstoqueTipo)
+        .param(TComandoLote::Nome(QStringLiteral("pCdEndereco"), i), pLote.CdEndereco)
+        .param(TComandoLote::Nome(QStringLiteral("pQtdeLote"), i), pLote.Quantidade)
+        .param(TComandoLote::Nome(QStringLiteral("pOrdem"), i), item);
+}
+
 bool TSeparacao::LinhasDistintas(const QList<TLoteSeparado> &pLotes)
 {
     for (qsizetype i = 0; i < pLotes.size(); ++i) {
@@ -336,13 +345,8 @@ void TSeparacao::RegistrarSeparacaoLotes(const QList<TLoteSeparado> &pLotes)
         }
         const TDataPacket faltam = d.qryLotesAtendidosPg.executarLinhas(
             static_cast<int>(pLotes.size()), [&](TComando &q, int i, int item) {
-                const TLoteSeparado &l = pLotes[item];
-                q.param(TComandoLote::Nome(QStringLiteral("pCdLote"), i), l.CdLote)
-                    .param(TComandoLote::Nome(QStringLiteral("pCdEstoqueTipo"), i), l.CdEstoqueTipo)
-                    .param(TComandoLote::Nome(QStringLiteral("pCdEndereco"), i), l.CdEndereco)
-                    .param(TComandoLote::Nome(QStringLiteral("pQtdeLote"), i), l.Quantidade)
-                    .param(TComandoLote::Nome(QStringLiteral("pOrdem"), i), item)
-                    .param(QStringLiteral("pCdVolume"), FCdVolume);
+                VincularLote(q, i, item, pLotes[item]);
+                q.param(QStringLiteral("pCdVolume"), FCdVolume);
             });
         if (!faltam.vazio()) {
             // The first line not found, as the writes one by one would stop there.

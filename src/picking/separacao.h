@@ -245,6 +245,9 @@ public:
     // No lot line given twice: RegistrarSeparacaoLotes writes them in one
     // statement only then, as their order decides otherwise.
     static bool LinhasDistintas(const QList<TLoteSeparado> &pLotes);
+    // Binds line `item` of a lot list as row i of a statement that writes
+    // them all (qryLotesAtendidosPg and those built on its parts).
+    static void VincularLote(TComando &q, int i, int item, const TLoteSeparado &pLote);
     static constexpr int Iniciada = 0;
     static constexpr int Finalizada = 1;
 

@@ -318,13 +318,8 @@ void TEquiptoLoteSeparacao::GravarItemSeparado(qint64 pQtde, int pCdUsuario, int
         EmTransacaoParticipante([&] {
             const TDataPacket r = comLotes.executarLinhas(
                 static_cast<int>(pLotes.size()), [&](TComando &q, int i, int item) {
-                    const TLoteSeparado &l = pLotes[item];
-                    q.param(TComandoLote::Nome(QStringLiteral("pCdLote"), i), l.CdLote)
-                        .param(TComandoLote::Nome(QStringLiteral("pCdEstoqueTipo"), i), l.CdEstoqueTipo)
-                        .param(TComandoLote::Nome(QStringLiteral("pCdEndereco"), i), l.CdEndereco)
-                        .param(TComandoLote::Nome(QStringLiteral("pQtdeLote"), i), l.Quantidade)
-                        .param(TComandoLote::Nome(QStringLiteral("pOrdem"), i), item)
-                        .param(QStringLiteral("pQtde"), pQtde)
+                    TSeparacao::VincularLote(q, i, item, pLotes[item]);
+                    q.param(QStringLiteral("pQtde"), pQtde)
                         .param(QStringLiteral("pCdUsuario"), pCdUsuario)
                         .param(QStringLiteral("pCdVolume"), pCdVolume)
                         .param(QStringLiteral("pCdProduto"), pCdProduto)
