@@ -311,6 +311,10 @@ public:
     // a picking-error row. A count below 0 or above what the line serves
     // is refused with MsgQuantidadeSeparacao before anything is written.
     void SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUsuario, bool pConferencia);
+    // The picking-error row of a product conferred short (what
+    // SalvaItemSeparacao writes for it), for a writer that saved the line
+    // itself.
+    void RegistrarErroSeparacao(qint64 pCdProduto);
     static inline const QString MsgQuantidadeSeparacao = QStringLiteral("Quantidade Inválida!!!");
     // Only while the volume is being picked (status 3).
     void CancelarSeparacao();

@@ -143,14 +143,19 @@ void TSaidaVolume::SalvaItemSeparacao(qint64 pCdProduto, qint64 pQtde, int pCdUs
         const TDataPacket r = q.abrir();
         if (r.vazio())
             recusar();
-        if (r.inteiro(0, u"Falta") <= 0)
-            return;
-        const qint64 codigo = d.qryProximoErro.abrir().inteiro(0, u"vlSequencia");
-        d.qryInserirErro.param(QStringLiteral("pCdErro"), codigo)
-            .param(QStringLiteral("pCdVolume"), FCodigo)
-            .param(QStringLiteral("pCdProduto"), pCdProduto)
-            .executar();
+        if (r.inteiro(0, u"Falta") > 0)
+            RegistrarErroSeparacao(pCdProduto);
     });
+}
+
+void TSaidaVolume::RegistrarErroSeparacao(qint64 pCdProduto)
+{
+    auto &d = dm();
+    const qint64 codigo = d.qryProximoErro.abrir().inteiro(0, u"vlSequencia");
+    d.qryInserirErro.param(QStringLiteral("pCdErro"), codigo)
+        .param(QStringLiteral("pCdVolume"), FCodigo)
+        .param(QStringLiteral("pCdProduto"), pCdProduto)
+        .executar();
 }
 
 void TSaidaVolume::CancelarSeparacao()

@@ -211,13 +211,65 @@ void TSeparacao::RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto)
     });
 }
 
-void TSeparacao::GravarItemSeparado(TSaidaVolume &pVolume, qint64 pQtdeSeparada, qint64 pCdProduto, qint64 pQtde,
-                                    int pCdUsuario, std::optional<int> pCdEndereco)
+QString TdmSeparacao::sqlItemCompletoPartesPg(bool conferido)
 {
-    if (FIdSeparacao == 0 || !umComando()) {
+    const QString texto = QStringLiteral(
+               "v as (update tbSaidaVolume set cdVolumeStatus = cdVolumeStatus "
+               " where cdVolume = :pCdVolume and cdVolumeStatus = 3 returning cdVolume), "
+               "p as (update TbSeparacaoCaixa set NrPosse = NrPosse, CdEndereco = CASE WHEN CAST(:pMudarEndereco AS INTEGER) = 1 "
+               " THEN CAST(:pCdEndereco AS INTEGER) ELSE CdEndereco END where IdSeparacao = :pIdSeparacao and Status = 0 "
+               " and NrPosse = :pNrPosse and exists (select 1 from v) returning IdSeparacao), "
+               "w as (update TbSeparacaoVolumePrd set QtSeparada = :pQtdeSeparada, DataHoraSeparacao = {AGORA} "
+               " where CdVolume = :pCdVolume and CdProduto = :pCdProduto and exists (select 1 from p) returning CdProduto), "
+               "s as (update tbSaidaVolumeProduto set Separado = :pQtde, CdUsuario = :pCdUsuario, DataHora = {AGORA}, "
+               " QtCorte = qtAtendida - %1")
+        + (conferido ? QStringLiteral(", qtAtendida = %1") : QString())
+        + QStringLiteral(" where cdVolume = :pCdVolume and cdProduto = :pCdProduto and %1 <= qtAtendida "
+                         " and exists (select 1 from w) returning cdProduto, qtSolicitada - qtAtendida as falta)");
+    return texto.arg(TdmSaidaVolumeSeparacao::sqlUnidades());
+}
+
+QString TdmSeparacao::sqlItemCompletoContagensPg()
+{
+    return QStringLiteral("(select count(*) from v) as volume, (select count(*) from p) as posse, "
+                          "(select count(*) from w) as item, (select count(*) from s) as produto, "
+                          "(select falta from s) as falta");
+}
+
+QList<TCampoDef> TdmSeparacao::camposItemCompletoPg(bool comLotes)
+{
+    QList<TCampoDef> c{{QStringLiteral("volume"), TTipoCampo::Inteiro},
+                       {QStringLiteral("posse"), TTipoCampo::Inteiro},
+                       {QStringLiteral("item"), TTipoCampo::Inteiro},
+                       {QStringLiteral("produto"), TTipoCampo::Inteiro},
+                       {QStringLiteral("falta"), TTipoCampo::Inteiro}};
+    if (comLotes)
+        c.append({QStringLiteral("semLote"), TTipoCampo::Inteiro});
+    return c;
+}
+
+QString TdmSeparacao::sqlItemCompletoLotesPg(bool conferido)
+{
+    // The lot lines wait for the product line, as the calls one by one
+    // reach them only after it.
+    return QStringLiteral("), ") + sqlItemCompletoPartesPg(conferido) + QStringLiteral(", ")
+           + sqlLotesAtendidosPartesPg(QStringLiteral("exists (select 1 from s)")) + QStringLiteral(" select ")
+           + sqlItemCompletoContagensPg() + QStringLiteral(", (select min(ordem) from f) as semLote");
+}
+
+void TSeparacao::GravarItemSeparado(TSaidaVolume &pVolume, qint64 pQtdeSeparada, qint64 pCdProduto, qint64 pQtde,
+                                    int pCdUsuario, std::optional<int> pCdEndereco, bool pConferencia,
+                                    const QList<TLoteSeparado> &pLotes)
+{
+    auto &d = dm();
+    const bool comLotes = !pLotes.isEmpty();
+    TComandoLote &lotes = pConferencia ? d.qryItemCompletoConferidoLotesPg : d.qryItemCompletoLotesPg;
+    if (FIdSeparacao == 0 || !umComando()
+        || (comLotes && (d.porPartes || !LinhasDistintas(pLotes) || pLotes.size() > lotes.maxLinhas()))) {
         EmTransacaoParticipante([&] {
             RegistrarItemSeparado(pQtdeSeparada, pCdProduto);
-            pVolume.SalvaItemSeparacao(pCdProduto, pQtde, pCdUsuario, false);
+            pVolume.SalvaItemSeparacao(pCdProduto, pQtde, pCdUsuario, pConferencia);
+            RegistrarSeparacaoLotes(pLotes);
             if (pCdEndereco)
                 ActuaItemSeparation(FIdSeparacao, *pCdEndereco);
         });
@@ -225,20 +277,35 @@ void TSeparacao::GravarItemSeparado(TSaidaVolume &pVolume, qint64 pQtdeSeparada,
     }
     ValidarFaixa(pQtdeSeparada, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
     ValidarFaixa(pQtde, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
+    for (const TLoteSeparado &l : pLotes)
+        ValidarFaixa(l.Quantidade, 0, MaxInteiro32, TSaidaVolume::MsgQuantidadeSeparacao);
+    auto vincular = [&](TComando &q) -> TComando & {
+        return q.param(QStringLiteral("pCdVolume"), FCdVolume)
+            .param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
+            .param(QStringLiteral("pNrPosse"), FNrPosse)
+            .param(QStringLiteral("pMudarEndereco"), pCdEndereco ? 1 : 0)
+            .param(QStringLiteral("pCdEndereco"), pCdEndereco.value_or(0))
+            .param(QStringLiteral("pQtdeSeparada"), pQtdeSeparada)
+            .param(QStringLiteral("pCdProduto"), pCdProduto)
+            .param(QStringLiteral("pQtde"), pQtde)
+            .param(QStringLiteral("pCdUsuario"), pCdUsuario);
+    };
     EmTransacaoParticipante([&] {
-        const TDataPacket r = dm().qryItemCompletoPg.param(QStringLiteral("pCdVolume"), FCdVolume)
-                                  .param(QStringLiteral("pIdSeparacao"), FIdSeparacao)
-                                  .param(QStringLiteral("pNrPosse"), FNrPosse)
-                                  .param(QStringLiteral("pMudarEndereco"), pCdEndereco ? 1 : 0)
-                                  .param(QStringLiteral("pCdEndereco"), pCdEndereco.value_or(0))
-                                  .param(QStringLiteral("pQtdeSeparada"), pQtdeSeparada)
-                                  .param(QStringLiteral("pCdProduto"), pCdProduto)
-                                  .param(QStringLiteral("pQtde"), pQtde)
-                                  .param(QStringLiteral("pCdUsuario"), pCdUsuario)
-                                  .abrir();
+        const TDataPacket r = comLotes
+            ? lotes.executarLinhas(static_cast<int>(pLotes.size()),
+                                   [&](TComando &q, int i, int item) {
+                                       VincularLote(q, i, item, pLotes[item]);
+                                       vincular(q);
+                                   })
+            : vincular(pConferencia ? d.qryItemCompletoConferidoPg : d.qryItemCompletoPg).abrir();
         recusarGuardaDoItem(r, FCdVolume, FIdSeparacao, FCdCaixa);
         if (r.inteiro(0, u"produto") == 0)
             RecusarItemSeparacao(pVolume.Codigo(), pCdProduto);
+        // The first lot line not found, where the calls would have stopped.
+        if (comLotes && !EhNulo(r.valor(0, u"semLote")))
+            loteNaoEncontrado(pLotes[static_cast<qsizetype>(r.inteiro(0, u"semLote"))].CdLote, FCdVolume);
+        if (pConferencia && r.inteiro(0, u"falta") > 0)
+            pVolume.RegistrarErroSeparacao(pCdProduto);
     });
 }
 

@@ -130,28 +130,27 @@ public:
         {{QStringLiteral("volume"), TTipoCampo::Inteiro},
          {QStringLiteral("posse"), TTipoCampo::Inteiro},
          {QStringLiteral("item"), TTipoCampo::Inteiro}}};
-    // PostgreSQL: a finished item without conference in one statement: the
-    // guards of qryItemSeparadoPg, the binding's last address taken with
-    // its claim (pMudarEndereco 0 keeps it), then the product line as
-    // TdmSaidaVolumeSeparacao::qrySalvarItem writes it, each only when the
-    // one before found its row.
-    TComando qryItemCompletoPg{this, QStringLiteral(
-        "with v as (update tbSaidaVolume set cdVolumeStatus = cdVolumeStatus "
-        " where cdVolume = :pCdVolume and cdVolumeStatus = 3 returning cdVolume), "
-        "p as (update TbSeparacaoCaixa set NrPosse = NrPosse, CdEndereco = CASE WHEN CAST(:pMudarEndereco AS INTEGER) = 1 "
-        " THEN CAST(:pCdEndereco AS INTEGER) ELSE CdEndereco END where IdSeparacao = :pIdSeparacao and Status = 0 "
-        " and NrPosse = :pNrPosse and exists (select 1 from v) returning IdSeparacao), "
-        "w as (update TbSeparacaoVolumePrd set QtSeparada = :pQtdeSeparada, DataHoraSeparacao = {AGORA} "
-        " where CdVolume = :pCdVolume and CdProduto = :pCdProduto and exists (select 1 from p) returning CdProduto), "
-        "s as (update tbSaidaVolumeProduto set Separado = :pQtde, CdUsuario = :pCdUsuario, DataHora = {AGORA}, "
-        " QtCorte = qtAtendida - %1 where cdVolume = :pCdVolume and cdProduto = :pCdProduto and %1 <= qtAtendida "
-        " and exists (select 1 from w) returning cdProduto) "
-        "select (select count(*) from v) as volume, (select count(*) from p) as posse, (select count(*) from w) as item, "
-        "(select count(*) from s) as produto").arg(TdmSaidaVolumeSeparacao::sqlUnidades()),
-        {{QStringLiteral("volume"), TTipoCampo::Inteiro},
-         {QStringLiteral("posse"), TTipoCampo::Inteiro},
-         {QStringLiteral("item"), TTipoCampo::Inteiro},
-         {QStringLiteral("produto"), TTipoCampo::Inteiro}}};
+    // PostgreSQL: a finished item in one statement: the guards of
+    // qryItemSeparadoPg, the binding's last address taken with its claim
+    // (pMudarEndereco 0 keeps it), then the product line as
+    // TdmSaidaVolumeSeparacao::qrySalvarItem (conferido:
+    // qrySalvarItemConferido) writes it, each only when the one before found
+    // its row. falta: the units the line still lacks once written.
+    static QString sqlItemCompletoPartesPg(bool conferido);
+    static QString sqlItemCompletoContagensPg();
+    static QList<TCampoDef> camposItemCompletoPg(bool comLotes);
+    TComando qryItemCompletoPg{this, QStringLiteral("with ") + sqlItemCompletoPartesPg(false)
+        + QStringLiteral(" select ") + sqlItemCompletoContagensPg(), camposItemCompletoPg(false)};
+    TComando qryItemCompletoConferidoPg{this, QStringLiteral("with ") + sqlItemCompletoPartesPg(true)
+        + QStringLiteral(" select ") + sqlItemCompletoContagensPg(), camposItemCompletoPg(false)};
+    // PostgreSQL: the same, then the item's lot lines and reservations as
+    // qryLotesAtendidosPg writes them, only once the product line is
+    // written. semLote: the first place whose lot line was not found.
+    static QString sqlItemCompletoLotesPg(bool conferido);
+    TComandoLote qryItemCompletoLotesPg{this, sqlLotesAtendidosInicioPg(), sqlLoteAtendidoLinhaPg(),
+        sqlItemCompletoLotesPg(false), camposItemCompletoPg(true)};
+    TComandoLote qryItemCompletoConferidoLotesPg{this, sqlLotesAtendidosInicioPg(), sqlLoteAtendidoLinhaPg(),
+        sqlItemCompletoLotesPg(true), camposItemCompletoPg(true)};
     // A lot line is known by its lot, stock kind and address (0: none).
     TComando qryLoteAtendido{this, QStringLiteral(
         "update tbSaidaVolumeLote set qtAtendida = :pQtde where cdVolume = :pCdVolume and cdLote = :pCdLote "
@@ -296,12 +295,15 @@ public:
     // and holds both until the caller's transaction ends; then the work
     // list's row, which must exist.
     void RegistrarItemSeparado(qint64 pQtde, qint64 pCdProduto);
-    // A finished item without conference, as RegistrarItemSeparado, then
-    // pVolume's SalvaItemSeparacao(pCdProduto, pQtde, pCdUsuario, false),
-    // then (unless pCdEndereco is empty) ActuaItemSeparation: same guards,
-    // messages and rows; one statement on PostgreSQL for a stored binding.
+    // A finished item, as RegistrarItemSeparado, then pVolume's
+    // SalvaItemSeparacao(pCdProduto, pQtde, pCdUsuario, pConferencia), then
+    // RegistrarSeparacaoLotes(pLotes), then (unless pCdEndereco is empty)
+    // ActuaItemSeparation: same guards, messages and rows; one statement on
+    // PostgreSQL for a stored binding (and a picking-error row after it when
+    // the conferred line falls short).
     void GravarItemSeparado(TSaidaVolume &pVolume, qint64 pQtdeSeparada, qint64 pCdProduto, qint64 pQtde,
-                            int pCdUsuario, std::optional<int> pCdEndereco);
+                            int pCdUsuario, std::optional<int> pCdEndereco, bool pConferencia = false,
+                            const QList<TLoteSeparado> &pLotes = {});
     // The lot line of (lot, stock kind, address), which must exist, and its
     // reservation.
     void RegistrarSeparacaoLote(int pCdLote, int pCdEstoqueTipo, int pCdEndereco, qint64 pQtdLote);

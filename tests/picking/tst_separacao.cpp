@@ -115,6 +115,8 @@ private slots:
     void itemRecusadoNadaGravado();
     void itemNumaChamadaComoNasTres_data();
     void itemNumaChamadaComoNasTres();
+    void itemConferidoNumaChamadaComoUmAUm_data();
+    void itemConferidoNumaChamadaComoUmAUm();
     void separacaoDoLotePelaChaveDaLinha();
     void separacaoDoLoteEAsReservasZeradas_data();
     void separacaoDoLoteEAsReservasZeradas();
@@ -490,6 +492,144 @@ void tst_separacao::itemNumaChamadaComoNasTres()
         QCOMPARE(uma.depois, uma.antes);
     else
         QVERIFY(uma.depois != uma.antes);
+}
+
+void tst_separacao::itemConferidoNumaChamadaComoUmAUm_data()
+{
+    // Lot lines as "lot/stock kind/address/units", in the order written.
+    QTest::addColumn<QString>("linhas");
+    QTest::addColumn<qlonglong>("quantidade");
+    QTest::addColumn<bool>("ultimo");
+    // What changed before the item is written: "volume", "posse" or none.
+    QTest::addColumn<QString>("caso");
+    // A refusal of the database's, "table|condition", or none.
+    QTest::addColumn<QString>("recusa");
+    QTest::addColumn<QString>("erro");
+    const QString semLote2 = TSeparacao::MsgLoteNaoEncontrado(2, 1);
+    QTest::addRow("três lotes, item inteiro") << "1/4/101/4 2/4/101/3 1/1/0/2" << qlonglong(9) << false << "" << ""
+                                              << "";
+    QTest::addRow("a reserva de 0 primeiro, último") << "2/4/101/3 1/4/101/4 1/1/0/2" << qlonglong(9) << true << ""
+                                                     << "" << "";
+    QTest::addRow("conferido a menos, com erro de separação")
+        << "1/4/101/4 2/4/101/2 1/1/0/0" << qlonglong(6) << false << "" << "" << "";
+    QTest::addRow("uma linha") << "1/4/101/4" << qlonglong(4) << false << "" << "" << "";
+    QTest::addRow("linha repetida") << "1/4/101/1 2/4/101/0 1/4/101/3" << qlonglong(4) << false << "" << "" << "";
+    QTest::addRow("lote que não existe no meio") << "1/4/101/4 2/1/0/3 1/1/0/2" << qlonglong(9) << false << "" << ""
+                                                 << semLote2;
+    QTest::addRow("acima do que a linha serve") << "1/4/101/4 2/4/101/3 1/1/0/3" << qlonglong(10) << false << "" << ""
+                                                << TSaidaVolume::MsgQuantidadeSeparacao;
+    QTest::addRow("lote com quantidade negativa") << "1/4/101/4 2/4/101/-1 1/1/0/2" << qlonglong(9) << false << ""
+                                                  << "" << TSaidaVolume::MsgQuantidadeSeparacao;
+    QTest::addRow("volume saiu da separação") << "1/4/101/4 2/4/101/3 1/1/0/2" << qlonglong(9) << false << "volume"
+                                              << "" << QString();
+    QTest::addRow("caixa assumida em outro coletor") << "1/4/101/4 2/4/101/3 1/1/0/2" << qlonglong(9) << false
+                                                     << "posse" << "" << QString();
+    QTest::addRow("banco recusa a segunda linha") << "1/4/101/4 2/4/101/3 1/1/0/2" << qlonglong(9) << false << ""
+                                                  << "tbSaidaVolumeLote|NEW.cdLote = 2" << MsgAtualizacaoRecusada;
+    QTest::addRow("banco recusa a reserva da terceira") << "1/4/101/4 2/4/101/3 1/1/0/2" << qlonglong(9) << false
+                                                        << "" << "tbEstoqueReserva|NEW.cdEstoqueTipo = 1"
+                                                        << MsgAtualizacaoRecusada;
+}
+
+void tst_separacao::itemConferidoNumaChamadaComoUmAUm()
+{
+    QFETCH(QString, linhas);
+    QFETCH(qlonglong, quantidade);
+    QFETCH(bool, ultimo);
+    QFETCH(QString, caso);
+    QFETCH(QString, recusa);
+    QFETCH(QString, erro);
+    QList<TLoteSeparado> lotes;
+    for (const QString &l : linhas.split(QLatin1Char(' '))) {
+        const QStringList c = l.split(QLatin1Char('/'));
+        lotes.append({c[0].toInt(), c[1].toInt(), c[2].toInt(), c[3].toLongLong()});
+    }
+    // Every row an item with conference touches, the volume's reservations
+    // with their owner and reason.
+    auto estado = [] {
+        return estadoDoItem()
+            + LinhasConsulta(QStringLiteral("select cdRegistro, cdReservaMotivo, cdLote, cdEstoqueTipo, "
+                                            "COALESCE(cdEndereco, 0), qtReservada from tbEstoqueReserva "
+                                            "order by 1, 2, 3, 4, 5, 6"))
+            + LinhasConsulta(QStringLiteral("select cdVolume, cdProduto, cdErroTipo, COALESCE(cdEndereco, 0) "
+                                            "from tbSaidaVolumeErroSeparacao"))
+            + LinhasConsulta(QStringLiteral("select count(*) from tbSaidaVolumeProduto where DataHora is not null"))
+            + LinhasConsulta(QStringLiteral("select count(*) from TbSeparacaoVolumePrd where DataHoraSeparacao is not null"));
+    };
+    // The item written by the calls the screen made one by one, then by the
+    // single call, each on a fresh database: three lot lines of volume 1 (9
+    // of 9 units), the second lot kept a reservation of 0, and so did an
+    // address of no line; another reason's and another volume's
+    // reservations are not the item's to touch.
+    struct TResultado
+    {
+        QString erro;
+        QStringList antes;
+        QStringList depois;
+    };
+    auto gravar = [&](bool umaChamada) {
+        m_banco.reset();
+        m_banco = std::make_unique<TBancoTeste>();
+        F::montar(*m_banco);
+        SaidaTeste::criarVolume(*m_banco, 1, 9001, 1, 3);
+        SaidaTeste::produtoVolume(*m_banco, 1, 1001, 9, 9);
+        SaidaTeste::loteVolume(*m_banco, 1, 1, 4, 101, 4, 4);
+        SaidaTeste::loteVolume(*m_banco, 1, 2, 4, 101, 3, 3);
+        SaidaTeste::loteVolume(*m_banco, 1, 1, 1, 0, 2, 2);
+        CatalogoTeste::reserva(*m_banco, 4, 101, 1, 4, 1, 1);
+        CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 1);
+        CatalogoTeste::reserva(*m_banco, 1, 0, 1, 2, 1, 1);
+        CatalogoTeste::reserva(*m_banco, 4, 102, 1, 0, 1, 1);
+        CatalogoTeste::reserva(*m_banco, 4, 101, 1, 5, 2, 1);
+        CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 2);
+        auto s = vinculo(50, 1, 1);
+        TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+        auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
+        if (caso == QLatin1String("volume"))
+            m_banco->executar(QStringLiteral("update tbSaidaVolume set cdVolumeStatus = 4 where cdVolume = 1"));
+        else if (caso == QLatin1String("posse"))
+            TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 0)->Assumir(1);
+        if (!recusa.isEmpty())
+            m_banco->recusarAtualizacao(recusa.section(QLatin1Char('|'), 0, 0), recusa.section(QLatin1Char('|'), 1));
+        const std::optional<int> endereco = ultimo ? std::nullopt : std::optional<int>(102);
+        TResultado r;
+        r.antes = estado();
+        r.erro = MensagemDeErro([&] {
+            EmTransacaoPropria([&] {
+                if (umaChamada) {
+                    s->GravarItemSeparado(*volume, quantidade, 1001, quantidade, 2, endereco, true, lotes);
+                    return;
+                }
+                s->RegistrarItemSeparado(quantidade, 1001);
+                volume->SalvaItemSeparacao(1001, quantidade, 2, true);
+                for (const TLoteSeparado &l : lotes)
+                    s->RegistrarSeparacaoLote(l.CdLote, l.CdEstoqueTipo, l.CdEndereco, l.Quantidade);
+                if (endereco)
+                    TSeparacao::ActuaItemSeparation(s->IdSeparacao(), *endereco);
+            });
+        });
+        r.depois = estado();
+        return r;
+    };
+    const TResultado umAUm = gravar(false);
+    const TResultado uma = gravar(true);
+    QCOMPARE(uma.erro, umAUm.erro);
+    QCOMPARE(uma.depois, umAUm.depois);
+    if (caso.isEmpty())
+        QCOMPARE(uma.erro, erro);
+    else
+        QVERIFY(!uma.erro.isEmpty());
+    if (!uma.erro.isEmpty())
+        QCOMPARE(uma.depois, uma.antes);
+    else
+        QVERIFY(uma.depois != uma.antes);
+    if (QLatin1String(QTest::currentDataTag()) == QLatin1String("conferido a menos, com erro de separação")) {
+        // The line attends what was conferred and the shortfall is logged.
+        QCOMPARE(LinhasConsulta(QStringLiteral("select qtAtendida, QtCorte from tbSaidaVolumeProduto")),
+                 QStringList(QStringLiteral("6|3")));
+        QCOMPARE(LinhasConsulta(QStringLiteral("select count(*) from tbSaidaVolumeErroSeparacao")),
+                 QStringList(QStringLiteral("1")));
+    }
 }
 
 void tst_separacao::separacaoDoLotePelaChaveDaLinha()

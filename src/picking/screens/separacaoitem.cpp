@@ -364,21 +364,17 @@ void TFrmSeparacaoColetor::FinalizarItem()
     // One transaction per item: the work list, the product line, its lots
     // and the binding's last address are written together or not at all.
     EmTransacaoPropria([&] {
-        if (!curto && !vAtivaConferencia) {
-            ObjSeparacaoCaixa->GravarItemSeparado(
-                *ObjSaidaVolume, separada, produto, q, usuario,
-                ultimo ? std::nullopt : std::optional<int>(static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco"))));
+        if (curto) {
+            ObjSeparacaoCaixa->RegistrarItemSeparado(separada, produto);
             return;
         }
-        ObjSeparacaoCaixa->RegistrarItemSeparado(separada, produto);
-        if (curto)
-            return;
-        ObjSaidaVolume->SalvaItemSeparacao(produto, q, usuario, vAtivaConferencia);
+        QList<TLoteSeparado> separados;
         for (const auto &[lote, tipo, endereco, qtd] : lotes)
-            ObjSeparacaoCaixa->RegistrarSeparacaoLote(lote, tipo, endereco, qtd);
-        if (!ultimo)
-            TSeparacao::ActuaItemSeparation(ObjSeparacaoCaixa->IdSeparacao(),
-                                            static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco")));
+            separados.append({lote, tipo, endereco, qtd});
+        ObjSeparacaoCaixa->GravarItemSeparado(
+            *ObjSaidaVolume, separada, produto, q, usuario,
+            ultimo ? std::nullopt : std::optional<int>(static_cast<int>(CdsItensVolume->asInteger(u"CdEndereco"))),
+            vAtivaConferencia, separados);
     });
     vItemGravado = true;
     LastAddress = CdsItensVolume->asString(u"NmEndereco");
