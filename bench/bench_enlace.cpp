@@ -279,6 +279,46 @@ void passosSeparacao(std::vector<TPasso> &p)
                          TSeparacao::ListarLotesItem(1, 1003);
                      };
                  }});
+    // The same scan on an item with conference whose 10 units come from
+    // three lot lines (lot 2 kept a reservation of 0): the work list, the
+    // product line, the lots and their reservations and the binding's last
+    // address in one call.
+    p.push_back({"separacao: leitura que finaliza um item com conferencia de lotes (3 lotes)",
+                 [](TBancoTeste &b) -> std::function<void()> {
+                     FixturaSeparacao::montar(b);
+                     SaidaTeste::criarVolume(b, 1, 9001, 1, 3);
+                     SaidaTeste::produtoVolume(b, 1, 1001, 10, 10);
+                     SaidaTeste::produtoVolume(b, 1, 1003, 5, 5);
+                     SaidaTeste::loteVolume(b, 1, 1, 4, 101, 4, 4);
+                     SaidaTeste::loteVolume(b, 1, 2, 4, 101, 3, 3);
+                     SaidaTeste::loteVolume(b, 1, 1, 1, 0, 3, 3);
+                     SaidaTeste::loteVolume(b, 1, 4, 4, 102, 5, 5);
+                     CatalogoTeste::reserva(b, 4, 101, 1, 4, 1, 1);
+                     CatalogoTeste::reserva(b, 4, 101, 2, 0, 1, 1);
+                     CatalogoTeste::reserva(b, 1, 0, 1, 3, 1, 1);
+                     CatalogoTeste::reserva(b, 4, 102, 4, 5, 1, 1);
+                     TSeparacao nova;
+                     nova.setCdCaixa(50);
+                     nova.setCdVolume(1);
+                     nova.setCdUsuario(1);
+                     nova.Salvar();
+                     TSaidaVolume::GetSeparacaoVolumePrd(1, true);
+                     auto caixa = std::shared_ptr<TSeparacao>(TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 1));
+                     auto volume = std::shared_ptr<TSaidaVolume>(TSaidaVolume::PegarVolume(QStringLiteral("1")));
+                     volume->Saida();
+                     // The item's lots were read when it was shown.
+                     const TDataPacket lotes = TSeparacao::ListarLotesItem(1, 1001);
+                     QList<TLoteSeparado> separados;
+                     for (int i = 0; i < lotes.quantidade(); ++i)
+                         separados.append({static_cast<int>(lotes.inteiro(i, u"CdLote")),
+                                           static_cast<int>(lotes.inteiro(i, u"CdEstoqueTipo")),
+                                           static_cast<int>(lotes.inteiro(i, u"CdEndereco")), lotes.inteiro(i, u"Qtde")});
+                     return [caixa, volume, separados] {
+                         EmTransacaoPropria(
+                             [&] { caixa->GravarItemSeparado(*volume, 10, 1001, 10, 1, 101, true, separados); });
+                         TSeparacao::ListarLotesItem(1, 1003);
+                     };
+                 }});
     p.push_back({"separacao: ultimo item, fecha caixa e volume", [abrirVolume, item](TBancoTeste &b) -> std::function<void()> {
                      const TSeparando s = abrirVolume(b);
                      item(s, 1001, 10, 101, false);
