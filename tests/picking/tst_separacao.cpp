@@ -521,9 +521,9 @@ void tst_separacao::itemConferidoNumaChamadaComoUmAUm_data()
     QTest::addRow("lote com quantidade negativa") << "1/4/101/4 2/4/101/-1 1/1/0/2" << qlonglong(9) << false << ""
                                                   << "" << TSaidaVolume::MsgQuantidadeSeparacao;
     QTest::addRow("volume saiu da separação") << "1/4/101/4 2/4/101/3 1/1/0/2" << qlonglong(9) << false << "volume"
-                                              << "" << QString();
+                                              << "" << "Operação não permitida!\rO Volume 1 está com status Separado.";
     QTest::addRow("caixa assumida em outro coletor") << "1/4/101/4 2/4/101/3 1/1/0/2" << qlonglong(9) << false
-                                                     << "posse" << "" << QString();
+                                                     << "posse" << "" << "Caixa(50) em uso pelo Operador: 1";
     QTest::addRow("banco recusa a segunda linha") << "1/4/101/4 2/4/101/3 1/1/0/2" << qlonglong(9) << false << ""
                                                   << "tbSaidaVolumeLote|NEW.cdLote = 2" << MsgAtualizacaoRecusada;
     QTest::addRow("banco recusa a reserva da terceira") << "1/4/101/4 2/4/101/3 1/1/0/2" << qlonglong(9) << false
@@ -615,10 +615,7 @@ void tst_separacao::itemConferidoNumaChamadaComoUmAUm()
     const TResultado uma = gravar(true);
     QCOMPARE(uma.erro, umAUm.erro);
     QCOMPARE(uma.depois, umAUm.depois);
-    if (caso.isEmpty())
-        QCOMPARE(uma.erro, erro);
-    else
-        QVERIFY(!uma.erro.isEmpty());
+    QCOMPARE(uma.erro, erro);
     if (!uma.erro.isEmpty())
         QCOMPARE(uma.depois, uma.antes);
     else
