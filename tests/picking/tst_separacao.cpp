@@ -141,8 +141,32 @@ private slots:
     void demo();
 
 private:
+    // A fresh database with volume 1's three lot lines (9 of 9 units): the
+    // second lot kept a reservation of 0, and so did an address of no line;
+    // another reason's and another volume's reservations are not the
+    // item's to touch.
+    void novoBancoComTresLotes();
+
     std::unique_ptr<TBancoTeste> m_banco;
 };
+
+void tst_separacao::novoBancoComTresLotes()
+{
+    m_banco.reset();
+    m_banco = std::make_unique<TBancoTeste>();
+    F::montar(*m_banco);
+    SaidaTeste::criarVolume(*m_banco, 1, 9001, 1, 3);
+    SaidaTeste::produtoVolume(*m_banco, 1, 1001, 9, 9);
+    SaidaTeste::loteVolume(*m_banco, 1, 1, 4, 101, 4, 4);
+    SaidaTeste::loteVolume(*m_banco, 1, 2, 4, 101, 3, 3);
+    SaidaTeste::loteVolume(*m_banco, 1, 1, 1, 0, 2, 2);
+    CatalogoTeste::reserva(*m_banco, 4, 101, 1, 4, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 1, 0, 1, 2, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 4, 102, 1, 0, 1, 1);
+    CatalogoTeste::reserva(*m_banco, 4, 101, 1, 5, 2, 1);
+    CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 2);
+}
 
 void tst_separacao::init()
 {
@@ -568,20 +592,7 @@ void tst_separacao::itemConferidoNumaChamadaComoUmAUm()
         QStringList depois;
     };
     auto gravar = [&](bool umaChamada) {
-        m_banco.reset();
-        m_banco = std::make_unique<TBancoTeste>();
-        F::montar(*m_banco);
-        SaidaTeste::criarVolume(*m_banco, 1, 9001, 1, 3);
-        SaidaTeste::produtoVolume(*m_banco, 1, 1001, 9, 9);
-        SaidaTeste::loteVolume(*m_banco, 1, 1, 4, 101, 4, 4);
-        SaidaTeste::loteVolume(*m_banco, 1, 2, 4, 101, 3, 3);
-        SaidaTeste::loteVolume(*m_banco, 1, 1, 1, 0, 2, 2);
-        CatalogoTeste::reserva(*m_banco, 4, 101, 1, 4, 1, 1);
-        CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 1);
-        CatalogoTeste::reserva(*m_banco, 1, 0, 1, 2, 1, 1);
-        CatalogoTeste::reserva(*m_banco, 4, 102, 1, 0, 1, 1);
-        CatalogoTeste::reserva(*m_banco, 4, 101, 1, 5, 2, 1);
-        CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 2);
+        novoBancoComTresLotes();
         auto s = vinculo(50, 1, 1);
         TSaidaVolume::GetSeparacaoVolumePrd(1, true);
         auto volume = TSaidaVolume::PegarVolume(QStringLiteral("1"));
@@ -743,20 +754,7 @@ void tst_separacao::lotesNumaChamadaComoUmAUm()
     };
     QStringList depois;
     for (bool porPartes : {true, false}) {
-        m_banco.reset();
-        m_banco = std::make_unique<TBancoTeste>();
-        F::montar(*m_banco);
-        SaidaTeste::criarVolume(*m_banco, 1, 9001, 1, 3);
-        SaidaTeste::produtoVolume(*m_banco, 1, 1001, 9, 9);
-        SaidaTeste::loteVolume(*m_banco, 1, 1, 4, 101, 4, 4);
-        SaidaTeste::loteVolume(*m_banco, 1, 2, 4, 101, 3, 3);
-        SaidaTeste::loteVolume(*m_banco, 1, 1, 1, 0, 2, 2);
-        CatalogoTeste::reserva(*m_banco, 4, 101, 1, 4, 1, 1);
-        CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 1);
-        CatalogoTeste::reserva(*m_banco, 1, 0, 1, 2, 1, 1);
-        CatalogoTeste::reserva(*m_banco, 4, 102, 1, 0, 1, 1);
-        CatalogoTeste::reserva(*m_banco, 4, 101, 1, 5, 2, 1);
-        CatalogoTeste::reserva(*m_banco, 4, 101, 2, 0, 1, 2);
+        novoBancoComTresLotes();
         Modulo<TdmSeparacao>().porPartes = porPartes;
         if (!recusa.isEmpty())
             m_banco->recusarAtualizacao(recusa.section(QLatin1Char('|'), 0, 0), recusa.section(QLatin1Char('|'), 1));
