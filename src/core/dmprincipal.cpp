@@ -195,21 +195,23 @@ void TdmPrincipal::abrir()
                            .arg(config.descricao(), textoErro(db.lastError())));
     try {
         if (pg) {
-            executarDireto(QStringLiteral("SET client_min_messages = warning"));
-            executarDireto(QStringLiteral("SET statement_timeout = '300s'"));
-            executarDireto(QStringLiteral("SET lock_timeout = '30s'"));
-            executarDireto(QStringLiteral("SET idle_in_transaction_session_timeout = '120s'"));
+            // The session's settings in one round trip, with this
+            // connection's id for the operation keys its commits write: a
+            // UUID the server draws, in 22 characters, so that id:count fits
+            // the key's column however long the connection lives.
+            const QString ajustes = QStringLiteral(
+                "select set_config('client_min_messages', 'warning', false), "
+                "set_config('statement_timeout', '300s', false), set_config('lock_timeout', '30s', false), "
+                "set_config('idle_in_transaction_session_timeout', '120s', false), "
+                "set_config('coletor.operacao', rtrim(encode(uuid_send(gen_random_uuid()), 'base64'), '='), false), "
+                "set_config('coletor.operacoes', '0', false)");
+            QSqlQuery q(db);
+            if (!q.exec(ajustes) || !q.next())
+                throw erroBanco(q.lastError(), ajustes);
+            m_sessaoOperacao = q.value(4).toString();
+            m_operacoesDaSessao = 0;
             if (!config.esquema.isEmpty())
                 executarDireto(QStringLiteral("SET search_path TO %1").arg(identificadorPg(config.esquema)));
-            // This connection's id for the operation keys its commits write:
-            // a UUID in 22 characters, so that id:count fits the key's
-            // column however long the connection lives.
-            m_sessaoOperacao = QString::fromLatin1(QUuid::createUuid().toRfc4122().toBase64(
-                QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-            m_operacoesDaSessao = 0;
-            executarAvulsa(QStringLiteral("select set_config('coletor.operacao', :sessao, false), "
-                                          "set_config('coletor.operacoes', '0', false)"),
-                           {m_sessaoOperacao});
         } else {
             executarDireto(QStringLiteral("PRAGMA journal_mode = WAL"));
             executarDireto(QStringLiteral("PRAGMA synchronous = NORMAL"));
