@@ -250,9 +250,8 @@ void passosSeparacao(std::vector<TPasso> &p)
         std::shared_ptr<TSeparacao> caixa;
         std::shared_ptr<TSaidaVolume> volume;
     };
-    auto abrirVolume = [](TBancoTeste &b) {
-        FixturaSeparacao::montar(b);
-        FixturaSeparacao::volume(b, 1, 1, 3, {{1001, 10, 1}, {1003, 5, 1}});
+    // Volume 1 bound to box 50 and in picking, on the volume a fixture made.
+    auto abrirCaixa = [] {
         TSeparacao nova;
         nova.setCdCaixa(50);
         nova.setCdVolume(1);
@@ -263,6 +262,11 @@ void passosSeparacao(std::vector<TPasso> &p)
                      std::shared_ptr<TSaidaVolume>(TSaidaVolume::PegarVolume(QStringLiteral("1")))};
         r.volume->Saida();
         return r;
+    };
+    auto abrirVolume = [abrirCaixa](TBancoTeste &b) {
+        FixturaSeparacao::montar(b);
+        FixturaSeparacao::volume(b, 1, 1, 3, {{1001, 10, 1}, {1003, 5, 1}});
+        return abrirCaixa();
     };
     // An item without conference: the work list, the product line and the
     // binding's last address in one call, then the next item's lots.
@@ -284,7 +288,7 @@ void passosSeparacao(std::vector<TPasso> &p)
     // product line, the lots and their reservations and the binding's last
     // address in one call.
     p.push_back({"separacao: leitura que finaliza um item com conferencia de lotes (3 lotes)",
-                 [](TBancoTeste &b) -> std::function<void()> {
+                 [abrirCaixa](TBancoTeste &b) -> std::function<void()> {
                      FixturaSeparacao::montar(b);
                      SaidaTeste::criarVolume(b, 1, 9001, 1, 3);
                      SaidaTeste::produtoVolume(b, 1, 1001, 10, 10);
@@ -297,15 +301,7 @@ void passosSeparacao(std::vector<TPasso> &p)
                      CatalogoTeste::reserva(b, 4, 101, 2, 0, 1, 1);
                      CatalogoTeste::reserva(b, 1, 0, 1, 3, 1, 1);
                      CatalogoTeste::reserva(b, 4, 102, 4, 5, 1, 1);
-                     TSeparacao nova;
-                     nova.setCdCaixa(50);
-                     nova.setCdVolume(1);
-                     nova.setCdUsuario(1);
-                     nova.Salvar();
-                     TSaidaVolume::GetSeparacaoVolumePrd(1, true);
-                     auto caixa = std::shared_ptr<TSeparacao>(TSeparacao::GetCaixaStatus(50, QStringLiteral("0"), 1));
-                     auto volume = std::shared_ptr<TSaidaVolume>(TSaidaVolume::PegarVolume(QStringLiteral("1")));
-                     volume->Saida();
+                     const TSeparando s = abrirCaixa();
                      // The item's lots were read when it was shown.
                      const TDataPacket lotes = TSeparacao::ListarLotesItem(1, 1001);
                      QList<TLoteSeparado> separados;
@@ -313,9 +309,9 @@ void passosSeparacao(std::vector<TPasso> &p)
                          separados.append({static_cast<int>(lotes.inteiro(i, u"CdLote")),
                                            static_cast<int>(lotes.inteiro(i, u"CdEstoqueTipo")),
                                            static_cast<int>(lotes.inteiro(i, u"CdEndereco")), lotes.inteiro(i, u"Qtde")});
-                     return [caixa, volume, separados] {
+                     return [s, separados] {
                          EmTransacaoPropria(
-                             [&] { caixa->GravarItemSeparado(*volume, 10, 1001, 10, 1, 101, true, separados); });
+                             [&] { s.caixa->GravarItemSeparado(*s.volume, 10, 1001, 10, 1, 101, true, separados); });
                          TSeparacao::ListarLotesItem(1, 1003);
                      };
                  }});
