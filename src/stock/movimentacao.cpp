@@ -38,35 +38,10 @@ int lugarLeitura(int tipo, int endereco, int areaEspera)
     }
 }
 
-TdmMovimentacao &dm()
-{
-    return Modulo<TdmMovimentacao>();
-}
-
-QString sqlQuantidade(const char *lugar, const char *endereco)
-{
-    return TdmMovimentacao::sqlQuantidadeLugar(QStringLiteral("CAST(:%1 AS INTEGER)").arg(QLatin1String(lugar)),
-                                               QStringLiteral(":pCdLote"),
-                                               QStringLiteral(":%1").arg(QLatin1String(endereco)));
-}
-
 } // namespace
 
 TdmMovimentacao::TdmMovimentacao(TdmPrincipal &sessao)
     : TdmBase(sessao),
-      qryRetirarEspera(this, QStringLiteral("update tbEstoqueEspera set qtLote = qtLote - :pQtLote "
-                                            "where cdLote = :pCdLote and qtLote >= :pQtLote")),
-      qryRetirarCrossDocking(this, QStringLiteral("update tbEstoqueCrossDocking set qtLote = qtLote - :pQtLote "
-                                                  "where cdLote = :pCdLote and qtLote >= :pQtLote")),
-      qryRetirarExpedicao(this, QStringLiteral("update tbEstoqueExpedicao set qtLote = qtLote - :pQtLote "
-                                               "where cdLote = :pCdLote and qtLote >= :pQtLote")),
-      qryRetirarSegregado(this, QStringLiteral("update tbEstoqueSegregado set qtLote = qtLote - :pQtLote "
-                                               "where cdLote = :pCdLote and cdSegregadoMotivo = :pCdSegregadoMotivo "
-                                               "and qtLote >= :pQtLote")),
-      qryLimparEspera(this, QStringLiteral("delete from tbEstoqueEspera where cdLote = :pCdLote and qtLote = 0")),
-      qryLimparCrossDocking(this, QStringLiteral("delete from tbEstoqueCrossDocking where cdLote = :pCdLote and qtLote = 0")),
-      qryLimparExpedicao(this, QStringLiteral("delete from tbEstoqueExpedicao where cdLote = :pCdLote and qtLote = 0")),
-      qryLimparSegregado(this, QStringLiteral("delete from tbEstoqueSegregado where cdLote = :pCdLote and qtLote = 0")),
       qryCodigoAreaEspera(this, QStringLiteral("select cdEndereco from tbEndereco where nmEndereco = '99999999'")),
       // What the movement screen counts as reserved at a place: kinds 1, 4
       // and 7 at the address; at the waiting area also those without one.
@@ -84,19 +59,7 @@ TdmMovimentacao::TdmMovimentacao(TdmPrincipal &sessao)
           "from tbEndereco e where e.cdEndereco in (:pCdOrigem, :pCdDestino)"),
           {{QStringLiteral("cdEndereco"), TTipoCampo::Inteiro},
            {QStringLiteral("nmEndereco"), TTipoCampo::Texto, 20},
-           {QStringLiteral("Mascara"), TTipoCampo::Texto, 50}}),
-      qrySalvar(this,
-                QStringLiteral("insert into tbMovimentacao (cdUsuario, cdLote, cdMovimentacaoTipo, DataHora, Origem, "
-                               "Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, flgIntegracao, "
-                               "cdEnderecoOrigem, cdEnderecoDestino) "
-                               "values (:pCdUsuario, :pCdLote, :pCdMovimentacaoTipo, {AGORA}, :pOrigem, :pDestino, "
-                               ":pQtMovimentada, %1, %2, :pFlgIntegracao, :pCdEnderecoOrigem, :pCdEnderecoDestino) "
-                               "returning cdMovimentacao, qtFinalOrigem, qtFinalDestino")
-                    .arg(sqlQuantidade("pLugarOrigem", "pCdEnderecoOrigem"),
-                         sqlQuantidade("pLugarDestino", "pCdEnderecoDestino")),
-                {{QStringLiteral("cdMovimentacao"), TTipoCampo::Inteiro},
-                 {QStringLiteral("qtFinalOrigem"), TTipoCampo::Inteiro},
-                 {QStringLiteral("qtFinalDestino"), TTipoCampo::Inteiro}})
+           {QStringLiteral("Mascara"), TTipoCampo::Texto, 50}})
 {
     criarComandosVarias();
 }
@@ -130,20 +93,6 @@ TMovimentacao::TMovimentacao()
 }
 
 TMovimentacao::~TMovimentacao() = default;
-
-void TMovimentacao::Retirar(TComando &retirar, TComando &limpar, const QString &lugar)
-{
-    retirar.param(QStringLiteral("pCdLote"), FCodigoLote).param(QStringLiteral("pQtLote"), FQtdMovimentada);
-    if (retirar.executar() == 1) {
-        limpar.param(QStringLiteral("pCdLote"), FCodigoLote).executar();
-        return;
-    }
-    const QString mensagem = (MsgEstoqueInsuficiente + QStringLiteral(" em %1 para movimentar %2 unidade(s) do lote %3."))
-                                 .arg(lugar, QString::number(FQtdMovimentada), QString::number(FCodigoLote));
-    // Nothing of this movement may stay, not even in the caller's transaction.
-    dmPrincipal->desfazerTransacao(mensagem);
-    throw EColetor(mensagem);
-}
 
 std::vector<TMovimentacao::TEscrita> TMovimentacao::Escritas(int areaEspera) const
 {
@@ -222,90 +171,10 @@ int TMovimentacao::LugarLeituraDestino(int areaEspera) const
     return destino == 7 ? int(lgNenhum) : lugarLeitura(destino, FCodigoEnderecoDestino, areaEspera);
 }
 
-void TMovimentacao::AplicarEstoque(int areaEspera)
-{
-    TdmMovimentacao &d = dm();
-    const int q = FQtdMovimentada;
-    const int lote = FCodigoLote;
-    // The reservation first: it is released before the goods move.
-    if (FTipo->Codigo() == TMovimentacaoTipo::Transferencia && FEstoqueOrigem->Codigo() == 7)
-        TEstoqueReserva::MoveByPicking(lote, q, FCodigoEnderecoOrigem);
-    for (const TEscrita &e : Escritas(areaEspera)) {
-        if (e.sinal < 0) {
-            switch (e.lugar) {
-            case lgEspera:
-                Retirar(d.qryRetirarEspera, d.qryLimparEspera, QStringLiteral("Área de Espera"));
-                break;
-            case lgCrossDocking:
-                Retirar(d.qryRetirarCrossDocking, d.qryLimparCrossDocking, QStringLiteral("Cross Docking"));
-                break;
-            case lgExpedicao:
-                Retirar(d.qryRetirarExpedicao, d.qryLimparExpedicao, QStringLiteral("Expedição"));
-                break;
-            case lgSegregado:
-                d.qryRetirarSegregado.param(QStringLiteral("pCdSegregadoMotivo"), FCodigoMotivo);
-                Retirar(d.qryRetirarSegregado, d.qryLimparSegregado, QStringLiteral("Segregado"));
-                break;
-            case lgEndereco:
-                // Stored stock may go negative.
-                TEstoqueProducao::Salvar(e.endereco, lote, -q);
-                break;
-            default:
-                break;
-            }
-            continue;
-        }
-        switch (e.lugar) {
-        case lgEspera:
-            TEstoqueEspera::Salvar(lote, q);
-            break;
-        case lgCrossDocking:
-            TEstoqueCrossDocking::Salvar(lote, q);
-            break;
-        case lgExpedicao:
-            TEstoqueExpedicao::Salvar(lote, q);
-            break;
-        case lgSegregado:
-            TEstoqueSegregado::Salvar(lote, FCodigoMotivo, q);
-            break;
-        case lgEndereco:
-            TEstoqueProducao::Salvar(e.endereco, lote, q);
-            break;
-        default:
-            break;
-        }
-    }
-}
-
 void TMovimentacao::Salvar()
 {
-    // A negative quantity would turn the guarded removal into an addition.
-    if (FQtdMovimentada <= 0)
-        throw EColetor(QStringLiteral("Quantidade inválida!\rA quantidade movimentada deve ser maior que zero."));
-    auto trabalho = [this] {
-        TdmMovimentacao &d = dm();
-        const int areaEspera = d.CodigoAreaEspera();
-        AplicarEstoque(areaEspera);
-
-        auto endereco = [](int codigo) { return codigo > 0 ? QVariant(codigo) : QVariant(); };
-        TComando &q = d.qrySalvar;
-        q.param(QStringLiteral("pCdUsuario"), FCodigoUsuario)
-            .param(QStringLiteral("pCdLote"), FCodigoLote)
-            .param(QStringLiteral("pCdMovimentacaoTipo"), FTipo->Codigo())
-            .param(QStringLiteral("pOrigem"), FOrigem)
-            .param(QStringLiteral("pDestino"), FDestino)
-            .param(QStringLiteral("pQtMovimentada"), FQtdMovimentada)
-            .param(QStringLiteral("pLugarOrigem"), LugarLeituraOrigem(areaEspera))
-            .param(QStringLiteral("pLugarDestino"), LugarLeituraDestino(areaEspera))
-            .param(QStringLiteral("pFlgIntegracao"), FFlagIntegracao ? 1 : 0)
-            .param(QStringLiteral("pCdEnderecoOrigem"), endereco(FCodigoEnderecoOrigem))
-            .param(QStringLiteral("pCdEnderecoDestino"), endereco(FCodigoEnderecoDestino));
-        const TDataPacket gravado = q.abrir();
-        FCodigo = gravado.inteiro(0, u"cdMovimentacao");
-        FQtdFinalOrigem = static_cast<int>(gravado.inteiro(0, u"qtFinalOrigem"));
-        FQtdFinalDestino = static_cast<int>(gravado.inteiro(0, u"qtFinalDestino"));
-    };
-    EmTransacaoDoMovimento(trabalho);
+    // One movement is a list of one: the same booking, the same statements.
+    Salvar(QList<TMovimentacao *>{this});
 }
 
 void TMovimentacao::EmTransacaoDoMovimento(const std::function<void()> &trabalho)

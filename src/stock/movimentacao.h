@@ -15,17 +15,6 @@ class TdmMovimentacao : public TdmBase
 public:
     explicit TdmMovimentacao(TdmPrincipal &sessao);
 
-    // Removal from a place that must hold the quantity: refused (no row
-    // touched) when it does not.
-    TComando qryRetirarEspera;
-    TComando qryRetirarCrossDocking;
-    TComando qryRetirarExpedicao;
-    TComando qryRetirarSegregado;
-    // A zero quantity is not kept.
-    TComando qryLimparEspera;
-    TComando qryLimparCrossDocking;
-    TComando qryLimparExpedicao;
-    TComando qryLimparSegregado;
     TComando qryCodigoAreaEspera;
     TComando qryReservadoEndereco;
     TComando qryReservadoEspera;
@@ -33,9 +22,6 @@ public:
     TComando qryEnderecos;
     // The code of "99999999", read once per connection (0 when missing).
     int CodigoAreaEspera();
-    // Inserts the movement with the quantities left at both ends, read in
-    // the same statement after the change.
-    TComando qrySalvar;
     // The quantity left at a place (lugar: an SQL expression of its TLugar
     // code), for the lot and the address (both SQL expressions).
     static QString sqlQuantidadeLugar(const QString &lugar, const QString &lote, const QString &endereco);
@@ -158,8 +144,6 @@ private:
     // Where the quantities left at the origin and destination are read.
     int LugarLeituraOrigem(int areaEspera) const;
     int LugarLeituraDestino(int areaEspera) const;
-    void AplicarEstoque(int areaEspera);
-    void Retirar(TComando &retirar, TComando &limpar, const QString &lugar);
 
     qint64 FCodigo = 0;
     int FCodigoMotivo = 0;
